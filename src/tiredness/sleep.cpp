@@ -1,0 +1,42 @@
+// Sleep detection: a player using one of the sleep scenarios (bedroll, bed,
+// tent) whose scenario state reads -1 is asleep, and the minutes awake go back
+// to 0. It runs on every frame, so the count stays at 0 for as long as the
+// player sleeps; the state file learns of it with the next minute's save.
+#include "runtime/game.h"
+#include "tiredness/tick.h"
+#include "tiredness/wake_state.h"
+
+namespace {
+
+// Tested in this order whatever voice is chosen: each plain name, then its
+// Arthur form. The hashes are asked of the game anew every time.
+constexpr const char* SLEEP_SCENARIOS[] = {
+    "WORLD_PLAYER_SLEEP_BEDROLL",
+    "WORLD_PLAYER_SLEEP_BEDROLL_ARTHUR",
+    "PROP_PLAYER_SLEEP_BED",
+    "PROP_PLAYER_SLEEP_BED_ARTHUR",
+    "PROP_PLAYER_SLEEP_TENT_A_FRAME",
+    "PROP_PLAYER_SLEEP_TENT_A_FRAME_ARTHUR",
+    "PROP_PLAYER_SLEEP_TENT_MALE_A",
+    "PROP_PLAYER_SLEEP_TENT_MALE_A_ARTHUR",
+    "PROP_PLAYER_SLEEP_A_FRAME_TENT_PLAYER_CAMPS",
+    "PROP_PLAYER_SLEEP_A_FRAME_TENT_PLAYER_CAMPS_ARTHUR",
+};
+
+constexpr std::int32_t ASLEEP = -1;
+
+}  // namespace
+
+void checkSleep() {
+    for (const char* scenario : SLEEP_SCENARIOS) {
+        const std::uint32_t scenarioHash = hashOfName(scenario);
+        if (!isPedUsingScenario(playerPed(), scenarioHash))
+            continue;
+        // The handle is fetched again rather than reused: no handle is held
+        // across game calls.
+        if (pedScenarioState(playerPed(), 1) == ASLEEP) {
+            WakeState.minutesAwake = 0;
+            return;
+        }
+    }
+}

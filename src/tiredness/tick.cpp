@@ -1,0 +1,38 @@
+// The frame step. It owns the minute clock: a minute is 60000 ms of script
+// timer A, and the timer is restarted only at the very end of a minute step,
+// so time an effect spends waiting, and any overshoot past the minute, never
+// counts toward the next one. At most one minute step runs per call.
+#include "tiredness/tick.h"
+
+#include "runtime/game.h"
+#include "tiredness/arithmetic.h"
+#include "tiredness/wake_state.h"
+
+namespace {
+
+constexpr std::int32_t MINUTE_MS = 60000;
+
+void countMinute() {
+    // A counter loaded near the top of the range stays there instead of overflowing.
+    WakeState.minutesAwake = saturatingIncrement(WakeState.minutesAwake);
+}
+
+void runMinuteStep() {
+    // The core drain, the pass-out gate and the heavy-blink gate come here,
+    // in that order, before the count.
+    countMinute();
+    // The save of the new count comes here, before the timer restarts.
+    // Last: whatever the stages did, the next minute counts from now.
+    setTimerA(0);
+}
+
+}  // namespace
+
+void onTick() {
+    // The one-time load of the saved count comes first here, before the timer is read.
+    if (timerA() >= MINUTE_MS)
+        runMinuteStep();
+    // Last on every call, so a sleeping player's count is back at 0 whatever
+    // the minute step did.
+    checkSleep();
+}

@@ -1,0 +1,4 @@
+// The one WakeState of the process.
+#include "tiredness/wake_state.h"
+
+WakeStateRecord WakeState;

@@ -1,0 +1,104 @@
+// The settings read from real INI files in the test's working directory.
+#include <functional>
+#include <random>
+
+#include "support/sim_fixture.h"
+
+namespace {
+
+using SettingsFile = SimTest;
+
+std::vector<std::int64_t> allValues() {
+    const SettingsRecord& s = Settings;
+    return {s.MINUTES_UNTIL_TIRED,     s.MINUTES_UNTIL_VERY_TIRED, s.MINUTES_UNTIL_PASS_OUT,  s.CORE_DRAIN_TIMER,
+            s.TIRED_HEALTH_DRAIN,      s.TIRED_STAMINA_DRAIN,      s.TIRED_DEADEYE_DRAIN,     s.VERY_TIRED_HEALTH_DRAIN,
+            s.VERY_TIRED_STAMINA_DRAIN, s.VERY_TIRED_DEADEYE_DRAIN, s.ENABLE_HEAVY_BLINK,      s.CHANCE_TO_BLINK,
+            s.ENABLE_ANNOYED_SOUND,    s.ARTHUR_OR_JOHN,           s.ENABLE_PASS_OUT,         s.ENABLE_PERSISTENCE};
+}
+
+const std::vector<std::int64_t> DEFAULTS = {36, 48, 96, 1, 1, 2, 3, 3, 4, 6, 1, 35, 1, 1, 1, 1};
+
+TEST_F(SettingsFile, WithoutAFileEverySettingHasItsDefault) {
+    Settings = {};
+    loadSettings();
+    EXPECT_EQ(allValues(), DEFAULTS);
+}
+
+struct IniCase {
+    const char* name;
+    const char* content;
+    std::function<std::int64_t()> field;
+    std::int64_t expected;
+};
+
+const IniCase INI_CASES[] = {
+    {"KeyUnderTheWrongSection", "[SETTINGS]\nTIRED_HEALTH_DRAIN=9\n", [] { return Settings.TIRED_HEALTH_DRAIN; }, 1},
+    {"KeyInItsSection", "[TIRED_CORE_DRAIN]\nTIRED_HEALTH_DRAIN=9\n", [] { return Settings.TIRED_HEALTH_DRAIN; }, 9},
+    {"SwitchZeroIsOff", "[SETTINGS]\nENABLE_PASS_OUT=0\n", [] { return Settings.ENABLE_PASS_OUT; }, 0},
+    {"SwitchMinusOneIsOn", "[SETTINGS]\nENABLE_PASS_OUT=-1\n", [] { return Settings.ENABLE_PASS_OUT; }, 1},
+    {"SwitchTwoIsOn", "[SETTINGS]\nENABLE_PASS_OUT=2\n", [] { return Settings.ENABLE_PASS_OUT; }, 1},
+    {"NegativeIntegerKept", "[TIMERS]\nMINUTES_UNTIL_TIRED=-20\n", [] { return Settings.MINUTES_UNTIL_TIRED; }, -20},
+    {"GarbageReadsAsZero", "[TIMERS]\nMINUTES_UNTIL_TIRED=abc\n", [] { return Settings.MINUTES_UNTIL_TIRED; }, 0},
+    {"DigitsThenGarbage", "[TIMERS]\nMINUTES_UNTIL_TIRED=12abc\n", [] { return Settings.MINUTES_UNTIL_TIRED; }, 12},
+    {"SpacesAroundTheValue", "[TIMERS]\nMINUTES_UNTIL_TIRED =   7  \n", [] { return Settings.MINUTES_UNTIL_TIRED; }, 7},
+    {"PlusSign", "[TIMERS]\nCORE_DRAIN_TIMER=+8\n", [] { return Settings.CORE_DRAIN_TIMER; }, 8},
+    {"NamesIgnoreCase", "[timers]\nminutes_until_pass_out=120\n", [] { return Settings.MINUTES_UNTIL_PASS_OUT; }, 120},
+    {"LowBitsOfAnUnsignedValue", "[SETTINGS]\nCHANCE_TO_BLINK=4294967295\n", [] { return Settings.CHANCE_TO_BLINK; }, -1},
+    {"FirstOccurrenceWins", "[SETTINGS]\nCHANCE_TO_BLINK=50\nCHANCE_TO_BLINK=60\n", [] { return Settings.CHANCE_TO_BLINK; }, 50},
+    {"CommentsAndOtherKeysIgnored", "; mine\n[SETTINGS]\nOTHER=1\n# x\nCHANCE_TO_BLINK=70\n", [] { return Settings.CHANCE_TO_BLINK; }, 70},
+    {"CrLfLineEnds", "[SETTINGS]\r\nCHANCE_TO_BLINK=71\r\n", [] { return Settings.CHANCE_TO_BLINK; }, 71},
+    {"MalformedLineBeforeTheKey", "[SETTINGS\nnonsense\n[SETTINGS]\nCHANCE_TO_BLINK=72\n", [] { return Settings.CHANCE_TO_BLINK; }, 72},
+    {"EmptyFile", "", [] { return Settings.CHANCE_TO_BLINK; }, 35},
+};
+
+class SettingsValue : public SimTest, public ::testing::WithParamInterface<IniCase> {};
+
+TEST_P(SettingsValue, ReadsAsTheIniReaderDecides) {
+    writeFile("Torporline.ini", GetParam().content);
+    loadSettings();
+    EXPECT_EQ(GetParam().field(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsValue, ::testing::ValuesIn(INI_CASES),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SettingsFile, AFullFileSetsEveryField) {
+    writeFile("Torporline.ini",
+              "[TIMERS]\nMINUTES_UNTIL_TIRED=10\nMINUTES_UNTIL_VERY_TIRED=20\nMINUTES_UNTIL_PASS_OUT=30\n"
+              "CORE_DRAIN_TIMER=4\n[TIRED_CORE_DRAIN]\nTIRED_HEALTH_DRAIN=5\nTIRED_STAMINA_DRAIN=6\n"
+              "TIRED_DEADEYE_DRAIN=7\n[VERY_TIRED_CORE_DRAIN]\nVERY_TIRED_HEALTH_DRAIN=8\n"
+              "VERY_TIRED_STAMINA_DRAIN=9\nVERY_TIRED_DEADEYE_DRAIN=10\n[SETTINGS]\nENABLE_HEAVY_BLINK=0\n"
+              "CHANCE_TO_BLINK=11\nENABLE_ANNOYED_SOUND=0\nARTHUR_OR_JOHN=0\nENABLE_PASS_OUT=0\n"
+              "ENABLE_PERSISTENCE=0\n");
+    loadSettings();
+    EXPECT_EQ(allValues(), (std::vector<std::int64_t>{10, 20, 30, 4, 5, 6, 7, 8, 9, 10, 0, 11, 0, 0, 0, 0}));
+}
+
+// Whatever bytes the file holds, every setting gets a value and the read ends.
+TEST_F(SettingsFile, ArbitraryBytesNeverBreakTheRead) {
+    std::mt19937 random(7);
+    for (int file = 0; file < 200; ++file) {
+        std::string bytes(static_cast<std::size_t>(random() % 2000), '\0');
+        for (char& byte : bytes) {
+            const unsigned pick = random() % 8;
+            byte = pick == 0 ? '\n' : pick == 1 ? '=' : pick == 2 ? '[' : static_cast<char>(random());
+        }
+        if (file % 2 == 0)
+            bytes = "[SETTINGS]\nCHANCE_TO_BLINK=" + bytes;
+        writeFile("Torporline.ini", bytes);
+        loadSettings();
+    }
+    writeFile("Torporline.ini", "[SETTINGS]\nCHANCE_TO_BLINK=" + std::string(5000, '9') + "\n");
+    loadSettings();
+    SUCCEED();
+}
+
+TEST_F(SettingsFile, TheFileIsReadOnlyWhenAskedAndNeverWritten) {
+    writeFile("Torporline.ini", "[TIMERS]\nMINUTES_UNTIL_TIRED=10\n");
+    loadSettings();
+    writeFile("Torporline.ini", "[TIMERS]\nMINUTES_UNTIL_TIRED=99\n");
+    EXPECT_EQ(Settings.MINUTES_UNTIL_TIRED, 10);  // an edit waits for the next module load
+    EXPECT_EQ(readFile("Torporline.ini"), "[TIMERS]\nMINUTES_UNTIL_TIRED=99\n");
+}
+
+}  // namespace

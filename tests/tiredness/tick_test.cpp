@@ -1,0 +1,75 @@
+// The minute clock: when a minute step runs, what it counts, and where the
+// timer restart and the sleep check fall in a call.
+#include <algorithm>
+#include <limits>
+
+#include "support/sim_fixture.h"
+#include "tiredness/tick.h"
+
+namespace {
+
+using MinuteClock = SimTest;
+
+TEST_F(MinuteClock, ATimerReadingOfAMinuteOrMoreRunsExactlyOneStep) {
+    struct Case {
+        std::int32_t timer;
+        std::int32_t minutesAfter;
+        std::int32_t timerAfter;
+    };
+    const Case cases[] = {{0, 0, 0}, {59999, 0, 59999}, {60000, 1, 0}, {200000, 1, 0}, {-5, 0, -5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timer);
+        world = sim::World{};
+        WakeState = {};
+        world.setTimerA(c.timer);
+        onTick();
+        EXPECT_EQ(WakeState.minutesAwake, c.minutesAfter);
+        EXPECT_EQ(world.timerA(), c.timerAfter);
+        EXPECT_EQ(callsOf("setTimerA").size(), c.minutesAfter == 1 ? 1u : 0u);
+    }
+}
+
+TEST_F(MinuteClock, TheTimerRestartsLastInTheStepAndTheSleepCheckEndsEveryCall) {
+    for (std::int32_t timer : {60000, 1000}) {
+        SCOPED_TRACE(timer);
+        world = sim::World{};
+        world.setTimerA(timer);
+        onTick();
+        std::vector<std::string> names = callNames();
+        ASSERT_GE(names.size(), 30u);
+        EXPECT_EQ(names.front(), "timerA");
+        // The last thirty calls are the idle sleep check: hash, handle, question, ten times.
+        for (std::size_t i = names.size() - 30; i < names.size(); i += 3) {
+            EXPECT_EQ(names[i], "hashOfName");
+            EXPECT_EQ(names[i + 1], "playerPed");
+            EXPECT_EQ(names[i + 2], "isPedUsingScenario");
+        }
+        names.resize(names.size() - 30);
+        if (timer >= 60000) {
+            EXPECT_EQ(names.back(), "setTimerA");
+            EXPECT_EQ(callsOf("setTimerA")[0].args, std::vector<std::uint64_t>{0});
+        }
+        EXPECT_EQ(std::count(names.begin(), names.end(), "setTimerA"), timer >= 60000 ? 1 : 0);
+    }
+}
+
+TEST_F(MinuteClock, TheCountStopsAtTheTopOfItsRange) {
+    WakeState.minutesAwake = std::numeric_limits<std::int32_t>::max() - 1;
+    for (int step = 0; step < 3; ++step) {
+        world.setTimerA(60000);
+        onTick();
+    }
+    EXPECT_EQ(WakeState.minutesAwake, std::numeric_limits<std::int32_t>::max());
+}
+
+TEST_F(MinuteClock, MinutesAwakeRiseOncePerMinuteOfTimerAOverASession) {
+    sim::loadModule();
+    world.stopAtMs = 10 * 60000 + 500;
+    sim::runScript();
+    // Each minute ends on the first 33 ms frame at or past 60000 ms, at 60027
+    // ms, and the next counts from there: ten steps by 600270 ms.
+    EXPECT_EQ(world.timerAResets, 10u);
+    EXPECT_EQ(WakeState.minutesAwake, 10);
+}
+
+}  // namespace
