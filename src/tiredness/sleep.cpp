@@ -3,7 +3,7 @@
 // to 0. It runs on every frame, so the count stays at 0 for as long as the
 // player sleeps; the state file learns of it with the next minute's save.
 #include "runtime/game.h"
-#include "tiredness/tick.h"
+#include "tiredness/stages.h"
 #include "tiredness/wake_state.h"
 
 namespace {

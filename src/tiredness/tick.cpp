@@ -5,7 +5,9 @@
 #include "tiredness/tick.h"
 
 #include "runtime/game.h"
+#include "settings/settings.h"
 #include "tiredness/arithmetic.h"
+#include "tiredness/stages.h"
 #include "tiredness/wake_state.h"
 
 namespace {
@@ -17,9 +19,13 @@ void countMinute() {
     WakeState.minutesAwake = saturatingIncrement(WakeState.minutesAwake);
 }
 
+// The order is fixed; keep it when changing anything here. The drain sees the
+// count as it stood when the minute ended; the blink gate must follow the
+// pass-out gate, whose episode lowers the count so that no blink follows it.
 void runMinuteStep() {
-    // The core drain, the pass-out gate and the heavy-blink gate come here,
-    // in that order, before the count.
+    decideCoreDrain();
+    passOutGate();
+    heavyBlinkGate();
     countMinute();
     // The save of the new count comes here, before the timer restarts.
     // Last: whatever the stages did, the next minute counts from now.

@@ -4,6 +4,3 @@
 // Once per frame: the minute clock on script timer A, one minute step when a
 // minute has passed, and the sleep check last.
 void onTick();
-
-// Sets minutesAwake to 0 while the player sleeps in a bedroll, bed or tent.
-void checkSleep();

@@ -51,6 +51,8 @@ const IniCase INI_CASES[] = {
     {"EmptyFile", "", [] { return Settings.CHANCE_TO_BLINK; }, 35},
 };
 
+void PrintTo(const IniCase& row, std::ostream* out) { *out << row.name; }
+
 class SettingsValue : public SimTest, public ::testing::WithParamInterface<IniCase> {};
 
 TEST_P(SettingsValue, ReadsAsTheIniReaderDecides) {

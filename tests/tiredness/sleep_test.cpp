@@ -1,5 +1,6 @@
 // Sleep detection: which game calls it makes, and when it resets the count.
 #include "support/sim_fixture.h"
+#include "tiredness/stages.h"
 #include "tiredness/tick.h"
 
 namespace {

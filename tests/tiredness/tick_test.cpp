@@ -54,6 +54,7 @@ TEST_F(MinuteClock, TheTimerRestartsLastInTheStepAndTheSleepCheckEndsEveryCall) 
 }
 
 TEST_F(MinuteClock, TheCountStopsAtTheTopOfItsRange) {
+    Settings.ENABLE_PASS_OUT = Settings.ENABLE_HEAVY_BLINK = false;
     WakeState.minutesAwake = std::numeric_limits<std::int32_t>::max() - 1;
     for (int step = 0; step < 3; ++step) {
         world.setTimerA(60000);

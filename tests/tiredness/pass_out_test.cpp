@@ -1,0 +1,166 @@
+// The pass-out: its gate, its draw, the episode call by call, and what the
+// minute step does after it.
+#include <limits>
+
+#include "tiredness/effects_fixture.h"
+#include "tiredness/stages.h"
+#include "tiredness/tick.h"
+
+namespace {
+
+using PassOut = SimTest;
+
+TEST_F(PassOut, TheGateTestsSwitchThresholdAndGuardInThatOrder) {
+    struct Case {
+        const char* name;
+        bool enabled;
+        std::int32_t minutesAwake;
+        bool busy;
+        std::size_t guardQuestions;
+        std::size_t draws;
+    };
+    const Case cases[] = {
+        {"switched off", false, 120, false, 0, 0},
+        {"at the threshold", true, 96, false, 0, 0},
+        {"busy", true, 97, true, 1, 0},
+        {"free, one past", true, 97, false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world = sim::World{};
+        world.busyAnswer[sim::GLOBAL_BUSY_A] = c.busy;
+        world.scriptedDraws = {1000};
+        Settings.ENABLE_PASS_OUT = c.enabled;
+        WakeState.minutesAwake = c.minutesAwake;
+        passOutGate();
+        EXPECT_EQ(callsOf("isGlobalBusyA").size(), c.guardQuestions);
+        EXPECT_EQ(callsOf("randomIntInRange").size(), c.draws);
+    }
+}
+
+TEST_F(PassOut, TheDrawDecidesAndEqualityMeansNoEpisode) {
+    struct Case {
+        std::int32_t draw;
+        bool episode;
+    };
+    for (const Case& c : {Case{97, false}, Case{120, false}, Case{96, true}, Case{61, true}}) {
+        SCOPED_TRACE(c.draw);
+        world = sim::World{};
+        world.scriptedDraws = {c.draw};
+        WakeState.minutesAwake = 97;
+        tryPassOut();
+        EXPECT_EQ(callsOf("randomIntInRange")[0].args, (std::vector<std::uint64_t>{61, 161}));
+        EXPECT_EQ(WakeState.minutesAwake, c.episode ? 38 : 97);
+        EXPECT_EQ(world.calls().size(), c.episode ? 17u : 1u);
+    }
+}
+
+TEST_F(PassOut, TheEpisodeCallByCall) {
+    struct Case {
+        bool arthur;
+        bool sound;
+        const char* voice;
+    };
+    for (const Case& c : {Case{true, true, "ARTHUR"}, Case{false, true, "JOHN_PLAYER"}, Case{true, false, ""}}) {
+        SCOPED_TRACE(std::string(c.voice) + (c.sound ? " speaking" : " silent"));
+        world = sim::World{};
+        world.setClock(23, 59, 30);
+        world.scriptedDraws = {100};
+        Settings.ARTHUR_OR_JOHN = c.arthur;
+        Settings.ENABLE_ANNOYED_SOUND = c.sound;
+        WakeState.minutesAwake = 101;
+        tryPassOut();
+        const std::string ground = std::to_string(sim::nameHash("WORLD_PLAYER_SLEEP_GROUND"));
+        std::vector<std::string> expected = {
+            "randomIntInRange(61, 161) -> 100",
+            "playerPed() -> 76299",
+            "fadeOutScreen(500) -> 0",
+            "wait 300",
+            "playerPed() -> 76299",
+            "ragdollPed(76299, 5000, 5500, 0, 1, 1, 1) -> 0",
+            "wait 200",
+            "fadeInScreen(2000) -> 0",
+            "wait 2000",
+            "fadeOutScreen(3000) -> 0",
+            "wait 3000",
+            "hashOfName(\"WORLD_PLAYER_SLEEP_GROUND\") -> " + ground,
+            "startScenarioInPlace(76299, " + ground + ", 7000, 0, 0, 1065353216, 0) -> 0",
+            "pedPostScenario(76299) -> 0",
+            "clockHours() -> 23",
+            "clockMinutes() -> 59",
+            "clockSeconds() -> 30",
+            "setClockTime(0, 59, 30) -> 0",
+            "wait 1500",
+            "fadeInScreen(4000) -> 0",
+        };
+        if (c.sound) {
+            expected.push_back("wait 10000");
+            expected.push_back("playerPed() -> 76299");
+            expected.push_back(speechLine("76299", "GENERIC_CURSE_MED", c.voice));
+        }
+        EXPECT_EQ(script(), expected);
+        EXPECT_EQ(WakeState.minutesAwake, 38);
+    }
+}
+
+TEST_F(PassOut, TheEpisodeHandleIsTakenOnceForTheScenarioCalls) {
+    // A handle that changes between fetches shows which fetch each call used.
+    world.scriptedDraws = {0};
+    WakeState.minutesAwake = 200;
+    world.playerHandle = 11;
+    tryPassOut();
+    EXPECT_EQ(callsOf("startScenarioInPlace")[0].args[0], 11u);
+    EXPECT_EQ(callsOf("pedPostScenario")[0].args[0], 11u);
+}
+
+TEST_F(PassOut, TheClockMovesOnOneHour) {
+    struct Case {
+        std::int32_t hours, minutes, seconds;
+        std::vector<std::uint64_t> set;
+    };
+    const Case cases[] = {{23, 59, 30, {0, 59, 30}}, {22, 15, 0, {23, 15, 0}}, {0, 0, 0, {1, 0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hours);
+        world = sim::World{};
+        world.setClock(c.hours, c.minutes, c.seconds);
+        world.scriptedDraws = {0};
+        WakeState.minutesAwake = 100;
+        tryPassOut();
+        EXPECT_EQ(callsOf("setClockTime")[0].args, c.set);
+    }
+}
+
+TEST_F(PassOut, AfterAnEpisodeTheStepEndsBelowTheBlinkLevelWithoutABlink) {
+    WakeState.minutesAwake = 130;
+    world.scriptedDraws = {0, 0};  // an episode; a second draw would blink
+    world.setTimerA(60000);
+    onTick();
+    EXPECT_EQ(callsOf("randomIntInRange").size(), 1u);
+    EXPECT_EQ(callsOf("isGlobalBusyA").size(), 1u);
+    EXPECT_EQ(WakeState.minutesAwake, 39);  // the very-tired level less 10, then the minute's count
+    EXPECT_EQ(callNames()[callNames().size() - 31], "setTimerA");
+}
+
+TEST_F(PassOut, ExtremeSettingsAreClampedNotOverflowed) {
+    constexpr std::int32_t MIN = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
+    Settings.MINUTES_UNTIL_PASS_OUT = MIN + 10;
+    Settings.MINUTES_UNTIL_VERY_TIRED = MIN + 3;
+    WakeState.minutesAwake = 0;
+    world.scriptedDraws = {MIN};
+    world.setClock(0, 0, 0);
+    tryPassOut();
+    EXPECT_EQ(callsOf("randomIntInRange")[0].args,
+              (std::vector<std::uint64_t>{0x80000000, static_cast<std::uint32_t>(MIN + 75)}));
+    EXPECT_EQ(WakeState.minutesAwake, MIN);
+
+    Settings.MINUTES_UNTIL_PASS_OUT = MAX - 5;
+    WakeState.minutesAwake = MAX;
+    world.scriptedDraws = {0};
+    world = sim::World{};
+    tryPassOut();
+    EXPECT_EQ(callsOf("randomIntInRange")[0].args,
+              (std::vector<std::uint64_t>{static_cast<std::uint32_t>(MAX - 40), static_cast<std::uint32_t>(MAX)}));
+}
+
+}  // namespace
