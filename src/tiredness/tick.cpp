@@ -4,6 +4,7 @@
 // counts toward the next one. At most one minute step runs per call.
 #include "tiredness/tick.h"
 
+#include "persistence/state_file.h"
 #include "runtime/game.h"
 #include "settings/settings.h"
 #include "tiredness/arithmetic.h"
@@ -27,7 +28,9 @@ void runMinuteStep() {
     passOutGate();
     heavyBlinkGate();
     countMinute();
-    // The save of the new count comes here, before the timer restarts.
+    // After the count, so the file holds the count this step ends with.
+    if (Settings.ENABLE_PERSISTENCE)
+        saveMinutesAwake();
     // Last: whatever the stages did, the next minute counts from now.
     setTimerA(0);
 }
@@ -35,7 +38,9 @@ void runMinuteStep() {
 }  // namespace
 
 void onTick() {
-    // The one-time load of the saved count comes first here, before the timer is read.
+    // First of all, before the timer is ever read: the count saved last time.
+    if (Settings.ENABLE_PERSISTENCE && !WakeState.stateLoaded)
+        loadMinutesAwake();
     if (timerA() >= MINUTE_MS)
         runMinuteStep();
     // Last on every call, so a sleeping player's count is back at 0 whatever

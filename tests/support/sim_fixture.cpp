@@ -1,5 +1,7 @@
 #include "support/sim_fixture.h"
 
+#include "persistence/file_faults.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +16,7 @@ void SimTest::SetUp() {
     std::filesystem::current_path(directory);
     world = sim::World{};
     WakeState = {};
+    FileFaults = {};
     loadSettings();  // no file here yet: the built-in defaults
 }
 

@@ -17,6 +17,7 @@ TEST_F(MinuteClock, ATimerReadingOfAMinuteOrMoreRunsExactlyOneStep) {
         std::int32_t timerAfter;
     };
     const Case cases[] = {{0, 0, 0}, {59999, 0, 59999}, {60000, 1, 0}, {200000, 1, 0}, {-5, 0, -5}};
+    Settings.ENABLE_PERSISTENCE = false;  // each case starts from 0
     for (const Case& c : cases) {
         SCOPED_TRACE(c.timer);
         world = sim::World{};

@@ -1,0 +1,16 @@
+// The two things the state file needs that the standard library does not
+// offer the same way on Windows and POSIX.
+#pragma once
+
+// True when the file exists and may not be written: the read-only attribute
+// on Windows, no write permission bit on POSIX. Checked by us, because a
+// replace can succeed where a write would be refused (and as root, always).
+bool isReadOnlyFile(const char* path);
+
+enum class ReplaceResult {
+    Replaced,  // `to` now holds what `from` held, in one atomic step
+    InUse,     // another program holds `to` open in a way that forbids the replace
+    Failed,
+};
+
+ReplaceResult replaceFile(const char* from, const char* to);
