@@ -29,18 +29,17 @@ using LPVOID = void*;
 #define DLL_THREAD_DETACH 3
 #endif
 
-// The plug-in imports; the test loader, which implements them, defines
-// TORPORLINE_LOADER_EXPORTS and exports the same names.
-#if defined(_WIN32) && defined(TORPORLINE_LOADER_EXPORTS)
-#define LOADER_API __declspec(dllexport)
-#elif defined(_WIN32)
+// Visual C++ imports through the import table directly. GCC is given the
+// decorated names as assembler labels, quoted because of their '?' and '@',
+// and reaches them through the import library's stubs.
+#if defined(_WIN32) && defined(_MSC_VER)
 #define LOADER_API __declspec(dllimport)
 #else
 #define LOADER_API
 #endif
 
 #if defined(_WIN32) && defined(__GNUC__)
-#define LOADER_NAME(decorated) __asm__(decorated)
+#define LOADER_NAME(decorated) __asm__("\"" decorated "\"")
 #else
 #define LOADER_NAME(decorated)
 #endif

@@ -1,9 +1,10 @@
 // The INI read where Windows' own reader is not available: inih parses the
 // file, and section and key names compare without regard to case, as Windows
-// compares them. The first occurrence of a key in its section wins, as on
-// Windows. A present key reads as a signed decimal integer: leading sign, then
-// digits up to the first other character, 0 when there are none, and the low
-// 32 bits of a longer number, as the Windows reader computes it.
+// compares them. The first occurrence of a key in its section wins, and a key
+// with an empty value counts as absent, both as on Windows. A present key
+// reads as a signed decimal integer: leading sign, then digits up to the first
+// other character, 0 when there are none, and the low 32 bits of a longer
+// number, as the Windows reader computes it.
 #include <ini.h>
 #include <strings.h>
 
@@ -35,7 +36,8 @@ std::int32_t decimalValue(const char* text) {
 
 int takeFirstMatch(void* user, const char* section, const char* key, const char* value) {
     auto& lookup = *static_cast<Lookup*>(user);
-    if (!lookup.found && strcasecmp(section, lookup.section) == 0 && strcasecmp(key, lookup.key) == 0) {
+    if (!lookup.found && *value != '\0' && strcasecmp(section, lookup.section) == 0 &&
+        strcasecmp(key, lookup.key) == 0) {
         lookup.found = true;
         lookup.value = decimalValue(value);
     }

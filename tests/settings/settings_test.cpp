@@ -49,6 +49,7 @@ const IniCase INI_CASES[] = {
     {"CrLfLineEnds", "[SETTINGS]\r\nCHANCE_TO_BLINK=71\r\n", [] { return Settings.CHANCE_TO_BLINK; }, 71},
     {"MalformedLineBeforeTheKey", "[SETTINGS\nnonsense\n[SETTINGS]\nCHANCE_TO_BLINK=72\n", [] { return Settings.CHANCE_TO_BLINK; }, 72},
     {"EmptyFile", "", [] { return Settings.CHANCE_TO_BLINK; }, 35},
+    {"EmptyValueIsTheDefault", "[SETTINGS]\nCHANCE_TO_BLINK=  \n", [] { return Settings.CHANCE_TO_BLINK; }, 35},
 };
 
 void PrintTo(const IniCase& row, std::ostream* out) { *out << row.name; }
@@ -93,6 +94,18 @@ TEST_F(SettingsFile, ArbitraryBytesNeverBreakTheRead) {
     writeFile("Torporline.ini", "[SETTINGS]\nCHANCE_TO_BLINK=" + std::string(5000, '9') + "\n");
     loadSettings();
     SUCCEED();
+}
+
+TEST_F(SettingsFile, TheReleaseSettingsFileHoldsExactlyTheDefaults) {
+    std::filesystem::copy_file(TORPORLINE_RELEASE_INI, directory / "Torporline.ini");
+    Settings = {};
+    loadSettings();
+    EXPECT_EQ(allValues(), DEFAULTS);
+    // Every key is written out, so a changed default cannot hide behind an absent key.
+    const std::string text = readFile("Torporline.ini");
+    for (const SettingRow& row : SETTING_ROWS)
+        EXPECT_NE(text.find(std::string(row.key) + "=" + std::to_string(row.defaultValue) + "\n"), std::string::npos)
+            << row.key;
 }
 
 TEST_F(SettingsFile, TheFileIsReadOnlyWhenAskedAndNeverWritten) {

@@ -1,0 +1,35 @@
+# The Windows side: Torporline.asi, importing the loader's six functions from
+# ScriptHookRDR2.dll through an import library made from our own .def file,
+# and, with MinGW, the end-to-end tests that run it under Wine.
+
+set(LOADER_DEF ${CMAKE_SOURCE_DIR}/src/runtime/ScriptHookRDR2.def)
+if(MSVC)
+  set(LOADER_IMPORT_LIB ${CMAKE_BINARY_DIR}/ScriptHookRDR2.lib)
+  add_custom_command(OUTPUT ${LOADER_IMPORT_LIB}
+    COMMAND ${CMAKE_AR} /nologo /def:${LOADER_DEF} /out:${LOADER_IMPORT_LIB} /machine:x64
+    DEPENDS ${LOADER_DEF} VERBATIM)
+else()
+  find_program(DLLTOOL NAMES x86_64-w64-mingw32-dlltool REQUIRED)
+  set(LOADER_IMPORT_LIB ${CMAKE_BINARY_DIR}/libScriptHookRDR2.a)
+  add_custom_command(OUTPUT ${LOADER_IMPORT_LIB}
+    COMMAND ${DLLTOOL} -d ${LOADER_DEF} -D ScriptHookRDR2.dll -l ${LOADER_IMPORT_LIB}
+    DEPENDS ${LOADER_DEF} VERBATIM)
+endif()
+add_custom_target(loader_import_lib DEPENDS ${LOADER_IMPORT_LIB})
+
+# The plug-in players install: a DLL that exports nothing, whose only entry is DllMain.
+add_library(Torporline MODULE src/runtime/dll_main.cpp src/runtime/module_init.cpp)
+target_link_libraries(Torporline PRIVATE torporline ${LOADER_IMPORT_LIB})
+add_dependencies(Torporline loader_import_lib)
+set_target_properties(Torporline PROPERTIES PREFIX "" SUFFIX ".asi" OUTPUT_NAME Torporline)
+if(MSVC)
+  set_property(TARGET Torporline torporline PROPERTY MSVC_RUNTIME_LIBRARY "MultiThreaded")
+else()
+  # Nothing to install beside it: the C++ runtime is linked in, and no symbol is exported.
+  target_link_options(Torporline PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--exclude-all-symbols -s)
+endif()
+
+if(MINGW)
+  enable_testing()
+  add_subdirectory(tests/windows)
+endif()

@@ -1,0 +1,275 @@
+// The real Torporline.asi under Wine: loaded by LoadLibrary, its settings
+// read by Windows' own INI reader, its script run on a fiber by our loader.
+#include <gtest/gtest.h>
+#include <windows.h>
+// psapi.h needs windows.h first.
+#include <psapi.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "fiber_loader.h"
+
+namespace {
+
+using runner::world;
+
+std::filesystem::path runnerDirectory() {
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return std::filesystem::path(path).parent_path();
+}
+
+class WindowsModule : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = runnerDirectory() / "work" / info->name();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        // The game folder: where the settings and the state file are looked up.
+        SetCurrentDirectoryA(folder.string().c_str());
+        runner::reset();
+        world.frameMs = 1000;  // coarse frames keep the traces short
+    }
+    void TearDown() override {
+        if (module != nullptr)
+            runner::unloadModule(module);
+        SetCurrentDirectoryA(runnerDirectory().string().c_str());
+        std::error_code ignored;
+        SetFileAttributesA((folder / "Torporline.dat").string().c_str(), FILE_ATTRIBUTE_NORMAL);
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    void load() {
+        module = runner::loadModule();
+        ASSERT_NE(module, nullptr) << "LoadLibrary failed: " << GetLastError();
+    }
+    void unload() {
+        runner::unloadModule(module);
+        module = nullptr;
+    }
+    void write(const char* name, const std::string& content) {
+        std::ofstream(folder / name, std::ios::binary) << content;
+    }
+    std::string read(const char* name) {
+        std::ifstream in(folder / name, std::ios::binary);
+        std::ostringstream content;
+        content << in.rdbuf();
+        return content.str();
+    }
+    std::vector<std::int32_t> cores() const { return {world.cores[0], world.cores[1], world.cores[2]}; }
+    std::size_t count(sim::EventKind kind) const {
+        std::size_t n = 0;
+        for (const sim::Event& event : world.events)
+            n += event.kind == kind;
+        return n;
+    }
+
+    std::filesystem::path folder;
+    HMODULE module = nullptr;
+};
+
+std::size_t entriesOf(sim::TraceKind kind) {
+    std::size_t n = 0;
+    for (const sim::TraceEntry& entry : world.trace)
+        n += entry.kind == kind;
+    return n;
+}
+
+DWORD WINAPI doNothing(LPVOID) { return 0; }
+
+TEST_F(WindowsModule, RegistersOnceWithItsOwnHandleAndUnregistersTheSame) {
+    load();
+    ASSERT_EQ(world.trace.size(), 1u);
+    EXPECT_EQ(world.trace[0].kind, sim::TraceKind::Register);
+    EXPECT_EQ(world.trace[0].args[0], reinterpret_cast<std::uintptr_t>(module));
+    HMODULE owner = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(world.registeredScript), &owner);
+    EXPECT_EQ(owner, module);  // the script is the module's own code
+
+    // A thread started now attaches to the module and detaches again: nothing happens.
+    HANDLE thread = CreateThread(nullptr, 0, doNothing, nullptr, 0, nullptr);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    EXPECT_EQ(world.trace.size(), 1u);
+
+    runner::runFrames(5);
+    EXPECT_EQ(world.calls().size(), 5u * 31u);  // a timer read and the idle sleep check per frame
+    const std::uintptr_t handle = reinterpret_cast<std::uintptr_t>(module);
+    unload();
+    EXPECT_EQ(entriesOf(sim::TraceKind::Unregister), 1u);
+    EXPECT_EQ(world.trace.back().args[0], handle);
+    runner::runFrames(5);
+    EXPECT_EQ(world.calls().size(), 5u * 31u);
+    EXPECT_TRUE(world.errors().empty());
+}
+
+// Windows' own reader decides: the cases are seen through one minute step at
+// the tired level, which drains the tired amounts, or at 200 minutes awake,
+// where a pass-out is certain if it is on.
+TEST_F(WindowsModule, SettingsAsWindowsReadsThem) {
+    struct Case {
+        const char* name;
+        const char* ini;  // nullptr: no file
+        const char* savedCount;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"no file", nullptr, "40", [] { EXPECT_EQ(world.cores[0], 99); }},
+        {"wrong section", "[SETTINGS]\r\nTIRED_HEALTH_DRAIN=9\r\n", "40", [] { EXPECT_EQ(world.cores[0], 99); }},
+        {"own section", "[TIRED_CORE_DRAIN]\r\nTIRED_HEALTH_DRAIN=9\r\n", "40", [] { EXPECT_EQ(world.cores[0], 91); }},
+        {"negative", "[TIRED_CORE_DRAIN]\nTIRED_HEALTH_DRAIN=-5\n", "40", [] { EXPECT_EQ(world.cores[0], 105); }},
+        {"spaces", "[TIRED_CORE_DRAIN]\nTIRED_HEALTH_DRAIN =  7  \n", "40", [] { EXPECT_EQ(world.cores[0], 93); }},
+        {"garbage", "[TIRED_CORE_DRAIN]\nTIRED_HEALTH_DRAIN=abc\n", "40", [] { EXPECT_EQ(world.cores[0], 100); }},
+        {"digits then garbage", "[TIRED_CORE_DRAIN]\nTIRED_HEALTH_DRAIN=12abc\n", "40",
+         [] { EXPECT_EQ(world.cores[0], 88); }},
+        {"any case", "[tired_core_drain]\ntired_health_drain=4\n", "40", [] { EXPECT_EQ(world.cores[0], 96); }},
+        {"empty value", "[TIRED_CORE_DRAIN]\nTIRED_HEALTH_DRAIN=\n", "40", [] { EXPECT_EQ(world.cores[0], 99); }},
+        {"pass-out -1", "[SETTINGS]\nENABLE_PASS_OUT=-1\nENABLE_HEAVY_BLINK=0\n", "200", [] {
+             EXPECT_EQ(std::count_if(world.events.begin(), world.events.end(),
+                                     [](const sim::Event& e) { return e.kind == sim::EventKind::Ragdoll; }),
+                       1);
+         }},
+        {"pass-out 2", "[SETTINGS]\nENABLE_PASS_OUT=2\nENABLE_HEAVY_BLINK=0\n", "200", [] {
+             EXPECT_EQ(std::count_if(world.events.begin(), world.events.end(),
+                                     [](const sim::Event& e) { return e.kind == sim::EventKind::Ragdoll; }),
+                       1);
+         }},
+        {"pass-out 0", "[SETTINGS]\nENABLE_PASS_OUT=0\nENABLE_HEAVY_BLINK=0\n", "200", [] {
+             EXPECT_EQ(std::count_if(world.events.begin(), world.events.end(),
+                                     [](const sim::Event& e) { return e.kind == sim::EventKind::Ragdoll; }),
+                       0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(folder / "Torporline.ini");
+        if (c.ini != nullptr)
+            write("Torporline.ini", c.ini);
+        write("Torporline.dat", c.savedCount);
+        runner::reset();
+        world.frameMs = 1000;
+        load();
+        ASSERT_TRUE(runner::runMinuteSteps(1));
+        unload();
+        c.check();
+    }
+}
+
+TEST_F(WindowsModule, AMinuteStepDrainsTheCoresAndSavesTheCount) {
+    write("Torporline.ini", "[SETTINGS]\nENABLE_HEAVY_BLINK=0\n");
+    write("Torporline.dat", "48");
+    load();
+    ASSERT_TRUE(runner::runMinuteSteps(1));
+    EXPECT_EQ(cores(), (std::vector<std::int32_t>{97, 96, 94}));
+    EXPECT_EQ(read("Torporline.dat"), "49");
+    EXPECT_FALSE(std::filesystem::exists(folder / "Torporline.dat.new"));
+}
+
+TEST_F(WindowsModule, TheCountSurvivesAnUnloadAndAReload) {
+    load();
+    ASSERT_TRUE(runner::runMinuteSteps(3));
+    unload();
+    EXPECT_EQ(read("Torporline.dat"), "3");
+    load();
+    ASSERT_TRUE(runner::runMinuteSteps(1));
+    EXPECT_EQ(read("Torporline.dat"), "4");
+}
+
+TEST_F(WindowsModule, TheReaderOfTheWindowsBuild) {
+    write("Torporline.ini", "[SETTINGS]\nENABLE_HEAVY_BLINK=0\nENABLE_PASS_OUT=0\n");
+    struct Case {
+        const char* saved;
+        const char* after;
+    };
+    const Case cases[] = {{"  42\r\n", "43"},     {"+7", "8"},    {"007", "8"},     {"12 34", "13"},
+                          {"120abc", "121"},      {"abc", "1"},   {"- 5", "1"},     {"", "1"},
+                          {" \r\n", "1"},         {"\xEF\xBB\xBF" "5", "1"},        {"-15", "-14"},
+                          {"99999999999", "2147483647"}, {"-99999999999", "-2147483647"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        write("Torporline.dat", c.saved);
+        runner::reset();
+        world.frameMs = 1000;
+        load();
+        ASSERT_TRUE(runner::runMinuteSteps(1));
+        unload();
+        EXPECT_EQ(read("Torporline.dat"), c.after);
+    }
+}
+
+TEST_F(WindowsModule, AReadOnlyStateFileIsNeverChanged) {
+    write("Torporline.dat", "20");
+    SetFileAttributesA("Torporline.dat", FILE_ATTRIBUTE_READONLY);
+    load();
+    ASSERT_TRUE(runner::runMinuteSteps(2));
+    EXPECT_EQ(read("Torporline.dat"), "20");
+    EXPECT_FALSE(std::filesystem::exists(folder / "Torporline.dat.new"));
+}
+
+// Another program reading the file, without letting it be replaced: the save
+// falls back to rewriting it in place.
+TEST_F(WindowsModule, AStateFileHeldOpenByAnotherProgramIsRewrittenInPlace) {
+    write("Torporline.dat", "20");
+    HANDLE other = CreateFileA("Torporline.dat", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    load();
+    ASSERT_TRUE(runner::runMinuteSteps(1));
+    CloseHandle(other);
+    EXPECT_EQ(read("Torporline.dat"), "21");
+    EXPECT_FALSE(std::filesystem::exists(folder / "Torporline.dat.new"));
+}
+
+// The settings file of the release is the built-in defaults written out: a
+// long session with it plays exactly as one without any settings file.
+TEST_F(WindowsModule, TheReleaseSettingsFileGivesTheBuiltInDefaults) {
+    std::vector<std::string> traces[2];
+    for (int withFile = 0; withFile < 2; ++withFile) {
+        std::filesystem::remove(folder / "Torporline.ini");
+        if (withFile == 1)
+            std::filesystem::copy_file(runnerDirectory() / "Release-Torporline.ini", folder / "Torporline.ini");
+        write("Torporline.dat", "30");
+        runner::reset();
+        world.frameMs = 1000;
+        load();
+        ASSERT_TRUE(runner::runMinuteSteps(140));
+        unload();
+        for (const sim::TraceEntry& entry : world.trace)
+            if (entry.kind != sim::TraceKind::Register && entry.kind != sim::TraceKind::Unregister)
+                traces[withFile].push_back(sim::describe(entry));
+    }
+    EXPECT_GT(traces[0].size(), 140u * 60u * 31u);
+    EXPECT_TRUE(traces[0] == traces[1]);
+}
+
+TEST_F(WindowsModule, AHundredLoadsAndUnloadsLeakNothing) {
+    auto snapshot = [] {
+        DWORD handles = 0;
+        GetProcessHandleCount(GetCurrentProcess(), &handles);
+        PROCESS_MEMORY_COUNTERS memory{};
+        GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
+        return std::pair<DWORD, SIZE_T>{handles, memory.PagefileUsage};
+    };
+    std::pair<DWORD, SIZE_T> warm{};
+    for (int cycle = 1; cycle <= 100; ++cycle) {
+        world.trace.clear();
+        world.events.clear();
+        load();
+        runner::runFrames(3);
+        unload();
+        if (cycle == 10)
+            warm = snapshot();
+    }
+    const auto last = snapshot();
+    EXPECT_LE(last.first, warm.first + 2);
+    EXPECT_LT(last.second, warm.second + 2 * 1024 * 1024);
+    EXPECT_EQ(GetModuleHandleA("Torporline.asi"), nullptr);
+}
+
+}  // namespace
