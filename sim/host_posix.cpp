@@ -15,6 +15,8 @@ void scriptUnregister(HMODULE module) { sim::world.recordUnregister(module); }
 
 void scriptWait(DWORD ms) {
     sim::World& world = sim::world;
+    if (ms != 0 && world.onEffectWait)
+        world.onEffectWait();
     world.nowMs = world.waitEnd(ms);
     if (ms != 0)
         return;

@@ -58,7 +58,8 @@ std::string conditionsText(const World& world) {
 }
 
 // What the step's game events add up to, counted into the summary.
-std::string eventsText(const World& world, std::size_t first, std::int64_t heldMs, SessionSummary& summary) {
+std::string eventsText(const World& world, std::size_t first, std::int64_t heldMs, std::int32_t lowered,
+                       SessionSummary& summary) {
     std::string text;
     std::int64_t drained[3] = {0, 0, 0};
     bool drain = false;
@@ -91,7 +92,8 @@ std::string eventsText(const World& world, std::size_t first, std::int64_t heldM
             break;
         case EventKind::ClockSet:
             text += ", clock " + clockText(event.values[0], event.values[1], event.values[2]) + " -> " +
-                    clockText(event.values[3], event.values[4], event.values[5]);
+                    clockText(event.values[3], event.values[4], event.values[5]) + ", count set to " +
+                    std::to_string(lowered);
             break;
         case EventKind::Speech:
             ++summary.voiceLines;
@@ -132,8 +134,16 @@ SessionSummary playSession(const SessionOptions& options, std::ostream& out) {
     std::size_t traceSeen = 0;
     std::uint64_t timerResets = 0;
     std::int64_t previousFrameMs = 0;
+    std::int32_t awakeBefore = 0;  // the count the step's stages saw
+    std::int32_t awakeInEffect = 0;  // the count as the first wait of an effect began
+    bool effectWaited = false;
 
-    out << " step  game time  clock     awake  health stamina deadeye  what happened\n";
+    out << " step  game time  clock     awake         health stamina deadeye  what happened\n";
+    world.onEffectWait = [&] {
+        if (!effectWaited)
+            awakeInEffect = WakeState.minutesAwake;
+        effectWaited = true;
+    };
     world.onFrame = [&] {
         for (; traceSeen < world.trace.size(); ++traceSeen)
             if (options.trace || world.trace[traceSeen].kind == TraceKind::Error)
@@ -143,13 +153,13 @@ SessionSummary playSession(const SessionOptions& options, std::ostream& out) {
             const int step = ++summary.minuteSteps;
             const std::int64_t heldMs = world.nowMs - previousFrameMs - world.frameMs;
             const std::int64_t clock = world.clockSecondsOfDay();
-            char line[160];
-            std::snprintf(line, sizeof line, "%5d  %9s  %s  %5d  %6d  %7d  %7d  ", step,
+            char line[200];
+            std::snprintf(line, sizeof line, "%5d  %9s  %s  %5d -> %-5d  %6d  %7d  %7d  ", step,
                           clockText(world.nowMs / 3600000, world.nowMs / 60000 % 60, world.nowMs / 1000 % 60).c_str(),
-                          clockText(clock / 3600, clock / 60 % 60, clock % 60).c_str(), WakeState.minutesAwake,
-                          world.cores[0], world.cores[1], world.cores[2]);
+                          clockText(clock / 3600, clock / 60 % 60, clock % 60).c_str(), awakeBefore,
+                          WakeState.minutesAwake, world.cores[0], world.cores[1], world.cores[2]);
             std::string happened = conditionsText(world);
-            append(happened, eventsText(world, eventsSeen, heldMs, summary));
+            append(happened, eventsText(world, eventsSeen, heldMs, awakeInEffect, summary));
             out << line << happened << '\n';
             setConditions(world, options, step + 1);
             if (step >= options.minuteSteps)
@@ -157,12 +167,15 @@ SessionSummary playSession(const SessionOptions& options, std::ostream& out) {
         }
         eventsSeen = world.events.size();
         previousFrameMs = world.nowMs;
+        awakeBefore = WakeState.minutesAwake;
+        effectWaited = false;
     };
 
     loadModule();
     runScript();
     unloadModule();
     world.onFrame = nullptr;
+    world.onEffectWait = nullptr;
 
     summary.errors = world.errors().size();
     out << "\n" << summary.minuteSteps << " minute steps in "

@@ -96,6 +96,7 @@ struct World {
     void (*registeredScript)() = nullptr;
     std::int64_t stopAtMs = std::numeric_limits<std::int64_t>::max();  // Linux host: end of session
     std::function<void()> onFrame;  // Linux host: run at every frame yield
+    std::function<void()> onEffectWait;  // Linux host: run at every other wait, as it begins
 
     // The three-step game call.
     void beginCall(std::uint64_t hash);
