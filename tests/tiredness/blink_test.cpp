@@ -6,34 +6,14 @@
 
 namespace {
 
-using HeavyBlink = SimTest;
+using HeavyBlink = EffectTest;
 
 TEST_F(HeavyBlink, TheGateTestsSwitchThresholdAndGuardInThatOrder) {
-    struct Case {
-        const char* name;
-        bool enabled;
-        std::int32_t minutesAwake;
-        bool busy;
-        std::size_t guardQuestions;
-        std::size_t draws;
-    };
-    const Case cases[] = {
-        {"switched off", false, 60, false, 0, 0},
-        {"below the threshold", true, 47, false, 0, 0},
-        {"at the threshold, busy", true, 48, true, 1, 0},
-        {"at the threshold, free", true, 48, false, 1, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        world = sim::World{};
-        world.busyAnswer[sim::IN_MELEE] = c.busy;
-        world.scriptedDraws = {1000};
-        Settings.ENABLE_HEAVY_BLINK = c.enabled;
-        WakeState.minutesAwake = c.minutesAwake;
-        heavyBlinkGate();
-        EXPECT_EQ(callsOf("isGlobalBusyA").size(), c.guardQuestions);
-        EXPECT_EQ(callsOf("randomIntInRange").size(), c.draws);
-    }
+    checkGate({{"switched off", false, 60, false, 0, 0},
+               {"below the threshold", true, 47, false, 0, 0},
+               {"at the threshold, busy", true, 48, true, 1, 0},
+               {"at the threshold, free", true, 48, false, 1, 1}},
+              &SettingsRecord::ENABLE_HEAVY_BLINK, sim::IN_MELEE, heavyBlinkGate);
 }
 
 TEST_F(HeavyBlink, TheWindowAndTheFactor) {

@@ -7,6 +7,35 @@
 
 #include "support/sim_fixture.h"
 
+// A gate's three tests, switch, threshold and guard, seen from outside: how
+// often it asked the guard and drew.
+struct GateCase {
+    const char* name;
+    bool enabled;
+    std::int32_t minutesAwake;
+    bool busy;
+    std::size_t guardQuestions;
+    std::size_t draws;
+};
+
+class EffectTest : public SimTest {
+  protected:
+    void checkGate(const std::vector<GateCase>& cases, bool SettingsRecord::*enabled, sim::BusyTest busyTest,
+                   void (*gate)()) {
+        for (const GateCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            world = sim::World{};
+            world.busyAnswer[busyTest] = c.busy;
+            world.scriptedDraws = {1000};  // no effect plays
+            Settings.*enabled = c.enabled;
+            WakeState.minutesAwake = c.minutesAwake;
+            gate();
+            EXPECT_EQ(callsOf("isGlobalBusyA").size(), c.guardQuestions);
+            EXPECT_EQ(callsOf("randomIntInRange").size(), c.draws);
+        }
+    }
+};
+
 inline std::string speechLine(const std::string& ped, const std::string& line, const std::string& voice) {
     return "playAmbientSpeech(" + ped + ", {\"" + line + "\", \"" + voice + "\", -1, 1744022339, -1, 1, -1, -1}) -> 0";
 }

@@ -8,34 +8,14 @@
 
 namespace {
 
-using PassOut = SimTest;
+using PassOut = EffectTest;
 
 TEST_F(PassOut, TheGateTestsSwitchThresholdAndGuardInThatOrder) {
-    struct Case {
-        const char* name;
-        bool enabled;
-        std::int32_t minutesAwake;
-        bool busy;
-        std::size_t guardQuestions;
-        std::size_t draws;
-    };
-    const Case cases[] = {
-        {"switched off", false, 120, false, 0, 0},
-        {"at the threshold", true, 96, false, 0, 0},
-        {"busy", true, 97, true, 1, 0},
-        {"free, one past", true, 97, false, 1, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        world = sim::World{};
-        world.busyAnswer[sim::GLOBAL_BUSY_A] = c.busy;
-        world.scriptedDraws = {1000};
-        Settings.ENABLE_PASS_OUT = c.enabled;
-        WakeState.minutesAwake = c.minutesAwake;
-        passOutGate();
-        EXPECT_EQ(callsOf("isGlobalBusyA").size(), c.guardQuestions);
-        EXPECT_EQ(callsOf("randomIntInRange").size(), c.draws);
-    }
+    checkGate({{"switched off", false, 120, false, 0, 0},
+               {"at the threshold", true, 96, false, 0, 0},
+               {"busy", true, 97, true, 1, 0},
+               {"free, one past", true, 97, false, 1, 1}},
+              &SettingsRecord::ENABLE_PASS_OUT, sim::GLOBAL_BUSY_A, passOutGate);
 }
 
 TEST_F(PassOut, TheDrawDecidesAndEqualityMeansNoEpisode) {

@@ -62,11 +62,13 @@ class WindowsModule : public ::testing::Test {
         return content.str();
     }
     std::vector<std::int32_t> cores() const { return {world.cores[0], world.cores[1], world.cores[2]}; }
-    std::size_t count(sim::EventKind kind) const {
-        std::size_t n = 0;
-        for (const sim::Event& event : world.events)
-            n += event.kind == kind;
-        return n;
+    // A fresh world, and the module loaded, played for some minute steps and unloaded.
+    void playMinuteSteps(int steps) {
+        runner::reset();
+        world.frameMs = 1000;
+        load();
+        EXPECT_TRUE(runner::runMinuteSteps(steps));
+        unload();
     }
 
     std::filesystem::path folder;
@@ -77,6 +79,13 @@ std::size_t entriesOf(sim::TraceKind kind) {
     std::size_t n = 0;
     for (const sim::TraceEntry& entry : world.trace)
         n += entry.kind == kind;
+    return n;
+}
+
+std::size_t eventsOf(sim::EventKind kind) {
+    std::size_t n = 0;
+    for (const sim::Event& event : world.events)
+        n += event.kind == kind;
     return n;
 }
 
@@ -130,21 +139,12 @@ TEST_F(WindowsModule, SettingsAsWindowsReadsThem) {
          [] { EXPECT_EQ(world.cores[0], 88); }},
         {"any case", "[tired_core_drain]\ntired_health_drain=4\n", "40", [] { EXPECT_EQ(world.cores[0], 96); }},
         {"empty value", "[TIRED_CORE_DRAIN]\nTIRED_HEALTH_DRAIN=\n", "40", [] { EXPECT_EQ(world.cores[0], 99); }},
-        {"pass-out -1", "[SETTINGS]\nENABLE_PASS_OUT=-1\nENABLE_HEAVY_BLINK=0\n", "200", [] {
-             EXPECT_EQ(std::count_if(world.events.begin(), world.events.end(),
-                                     [](const sim::Event& e) { return e.kind == sim::EventKind::Ragdoll; }),
-                       1);
-         }},
-        {"pass-out 2", "[SETTINGS]\nENABLE_PASS_OUT=2\nENABLE_HEAVY_BLINK=0\n", "200", [] {
-             EXPECT_EQ(std::count_if(world.events.begin(), world.events.end(),
-                                     [](const sim::Event& e) { return e.kind == sim::EventKind::Ragdoll; }),
-                       1);
-         }},
-        {"pass-out 0", "[SETTINGS]\nENABLE_PASS_OUT=0\nENABLE_HEAVY_BLINK=0\n", "200", [] {
-             EXPECT_EQ(std::count_if(world.events.begin(), world.events.end(),
-                                     [](const sim::Event& e) { return e.kind == sim::EventKind::Ragdoll; }),
-                       0);
-         }},
+        {"pass-out -1", "[SETTINGS]\nENABLE_PASS_OUT=-1\nENABLE_HEAVY_BLINK=0\n", "200",
+         [] { EXPECT_EQ(eventsOf(sim::EventKind::Ragdoll), 1u); }},
+        {"pass-out 2", "[SETTINGS]\nENABLE_PASS_OUT=2\nENABLE_HEAVY_BLINK=0\n", "200",
+         [] { EXPECT_EQ(eventsOf(sim::EventKind::Ragdoll), 1u); }},
+        {"pass-out 0", "[SETTINGS]\nENABLE_PASS_OUT=0\nENABLE_HEAVY_BLINK=0\n", "200",
+         [] { EXPECT_EQ(eventsOf(sim::EventKind::Ragdoll), 0u); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,11 +152,7 @@ TEST_F(WindowsModule, SettingsAsWindowsReadsThem) {
         if (c.ini != nullptr)
             write("Torporline.ini", c.ini);
         write("Torporline.dat", c.savedCount);
-        runner::reset();
-        world.frameMs = 1000;
-        load();
-        ASSERT_TRUE(runner::runMinuteSteps(1));
-        unload();
+        playMinuteSteps(1);
         c.check();
     }
 }
@@ -194,11 +190,7 @@ TEST_F(WindowsModule, TheReaderOfTheWindowsBuild) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved);
         write("Torporline.dat", c.saved);
-        runner::reset();
-        world.frameMs = 1000;
-        load();
-        ASSERT_TRUE(runner::runMinuteSteps(1));
-        unload();
+        playMinuteSteps(1);
         EXPECT_EQ(read("Torporline.dat"), c.after);
     }
 }
@@ -235,11 +227,7 @@ TEST_F(WindowsModule, TheReleaseSettingsFileGivesTheBuiltInDefaults) {
         if (withFile == 1)
             std::filesystem::copy_file(runnerDirectory() / "Release-Torporline.ini", folder / "Torporline.ini");
         write("Torporline.dat", "30");
-        runner::reset();
-        world.frameMs = 1000;
-        load();
-        ASSERT_TRUE(runner::runMinuteSteps(140));
-        unload();
+        playMinuteSteps(140);
         for (const sim::TraceEntry& entry : world.trace)
             if (entry.kind != sim::TraceKind::Register && entry.kind != sim::TraceKind::Unregister)
                 traces[withFile].push_back(sim::describe(entry));
