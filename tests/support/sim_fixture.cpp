@@ -2,6 +2,8 @@
 
 #include "persistence/file_faults.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
