@@ -58,7 +58,8 @@ void saveMinutesAwake() {
     if (isReadOnlyFile(STATE_FILE))
         return;
     if (writeCount(STATE_FILE_TEMPORARY)) {
-        const ReplaceResult replaced = injectedFault() ? ReplaceResult::Failed : replaceFile(STATE_FILE_TEMPORARY, STATE_FILE);
+        const ReplaceResult replaced =
+            injectedFault() ? ReplaceResult::Failed : replaceFile(STATE_FILE_TEMPORARY, STATE_FILE);
         if (replaced == ReplaceResult::Replaced)
             return;
         if (replaced == ReplaceResult::InUse) {
