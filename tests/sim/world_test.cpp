@@ -1,0 +1,52 @@
+// The simulated game itself: what it does with calls it does not know, and
+// how it draws its random numbers.
+#include <set>
+
+#include "runtime/loader.h"
+#include "support/sim_fixture.h"
+
+namespace {
+
+using SimulatedWorld = SimTest;
+
+TEST_F(SimulatedWorld, AFaultyCallIsAnErrorInTheTraceNotACrash) {
+    nativeInit(0x0123456789ABCDEF);
+    nativePush64(1);
+    EXPECT_EQ(*nativeCall(), 0u);
+    nativeInit(0x36731AC041289BB1);  // getCoreValue with one argument short
+    nativePush64(1);
+    EXPECT_EQ(*nativeCall(), 0u);
+    nativeCall();  // without nativeInit
+    const std::vector<sim::TraceEntry> errors = world.errors();
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0].text, "unknown game function");
+    EXPECT_EQ(errors[1].text, "getCoreValue takes 2 arguments, got 1");
+    EXPECT_EQ(errors[2].text, "call without nativeInit");
+}
+
+TEST_F(SimulatedWorld, DrawsCoverBothBoundsAndScriptedDrawsComeFirst) {
+    world.scriptedDraws = {500, -3};
+    const auto draw = [](std::uint64_t lower, std::uint64_t upper) {
+        nativeInit(0xD53343AA4FB7DD28);
+        nativePush64(lower);
+        nativePush64(upper);
+        return static_cast<std::int32_t>(*nativeCall());
+    };
+    EXPECT_EQ(draw(1, 2), 500);
+    EXPECT_EQ(draw(1, 2), -3);
+    std::set<std::int32_t> seen;
+    for (int i = 0; i < 2000; ++i)
+        seen.insert(draw(static_cast<std::uint32_t>(-2), 7));  // -2 to 7, zero-extended as the plug-in pushes it
+    EXPECT_EQ(seen, (std::set<std::int32_t>{-2, -1, 0, 1, 2, 3, 4, 5, 6, 7}));
+}
+
+TEST_F(SimulatedWorld, WaitsMoveTheGameOnByWholeFrames) {
+    const std::int64_t start = world.nowMs;
+    scriptWait(0);  // no session end is set: a plain frame
+    EXPECT_EQ(world.nowMs - start, world.frameMs);
+    scriptWait(100);
+    EXPECT_EQ(world.nowMs - start, 5 * world.frameMs);  // 100 ms end with the fourth frame, at 132 ms
+    EXPECT_EQ(waits(), (std::vector<std::uint64_t>{0, 100}));
+}
+
+}  // namespace
