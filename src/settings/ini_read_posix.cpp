@@ -17,7 +17,8 @@ namespace {
 struct Lookup {
     const char* section;
     const char* key;
-    bool found;
+    bool found;   // the first occurrence has been seen
+    bool empty;   // and its value was empty
     std::int32_t value;
 };
 
@@ -36,9 +37,9 @@ std::int32_t decimalValue(const char* text) {
 
 int takeFirstMatch(void* user, const char* section, const char* key, const char* value) {
     auto& lookup = *static_cast<Lookup*>(user);
-    if (!lookup.found && *value != '\0' && strcasecmp(section, lookup.section) == 0 &&
-        strcasecmp(key, lookup.key) == 0) {
+    if (!lookup.found && strcasecmp(section, lookup.section) == 0 && strcasecmp(key, lookup.key) == 0) {
         lookup.found = true;
+        lookup.empty = *value == '\0';
         lookup.value = decimalValue(value);
     }
     return 1;  // keep going: a malformed line elsewhere must not hide the key
@@ -52,7 +53,7 @@ std::int32_t readIniInt(const char* section, const char* key, std::int32_t fallb
     for (char& c : posixPath)
         if (c == '\\')
             c = '/';
-    Lookup lookup{section, key, false, 0};
+    Lookup lookup{section, key, false, false, 0};
     ini_parse(posixPath.c_str(), takeFirstMatch, &lookup);
-    return lookup.found ? lookup.value : fallback;
+    return lookup.found && !lookup.empty ? lookup.value : fallback;
 }

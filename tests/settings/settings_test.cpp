@@ -50,6 +50,7 @@ const IniCase INI_CASES[] = {
     {"MalformedLineBeforeTheKey", "[SETTINGS\nnonsense\n[SETTINGS]\nCHANCE_TO_BLINK=72\n", [] { return Settings.CHANCE_TO_BLINK; }, 72},
     {"EmptyFile", "", [] { return Settings.CHANCE_TO_BLINK; }, 35},
     {"EmptyValueIsTheDefault", "[SETTINGS]\nCHANCE_TO_BLINK=  \n", [] { return Settings.CHANCE_TO_BLINK; }, 35},
+    {"EmptyFirstOccurrenceWins", "[SETTINGS]\nCHANCE_TO_BLINK=\nCHANCE_TO_BLINK=60\n", [] { return Settings.CHANCE_TO_BLINK; }, 35},
 };
 
 void PrintTo(const IniCase& row, std::ostream* out) { *out << row.name; }

@@ -139,6 +139,8 @@ TEST_F(WindowsModule, SettingsAsWindowsReadsThem) {
          [] { EXPECT_EQ(world.cores[0], 88); }},
         {"any case", "[tired_core_drain]\ntired_health_drain=4\n", "40", [] { EXPECT_EQ(world.cores[0], 96); }},
         {"empty value", "[TIRED_CORE_DRAIN]\nTIRED_HEALTH_DRAIN=\n", "40", [] { EXPECT_EQ(world.cores[0], 99); }},
+        {"empty first occurrence", "[TIRED_CORE_DRAIN]\nTIRED_HEALTH_DRAIN=\nTIRED_HEALTH_DRAIN=9\n", "40",
+         [] { EXPECT_EQ(world.cores[0], 99); }},
         {"pass-out -1", "[SETTINGS]\nENABLE_PASS_OUT=-1\nENABLE_HEAVY_BLINK=0\n", "200",
          [] { EXPECT_EQ(eventsOf(sim::EventKind::Ragdoll), 1u); }},
         {"pass-out 2", "[SETTINGS]\nENABLE_PASS_OUT=2\nENABLE_HEAVY_BLINK=0\n", "200",
