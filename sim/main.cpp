@@ -11,6 +11,7 @@
 #include <iostream>
 #include <string>
 
+#include "sim/preview_command.h"
 #include "sim/session.h"
 
 namespace {
@@ -56,7 +57,7 @@ std::int32_t parseHandle(const std::string& text) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
-constexpr const char* SUBCOMMANDS[] = {"play"};
+constexpr const char* SUBCOMMANDS[] = {"play", "preview"};
 
 }  // namespace
 
@@ -80,13 +81,15 @@ int main(int argc, char** argv) {
     play->add_option("--ini", options.iniFile, "The settings file (default: ./Torporline.ini, as in the game folder)");
     play->add_flag("--trace", options.trace,
                    "Also print every game call, wait and file access: about 58,000 lines per minute step at 33 ms frames");
+    sim::PreviewCommand previewCommand;
+    CLI::App* preview = sim::addPreviewCommand(app, previewCommand);
 
     if (argc > 1 && argv[1][0] != '-') {
         bool known = false;
         for (const char* name : SUBCOMMANDS)
             known = known || std::strcmp(argv[1], name) == 0;
         if (!known) {
-            std::cerr << "torporline-sim: unknown subcommand '" << argv[1] << "'; one of: play\n";
+            std::cerr << "torporline-sim: unknown subcommand '" << argv[1] << "'; one of: play, preview\n";
             return USAGE_ERROR;
         }
     }
@@ -108,6 +111,8 @@ int main(int argc, char** argv) {
         return status == 0 ? 0 : USAGE_ERROR;
     }
 
+    if (preview->parsed())
+        return sim::runPreviewCommand(previewCommand);
     const sim::SessionResult result = sim::playSession(options, &std::cout);
     return result.summary.errors == 0 ? 0 : 1;
 }

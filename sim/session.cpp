@@ -42,7 +42,12 @@ void setConditions(const SessionOptions& options, int step) {
 
 // What the step's game events add up to.
 void readEvents(StepRecord& record) {
+    std::int64_t darkFrom = -1, darkUntil = -1;
     for (const Event& event : world.events) {
+        if (event.kind == EventKind::FadeOut && darkFrom < 0)
+            darkFrom = event.atMs;
+        if (event.kind == EventKind::FadeIn && event.atMs + event.values[0] > darkUntil)
+            darkUntil = event.atMs + event.values[0];
         switch (event.kind) {
         case EventKind::CoreSet:
             record.drained = true;
@@ -72,6 +77,8 @@ void readEvents(StepRecord& record) {
             break;
         }
     }
+    if (darkFrom >= 0 && darkUntil > darkFrom)
+        record.darkMs = darkUntil - darkFrom;
 }
 
 std::string fileContent(const std::string& path, bool& found) {
@@ -204,6 +211,7 @@ SessionResult playSession(const SessionOptions& options, std::ostream* live) {
     world.recordCalls = options.trace;
     host = HostRecord{};
     host.jumpIdleFrames = options.jumpIdleFrames;
+    host.stopAtMs = options.stopAtMs;
     setConditions(options, 1);
 
     Play play{options, live, {}};
@@ -221,6 +229,11 @@ SessionResult playSession(const SessionOptions& options, std::ostream* live) {
     host.onEffectWait = [&play] { play.onEffectWait(); };
 
     loadModule(options.iniFile.c_str());
+    // Before the first frame: the one-time load of the state file never runs.
+    if (options.keepStateFileAway) {
+        Settings.ENABLE_PERSISTENCE = false;
+        WakeState.minutesAwake = options.startCount;
+    }
     runScript();
     unloadModule();
     host.onFrame = nullptr;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,15 @@ struct SessionOptions {
     bool trace = false;           // also print every game call, wait and file access
     bool jumpIdleFrames = true;   // off: every frame is played one by one (the same result, slower)
     std::string iniFile = ".\\Torporline.ini";  // as the plug-in names it in the game folder
+    // For the preview, which plays thousands of sessions from a chosen count
+    // and must never touch the player's Torporline.dat: right after the
+    // settings are read, persistence is forced off (nothing is read or written
+    // per minute step) and the count is set to startCount.
+    bool keepStateFileAway = false;
+    std::int32_t startCount = 0;
+    // The session also ends at the first frame yield at or after this game
+    // time, whichever of the two limits comes first.
+    std::int64_t stopAtMs = std::numeric_limits<std::int64_t>::max();
 };
 
 // One minute step as the player would see it: the line is taken at the frame
@@ -53,6 +63,7 @@ struct StepRecord {
     std::int64_t clockBefore;    // pass-out: the in-game time of day it set back...
     std::int64_t clockAfter;     // ...and the one it set, in seconds of the day
     std::int64_t heldMs;         // how long the effects held the script
+    std::int64_t darkMs;         // from the step's first fade-out to the end of its last fade-in
     char voiceLine[48];          // "" when nothing was said
     char voice[16];
 
