@@ -185,6 +185,10 @@ void addSession(PreviewTotals& totals, const SessionResult& result, const Settin
     }
     figures.steps = static_cast<std::int32_t>(result.steps.size());
     figures.playMs = result.endMs;
+    // The frames after the last step, up to the end of the session, at the count it left.
+    const int endLevel = drainLevel(settings, result.endCount);
+    if (endLevel >= 0)
+        figures.levelMs[endLevel] += result.endMs - previousEndMs;
     figures.gameErrors = static_cast<std::int32_t>(std::min<std::size_t>(result.summary.errors, INT32_MAX));
     totals.sessions.push_back(figures);
     for (std::size_t hour = 0; hour < blinksThisHour.size(); ++hour)

@@ -45,6 +45,8 @@ struct LevelMoment {
     std::int32_t step;
     std::int64_t playMs;         // game time when that step ran
     std::int64_t inGameSeconds;  // in-game time passed on the game clock by then
+
+    bool operator==(const LevelMoment&) const = default;
 };
 
 // What one session comes to; fixed-size, so that a worker sends it as it is.
@@ -60,6 +62,8 @@ struct SessionFigures {
     std::int64_t levelMs[2];      // play time spent at the tired and very-tired drain levels
     std::int32_t levelDrains[2];  // drains at those levels
     std::int32_t gameErrors;      // faulty game calls the simulated game saw
+
+    bool operator==(const SessionFigures&) const = default;
 };
 
 // One minute of play time across all sessions, by the time its steps began.

@@ -73,14 +73,21 @@ void axes(std::ostream& out, const Panel& panel) {
          (" transform=\"rotate(-90 " + number(yTitleX) + " " + number(yTitleY) + ")\"").c_str());
 }
 
+// Labels by turns at the right and the left end, so that close levels keep
+// their labels apart.
 void levels(std::ostream& out, const Panel& panel) {
+    bool right = true;
     for (const Level& level : panel.levels) {
         if (level.y < panel.y.min || level.y > panel.y.max)
             continue;
         const double y = pixelY(panel, level.y);
         line(out, panel.left, y, panel.left + panel.width, y,
              "stroke=\"#888888\" stroke-width=\"1\" stroke-dasharray=\"2 4\"");
-        text(out, panel.left + panel.width - 4, y - 4, level.label, "end", " fill=\"#666666\" font-size=\"10\"");
+        if (right)
+            text(out, panel.left + panel.width - 4, y - 4, level.label, "end", " fill=\"#666666\" font-size=\"10\"");
+        else
+            text(out, panel.left + 4, y - 4, level.label, "start", " fill=\"#666666\" font-size=\"10\"");
+        right = !right;
     }
 }
 
@@ -196,11 +203,12 @@ void writeSvg(std::ostream& out, const Figure& figure) {
             text(out, panel.left, panel.top - 9, panel.note, "start", " fill=\"#555555\" font-size=\"11\"");
         axes(out, panel);
         levels(out, panel);
-        bars(out, panel, clip);
-        lines(out, panel, clip);
+        // The frame under the data: a curve along an axis stays visible.
         out << "<rect x=\"" << number(panel.left) << "\" y=\"" << number(panel.top) << "\" width=\""
             << number(panel.width) << "\" height=\"" << number(panel.height)
             << "\" fill=\"none\" stroke=\"#444444\" stroke-width=\"1\"/>\n";
+        bars(out, panel, clip);
+        lines(out, panel, clip);
         legend(out, panel);
     }
     out << "</svg>\n";
