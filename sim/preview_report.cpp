@@ -100,13 +100,22 @@ void addSpread(Row& row, const Spread& spread, Show show) {
 std::string threshold(const SettingsRecord& settings, int level) {
     switch (level) {
     case TIRED:
-        return "tired (" + std::to_string(settings.MINUTES_UNTIL_TIRED) + " or more minutes awake)";
+        return std::to_string(settings.MINUTES_UNTIL_TIRED) + " or more minutes awake";
     case VERY_TIRED:
-        return "very tired (" + std::to_string(settings.MINUTES_UNTIL_VERY_TIRED) + " or more)";
+        return std::to_string(settings.MINUTES_UNTIL_VERY_TIRED) + " or more";
     default:
-        return settings.ENABLE_PASS_OUT ? "may pass out (above " + std::to_string(settings.MINUTES_UNTIL_PASS_OUT) + ")"
-                                        : "may pass out (pass-outs off)";
+        return settings.ENABLE_PASS_OUT ? "above " + std::to_string(settings.MINUTES_UNTIL_PASS_OUT) : "pass-outs off";
     }
+}
+
+// "very tired (48 or more)", with the second file's threshold where it differs.
+std::string levelHeading(const PreviewReport& report, int level) {
+    constexpr const char* NAMES[TIRED_LEVEL_COUNT] = {"tired", "very tired", "may pass out"};
+    std::string text = std::string(NAMES[level]) + " (" + threshold(report.runs[0].settings, level);
+    for (std::size_t run = 1; run < report.runs.size(); ++run)
+        if (threshold(report.runs[run].settings, level) != threshold(report.runs[0].settings, level))
+            text += "; B: " + threshold(report.runs[run].settings, level);
+    return text + ")";
 }
 
 std::string sessionText(const PreviewOptions& options) {
@@ -134,14 +143,7 @@ void printReached(std::ostream& out, const PreviewReport& report, const std::vec
     std::vector<Row> rows{heading("When tiredness sets in", report, {"mean", "p10", "p90", "never"})};
     const char* scales[3] = {"  minute steps", "  time played (h:mm)", "  in-game time"};
     for (int level = 0; level < TIRED_LEVEL_COUNT; ++level) {
-        Row title{threshold(report.runs[0].settings, level)};
-        // The second file's threshold, where it differs, in its own column.
-        for (std::size_t run = 1; run < report.runs.size(); ++run) {
-            const std::string other = threshold(report.runs[run].settings, level);
-            if (other != title[0])
-                title.insert(title.end(), {"", "", "", "", "B: " + other});
-        }
-        rows.push_back(title);
+        rows.push_back({levelHeading(report, level)});
         for (int scale = 0; scale < 3; ++scale) {
             Row row{scales[scale]};
             for (std::size_t run = 0; run < report.runs.size(); ++run) {
@@ -229,7 +231,8 @@ std::vector<std::int32_t> chanceRows(const PreviewReport& report) {
         for (const auto& [count, tries] : run.totals.byCount) {
             const std::int64_t fromBlink = std::int64_t{count} - run.settings.MINUTES_UNTIL_VERY_TIRED;
             const std::int64_t fromPassOut = std::int64_t{count} - run.settings.MINUTES_UNTIL_PASS_OUT - 1;
-            if ((tries.blinkTries > 0 && fromBlink % 6 == 0) || (tries.passOutTries > 0 && fromPassOut % 6 == 0))
+            // Rows of a handful of steps say little: at least 20 behind a figure.
+            if ((tries.blinkTries >= 20 && fromBlink % 6 == 0) || (tries.passOutTries >= 20 && fromPassOut % 6 == 0))
                 counts.push_back(count);
         }
     std::sort(counts.begin(), counts.end());
@@ -245,7 +248,7 @@ std::string measured(std::int64_t hits, std::int64_t tries) {
 
 void printChances(std::ostream& out, const PreviewReport& report) {
     std::vector<Row> rows{heading("Chance in a minute step, by minutes awake", report,
-                                  {"blink", "from the draws", "steps", "pass-out", "from the draws", "steps"})};
+                                  {"blink", "exact", "steps", "pass-out", "exact", "steps"})};
     for (std::int32_t count : chanceRows(report)) {
         Row row{"  " + std::to_string(count)};
         for (const PreviewRun& run : report.runs) {
@@ -260,8 +263,8 @@ void printChances(std::ostream& out, const PreviewReport& report) {
         }
         rows.push_back(row);
     }
-    out << "(measured over the minute steps whose gate tried the effect: the player free, and for a blink, no "
-           "pass-out in the same step)\n";
+    out << "(measured over the minute steps whose gate tried the effect: the player free, and for a blink no "
+           "pass-out in the same step; exact: as the plug-in's draw gives it)\n";
     printTable(out, rows);
 }
 
@@ -406,11 +409,16 @@ svg::Panel countPanel(const PreviewReport& report, double top) {
             }
             panel.lines.push_back(curve);
         }
+        // The thresholds; the second file's only where they differ from the first's.
         const SettingsRecord& settings = r.settings;
+        const SettingsRecord& first = report.runs[0].settings;
         const std::string suffix = runName(report, run);
-        panel.levels.push_back({static_cast<double>(settings.MINUTES_UNTIL_TIRED), "tired" + suffix});
-        panel.levels.push_back({static_cast<double>(settings.MINUTES_UNTIL_VERY_TIRED), "very tired" + suffix});
-        if (settings.ENABLE_PASS_OUT) {
+        if (run == 0 || settings.MINUTES_UNTIL_TIRED != first.MINUTES_UNTIL_TIRED)
+            panel.levels.push_back({static_cast<double>(settings.MINUTES_UNTIL_TIRED), "tired" + suffix});
+        if (run == 0 || settings.MINUTES_UNTIL_VERY_TIRED != first.MINUTES_UNTIL_VERY_TIRED)
+            panel.levels.push_back({static_cast<double>(settings.MINUTES_UNTIL_VERY_TIRED), "very tired" + suffix});
+        if (settings.ENABLE_PASS_OUT &&
+            (run == 0 || !first.ENABLE_PASS_OUT || settings.MINUTES_UNTIL_PASS_OUT != first.MINUTES_UNTIL_PASS_OUT)) {
             panel.levels.push_back({static_cast<double>(settings.MINUTES_UNTIL_PASS_OUT), "pass-outs above" + suffix});
             highest = std::max(highest, static_cast<double>(settings.MINUTES_UNTIL_PASS_OUT) + 10);
         }

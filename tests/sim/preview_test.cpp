@@ -586,7 +586,7 @@ TEST_F(Preview, ASecondSettingsFileStandsBesideTheFirst) {
     std::ostringstream text;
     printPreview(text, report);
     EXPECT_NE(text.str().find("B: settings later.ini"), std::string::npos);
-    EXPECT_NE(text.str().find("B: may pass out (above 140)"), std::string::npos);
+    EXPECT_NE(text.str().find("may pass out (above 96; B: above 140)"), std::string::npos);
     EXPECT_NE(text.str().find("A: mean"), std::string::npos);
 }
 
