@@ -1,9 +1,15 @@
-// Windows: MoveFileEx replaces the target in one step and, with write-through,
+// Windows: the state file is opened with the C runtime's deny-none share mode,
+// and MoveFileEx replaces the target in one step and, with write-through,
 // returns only once the move is on disk. It is refused while another program
 // has the file open without delete sharing.
+#include <share.h>
 #include <windows.h>
 
+#include <cstdio>
+
 #include "persistence/file_ops.h"
+
+std::FILE* openShared(const char* path, const char* mode) { return _fsopen(path, mode, _SH_DENYNO); }
 
 bool isReadOnlyFile(const char* path) {
     const DWORD attributes = GetFileAttributesA(path);
