@@ -1,7 +1,7 @@
 // Windows: the state file is opened with the C runtime's deny-none share mode,
-// and MoveFileEx replaces the target in one step and, with write-through,
-// returns only once the move is on disk. It is refused while another program
-// has the file open without delete sharing.
+// and MoveFileEx replaces the target in one step. The replace is refused while
+// another program has the file open without delete sharing; the save then
+// falls back to a rewrite in place.
 #include <share.h>
 #include <windows.h>
 
@@ -18,7 +18,12 @@ bool isReadOnlyFile(const char* path) {
 }
 
 ReplaceResult replaceFile(const char* from, const char* to) {
-    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    // No MOVEFILE_WRITE_THROUGH: it would hold the script fiber, and with it
+    // the game's frame, until the disk has the move. The replace is atomic
+    // without it, so a killed game still leaves the old count or the new one;
+    // only a power cut may lose the last minutes, which a count of minutes
+    // awake can afford.
+    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING))
         return ReplaceResult::Replaced;
     switch (GetLastError()) {
     case ERROR_SHARING_VIOLATION:

@@ -38,6 +38,9 @@ bool writeCount(const char* path) {
     std::FILE* out = openShared(path, "w");
     if (out == nullptr)
         return false;
+    // Unbuffered: the few bytes go out in one write, and the C runtime neither
+    // allocates a buffer nor asks the file system what size it should be.
+    std::setvbuf(out, nullptr, _IONBF, 0);
     const bool written = !injectedFault() && std::fwrite(text, 1, length, out) == length &&
                          !injectedFault() && std::fflush(out) == 0;
     // Closed in every case, so no handle outlives the save.
