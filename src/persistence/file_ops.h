@@ -20,3 +20,8 @@ enum class ReplaceResult {
 };
 
 ReplaceResult replaceFile(const char* from, const char* to);
+
+#ifdef _WIN32
+// What a refused MoveFileEx means, from its GetLastError code.
+ReplaceResult replaceResultOfError(unsigned long windowsError);
+#endif

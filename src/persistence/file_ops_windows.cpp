@@ -17,6 +17,19 @@ bool isReadOnlyFile(const char* path) {
            (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
+ReplaceResult replaceResultOfError(unsigned long windowsError) {
+    switch (windowsError) {
+    // Another program has the file open: a viewer, an editor, a backup tool.
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    // A target that cannot be deleted just now: Wine's answer for a file open elsewhere.
+    case ERROR_ACCESS_DENIED:
+        return ReplaceResult::InUse;
+    default:
+        return ReplaceResult::Failed;
+    }
+}
+
 ReplaceResult replaceFile(const char* from, const char* to) {
     // No MOVEFILE_WRITE_THROUGH: it would hold the script fiber, and with it
     // the game's frame, until the disk has the move. The replace is atomic
@@ -25,12 +38,5 @@ ReplaceResult replaceFile(const char* from, const char* to) {
     // awake can afford.
     if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING))
         return ReplaceResult::Replaced;
-    switch (GetLastError()) {
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_ACCESS_DENIED:
-        return ReplaceResult::InUse;
-    default:
-        return ReplaceResult::Failed;
-    }
+    return replaceResultOfError(GetLastError());
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "fiber_loader.h"
+#include "persistence/file_ops.h"
 
 namespace {
 
@@ -220,6 +221,28 @@ TEST_F(WindowsModule, AStateFileHeldOpenByAnotherProgramIsRewrittenInPlace) {
     CloseHandle(other);
     EXPECT_EQ(read("Torporline.dat"), "21");
     EXPECT_FALSE(std::filesystem::exists(folder / "Torporline.dat.new"));
+}
+
+// Which refusals of the replace fall back to the rewrite in place. Wine
+// answers a held file with access denied only, so the other codes Windows
+// may give are checked here, on the mapping itself.
+TEST(ReplaceRefusal, AFileInUseIsToldFromOtherFailures) {
+    struct Case {
+        const char* name;
+        DWORD error;
+        ReplaceResult expected;
+    };
+    const Case cases[] = {
+        {"sharing violation", ERROR_SHARING_VIOLATION, ReplaceResult::InUse},
+        {"lock violation", ERROR_LOCK_VIOLATION, ReplaceResult::InUse},
+        {"access denied", ERROR_ACCESS_DENIED, ReplaceResult::InUse},
+        {"disk full", ERROR_DISK_FULL, ReplaceResult::Failed},
+        {"path not found", ERROR_PATH_NOT_FOUND, ReplaceResult::Failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(replaceResultOfError(c.error), c.expected);
+    }
 }
 
 // The settings file of the release is the built-in defaults written out: a
