@@ -146,10 +146,21 @@ void World::addEvent(EventKind kind, std::initializer_list<std::int64_t> values,
 
 std::uint32_t World::hashOfNameAt(const char* name) {
     const std::size_t length = std::strlen(name);
-    NameHashEntry& entry = nameHashes[(reinterpret_cast<std::uintptr_t>(name) >> 3) % std::size(nameHashes)];
-    if (entry.address == name && entry.length == length && std::memcmp(entry.text, name, length) == 0)
-        return entry.hash;
+    // Fibonacci hashing spreads the literals, which lie close together, over
+    // the table; a few neighbouring slots take the odd collision.
+    constexpr std::size_t WAYS = 4;
+    const std::uint64_t mixed = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(name)) * 0x9E3779B97F4A7C15u;
+    const std::size_t first = static_cast<std::size_t>(mixed >> 58);
+    NameHashEntry* vacant = nullptr;
+    for (std::size_t way = 0; way < WAYS; ++way) {
+        NameHashEntry& entry = nameHashes[(first + way) % std::size(nameHashes)];
+        if (entry.address == name && entry.length == length && std::memcmp(entry.text, name, length) == 0)
+            return entry.hash;
+        if (vacant == nullptr && (entry.address == nullptr || entry.address == name))
+            vacant = &entry;
+    }
     const std::uint32_t hash = nameHash(name);
+    NameHashEntry& entry = vacant != nullptr ? *vacant : nameHashes[first];
     if (length < sizeof entry.text) {
         entry.address = name;
         entry.length = length;

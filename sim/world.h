@@ -83,7 +83,7 @@ struct World {
         std::uint32_t hash;
         char text[64];
     };
-    NameHashEntry nameHashes[16] = {};
+    NameHashEntry nameHashes[64] = {};
     std::uint32_t hashOfNameAt(const char* name);
 
     // The loader's side.
