@@ -1,9 +1,11 @@
 // The measured frames written out by hand: the game calls the plug-in makes
 // on the trivial host, with the same hashes, arguments and order, issued
-// straight through the loader's three-step call. A result is read only where
-// a later call takes it as an argument, and no decision is made, since the
-// host's answers fix every one. What a frame costs here is the floor that the
-// plug-in's frame is measured against.
+// straight through the loader's three-step call. Each answer the plug-in
+// looks at is looked at here too, and tested as the plug-in tests it; an
+// answer that would send the plug-in another way ends the frame, since the
+// host never gives it. There are no settings, no state and no arithmetic
+// beyond what an argument needs: what a frame costs here is the floor that
+// the plug-in's frame is measured against.
 #include <cstdint>
 
 #include "benchmarks/frame_cases.h"
@@ -31,6 +33,9 @@ constexpr const char* SLEEP_SCENARIOS[] = {
 
 BASELINE_INLINE UINT64 textSlot(const char* text) { return reinterpret_cast<std::uintptr_t>(text); }
 
+// A signed 32-bit answer, as the plug-in tests it.
+BASELINE_INLINE std::int32_t low32(const UINT64* result) { return static_cast<std::int32_t>(*result); }
+
 // A 32-bit result, zero-extended into the slot of the call that takes it.
 BASELINE_INLINE UINT64 low32Slot(const UINT64* result) { return static_cast<std::uint32_t>(*result); }
 
@@ -39,9 +44,10 @@ BASELINE_INLINE UINT64 playerSlot() {
     return low32Slot(nativeCall());
 }
 
-BASELINE_INLINE void timerReadCalls() {
+// True when timer A reads a full minute.
+BASELINE_INLINE bool minutePassed() {
     nativeInit(HASH_TIMER_A);
-    nativeCall();
+    return low32(nativeCall()) >= 60000;
 }
 
 BASELINE_INLINE void timerRestartCalls() {
@@ -59,7 +65,8 @@ BASELINE_INLINE void sleepCheckCalls() {
         nativeInit(HASH_IS_PED_USING_SCENARIO);
         nativePush64(player);
         nativePush64(scenarioHash);
-        nativeCall();
+        if (low32(nativeCall()) != 0)
+            return;
     }
 }
 
@@ -80,27 +87,33 @@ BASELINE_INLINE void drainCalls(std::uint32_t health, std::uint32_t stamina, std
     }
 }
 
-BASELINE_INLINE void guardCalls() {
+// True when all eight of the guard's questions answer free.
+BASELINE_INLINE bool guardFree() {
     nativeInit(HASH_IS_GLOBAL_BUSY_A);
-    nativeCall();
+    if (low32(nativeCall()) != 0)
+        return false;
     nativeInit(HASH_IS_GLOBAL_BUSY_B);
-    nativeCall();
+    if (low32(nativeCall()) != 0)
+        return false;
     nativeInit(HASH_IS_SCREEN_EFFECT_RUNNING);
     nativePush64(textSlot("MissionFail01"));
-    nativeCall();
+    if (low32(nativeCall()) != 0)
+        return false;
 
     nativeInit(HASH_PLAYER_PED);
     // The one handle that goes sign-extended.
-    const UINT64 busyA = static_cast<UINT64>(std::int64_t{static_cast<std::int32_t>(*nativeCall())});
+    const UINT64 busyA = static_cast<UINT64>(std::int64_t{low32(nativeCall())});
     nativeInit(HASH_IS_PED_BUSY_A);
     nativePush64(busyA);
     nativePush64(0);
-    nativeCall();
+    if (low32(nativeCall()) != 0)
+        return false;
 
     const UINT64 busyB = playerSlot();
     nativeInit(HASH_IS_PED_BUSY_B);
     nativePush64(busyB);
-    nativeCall();
+    if (low32(nativeCall()) != 0)
+        return false;
 
     const UINT64 bathing = playerSlot();
     nativeInit(HASH_PED_STATE_CONTEXT);
@@ -109,57 +122,64 @@ BASELINE_INLINE void guardCalls() {
     nativeInit(HASH_HAS_NAMED_STATE);
     nativePush64(context);
     nativePush64(textSlot("Bathing"));
-    nativeCall();
+    if (low32(nativeCall()) != 0)
+        return false;
 
     const UINT64 combat = playerSlot();
     nativeInit(HASH_IS_PED_IN_COMBAT);
     nativePush64(combat);
     nativePush64(0);
-    nativeCall();
+    if (low32(nativeCall()) != 0)
+        return false;
 
     const UINT64 melee = playerSlot();
     nativeInit(HASH_IS_PED_IN_MELEE_COMBAT);
     nativePush64(melee);
-    nativeCall();
+    return low32(nativeCall()) == 0;
 }
 
-BASELINE_INLINE void drawCalls(std::uint32_t lower, std::uint32_t upper) {
+// True when the draw misses: the count is not above it.
+BASELINE_INLINE bool drawMisses(std::uint32_t lower, std::uint32_t upper, std::int32_t minutesAwake) {
     nativeInit(HASH_RANDOM_INT_IN_RANGE);
     nativePush64(lower);
     nativePush64(upper);
-    nativeCall();
+    return minutesAwake <= low32(nativeCall());
 }
 
 }  // namespace
 
 void baselineIdleFrame() {
-    timerReadCalls();
+    if (minutePassed())
+        return;
     sleepCheckCalls();
 }
 
 void baselineQuietMinute() {
-    timerReadCalls();
+    if (!minutePassed())
+        return;
     timerRestartCalls();
     sleepCheckCalls();
 }
 
 void baselineDrainMinute() {
-    timerReadCalls();
+    if (!minutePassed())
+        return;
     drainCalls(1, 2, 3);
     timerRestartCalls();
     sleepCheckCalls();
 }
 
 void baselineGatesMissMinute() {
-    timerReadCalls();
+    if (!minutePassed())
+        return;
     drainCalls(3, 4, 6);
-    // The pass-out window runs from 35 below the threshold of 96 to 65 above
-    // it; the blink window from the very-tired level of 48 less the chance
-    // of 35, a hundred wide.
-    guardCalls();
-    drawCalls(61, 161);
-    guardCalls();
-    drawCalls(13, 113);
+    // At 100 minutes awake. The pass-out window runs from 35 below the
+    // threshold of 96 to 65 above it; the blink window from the very-tired
+    // level of 48 less the chance of 35, a hundred wide.
+    if (!guardFree() || !drawMisses(61, 161, 100))
+        return;
+    if (!guardFree() || !drawMisses(13, 113, 100))
+        return;
     timerRestartCalls();
     sleepCheckCalls();
 }

@@ -134,13 +134,16 @@ std::string benchmarkName(const FrameCase& frame, bool plugin) {
     return std::string(frame.name) + (plugin ? "/plugin" : "/baseline");
 }
 
-// The console report as usual, keeping each run's time per frame for the ratios.
+// The console report as usual, keeping each benchmark's time per frame for
+// the ratios: the median when repeated, else the one run.
 struct RatioReporter : benchmark::ConsoleReporter {
     std::map<std::string, double> nanosecondsPerFrame;
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                nanosecondsPerFrame[run.benchmark_name()] = run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (median || (run.run_type == Run::RT_Iteration && run.repetitions <= 1))
+                nanosecondsPerFrame[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
