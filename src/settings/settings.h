@@ -47,3 +47,5 @@ extern const SettingRow SETTING_ROWS[SETTING_COUNT];
 inline constexpr const char* SETTINGS_FILE = ".\\Torporline.ini";
 
 void loadSettings();
+// The same read from another file: the simulator's choice of settings file.
+void loadSettingsFrom(const char* path);
