@@ -18,6 +18,8 @@
 
 namespace {
 
+// Written out again, like the hashes: the call-log check compares these texts
+// with the ones the plug-in's sleep check pushes.
 constexpr const char* SLEEP_SCENARIOS[] = {
     "WORLD_PLAYER_SLEEP_BEDROLL",
     "WORLD_PLAYER_SLEEP_BEDROLL_ARTHUR",
