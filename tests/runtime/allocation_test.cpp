@@ -232,10 +232,11 @@ TEST_P(FrameAllocations, NoFrameAllocates) {
     const bool saves = allocationCase.persistence && minuteStep;
     EXPECT_EQ(newCount, 0u) << "operator new calls in " << allocationCase.frames << " frames";
     // A save opens a file through the C library, and glibc allocates a FILE
-    // and its buffer on every fopen: the C library's own, once a minute, beside
-    // the five system calls of the save, and not the module's (the game runs
-    // it on the Windows C runtime). Those are shown, not failed; the same
-    // frames without persistence hold everything else to zero.
+    // on every fopen (and a buffer for a buffered stream): the C library's
+    // own, once a minute beside the five system calls of the save, and not
+    // the module's, which the game runs on the Windows C runtime. Those are
+    // shown, not failed; the same frames without persistence hold everything
+    // else to zero.
     if (saves)
         std::printf("  %zu malloc family calls in the C library's file calls of %d saves\n", mallocCount,
                     allocationCase.frames);
