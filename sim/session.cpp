@@ -63,10 +63,8 @@ void readEvents(StepRecord& record) {
             record.clockAfter = event.values[3] * 3600 + event.values[4] * 60 + event.values[5];
             break;
         case EventKind::Speech:
-            // Cut to the record's size on purpose; the precision says so to the compiler.
-            std::snprintf(record.voiceLine, sizeof record.voiceLine, "%.*s", int{sizeof record.voiceLine - 1},
-                          event.text);
-            std::snprintf(record.voice, sizeof record.voice, "%.*s", int{sizeof record.voice - 1}, event.voice);
+            std::snprintf(record.voiceLine, sizeof record.voiceLine, "%s", event.text);
+            std::snprintf(record.voice, sizeof record.voice, "%s", event.voice);
             break;
         case EventKind::FadeOut:
         case EventKind::ScenarioStart:
