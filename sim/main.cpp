@@ -78,6 +78,9 @@ int main(int argc, char** argv) {
     play->add_option("--player-handle", handle, "The player character's handle, decimal or 0x hex");
     play->add_option("--frame-ms", options.frameMs, "Length of a game frame in ms")->default_val(33)->check(CLI::Range(1, 1000));
     play->add_option("--ini", options.iniFile, "The settings file (default: ./Torporline.ini, as in the game folder)");
+    play->add_option("--dat", options.stateFile,
+                     "The state file, read at the start and, with persistence on, holding the count at the end "
+                     "(default: ./Torporline.dat)");
     play->add_flag("--trace", options.trace,
                    "Also print every game call, wait and file access: about 58,000 lines per minute step at 33 ms frames");
 

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "persistence/deferred_saves.h"
 #include "persistence/state_file.h"
 #include "settings/settings.h"
 #include "sim/host.h"
@@ -219,10 +220,17 @@ SessionResult playSession(const SessionOptions& options, std::ostream* live) {
     }
     host.onFrame = [&play] { play.onFrame(); };
     host.onEffectWait = [&play] { play.onEffectWait(); };
+    const std::string temporaryFile = options.stateFile + ".new";
+    const StateFileNameRecord plugInNames = StateFileName;
+    StateFileName = {options.stateFile.c_str(), temporaryFile.c_str()};
+    DeferredSaves = {};
+    DeferredSaves.on = options.deferSaves && !options.trace;
 
     loadModule(options.iniFile.c_str());
     runScript();
     unloadModule();
+    finishDeferredSaves();
+    StateFileName = plugInNames;
     host.onFrame = nullptr;
     host.onEffectWait = nullptr;
     if (live != nullptr)

@@ -31,6 +31,11 @@ struct SessionOptions {
     bool trace = false;           // also print every game call, wait and file access
     bool jumpIdleFrames = true;   // off: every frame is played one by one (the same result, slower)
     std::string iniFile = ".\\Torporline.ini";  // as the plug-in names it in the game folder
+    std::string stateFile = "Torporline.dat";    // the same in the current folder; the new count goes to FILE.new first
+    // Keep the saves in memory and write the last one out at the end: the
+    // same file as saving every minute step, without a rename per step.
+    // Off while tracing, which shows every save as it reaches the disk.
+    bool deferSaves = true;
 };
 
 // One minute step as the player would see it: the line is taken at the frame
