@@ -25,9 +25,11 @@ const SettingRow SETTING_ROWS[SETTING_COUNT] = {
     {"SETTINGS", "ENABLE_PERSISTENCE", 1, nullptr, &SettingsRecord::ENABLE_PERSISTENCE},
 };
 
-void loadSettings() {
+void loadSettings() { loadSettingsFrom(SETTINGS_FILE); }
+
+void loadSettingsFrom(const char* path) {
     for (const SettingRow& row : SETTING_ROWS) {
-        const std::int32_t value = readIniInt(row.section, row.key, row.defaultValue, SETTINGS_FILE);
+        const std::int32_t value = readIniInt(row.section, row.key, row.defaultValue, path);
         if (row.number != nullptr)
             Settings.*row.number = value;
         else

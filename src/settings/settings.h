@@ -46,4 +46,7 @@ extern const SettingRow SETTING_ROWS[SETTING_COUNT];
 // The settings file, relative to the process's current directory.
 inline constexpr const char* SETTINGS_FILE = ".\\Torporline.ini";
 
+// The plug-in's read, of SETTINGS_FILE.
 void loadSettings();
+// The same read of another file, for tools that show what a given file does.
+void loadSettingsFrom(const char* path);
