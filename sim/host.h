@@ -3,13 +3,41 @@
 // moves the game on and returns at once.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <limits>
+
+#include "settings/settings.h"
 #include "sim/world.h"
 
 namespace sim {
 
 extern World world;
 
-// Thrown out of scriptWait(0) once the game time reaches world.stopAtMs: the
+// The host's own side of a session: when it ends, what runs at each frame,
+// and whether idle frames may be jumped over.
+struct HostRecord {
+    // The session ends at the first frame yield at or after this game time.
+    std::int64_t stopAtMs = std::numeric_limits<std::int64_t>::max();
+    std::function<void()> onFrame;       // at every frame yield, after that frame's sleep check
+    std::function<void()> onEffectWait;  // as every wait inside a minute step begins, whatever its length
+    // At a frame yield after an idle frame, with calls not recorded, move the
+    // game straight on to the frame of the next minute step, as if the idle
+    // frames between had been played. Exact only while nothing in the world
+    // changes between minute steps: a session whose conditions are given in
+    // game time must leave it off.
+    bool jumpIdleFrames = false;
+    std::uint64_t framesJumped = 0;  // frames not played one by one
+    std::int64_t frameStartMs = 0;   // game time at which the frame now running began
+
+    // The jump's bookkeeping: what the world had counted at the last frame yield.
+    std::uint64_t resetsAtLastYield = 0;
+    std::uint64_t callsAtLastYield = 0;
+};
+
+extern HostRecord host;
+
+// Thrown out of scriptWait(0) once the game time reaches host.stopAtMs: the
 // only way the endless script loop ever ends in the simulator, and always
 // between two frames, never inside an effect.
 struct SessionEnd {};
@@ -17,7 +45,8 @@ struct SessionEnd {};
 // What the game process does with the plug-in module: a load starts with the
 // module's state at zero, reads the settings as the module's initialisers do,
 // then runs the entry's process attach; an unload runs the process detach.
-void loadModule();
+// The settings file is the plug-in's own unless another is named.
+void loadModule(const char* settingsFile = SETTINGS_FILE);
 void unloadModule();
 
 // Runs the registered script until the session ends.

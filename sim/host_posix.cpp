@@ -6,8 +6,54 @@
 #include "sim/host.h"
 
 namespace sim {
+
 World world;
+HostRecord host;
+
+namespace {
+
+constexpr std::int64_t MINUTE_MS = 60000;
+constexpr std::int64_t TIMER_RANGE = std::int64_t{1} << 32;
+
+// Frames until the plug-in reads a minute or more on timer A, counting the
+// next frame as 0. The timer is 32 bits wide, as the plug-in reads it: a
+// reading past its top comes round through the negative values first.
+std::int64_t framesUntilMinute() {
+    const std::int64_t elapsed = world.nowMs - world.timerAZeroMs;
+    const std::int64_t reading = static_cast<std::int64_t>(static_cast<std::uint64_t>(elapsed) % TIMER_RANGE);
+    if (reading >= MINUTE_MS && reading < TIMER_RANGE / 2)
+        return 0;
+    const std::int64_t target = elapsed - reading + (reading < TIMER_RANGE / 2 ? 0 : TIMER_RANGE) + MINUTE_MS;
+    return (target - elapsed + world.frameMs - 1) / world.frameMs;
 }
+
+// Only after an idle frame, whose calls the skipped frames would repeat one
+// for one: each idle frame reads the timer and runs the sleep check, and with
+// the world unchanged they all answer alike.
+void jumpIdleFrames() {
+    const bool idleFrame = world.timerAResets == host.resetsAtLastYield;
+    const std::uint64_t callsPerFrame = world.callCount - host.callsAtLastYield;
+    host.resetsAtLastYield = world.timerAResets;
+    host.callsAtLastYield = world.callCount;
+    if (!host.jumpIdleFrames || world.recordCalls || !idleFrame)
+        return;
+    // Straight to the minute step's own frame: the frame just played stands
+    // for all the idle ones, whose sleep checks would have done the same.
+    std::int64_t frames = framesUntilMinute();
+    // Never past a frame whose yield would have ended the session.
+    const std::int64_t untilStop = (host.stopAtMs - world.nowMs - 1) / world.frameMs;
+    if (untilStop < frames)
+        frames = untilStop;
+    if (frames <= 0)
+        return;
+    world.nowMs += frames * world.frameMs;
+    world.callCount += static_cast<std::uint64_t>(frames) * callsPerFrame;
+    host.callsAtLastYield = world.callCount;
+    host.framesJumped += static_cast<std::uint64_t>(frames);
+}
+
+}  // namespace
+}  // namespace sim
 
 void scriptRegister(HMODULE module, void (*script)()) { sim::world.recordRegister(module, script); }
 
@@ -15,15 +61,24 @@ void scriptUnregister(HMODULE module) { sim::world.recordUnregister(module); }
 
 void scriptWait(DWORD ms) {
     sim::World& world = sim::world;
-    if (ms != 0 && world.onEffectWait)
-        world.onEffectWait();
+    sim::HostRecord& host = sim::host;
+    // Inside a minute step every wait is an effect's, a wait of 0 ms too: the
+    // frame passes, but the session neither ends nor looks at it here.
+    if (world.minuteStepOpen) {
+        if (host.onEffectWait)
+            host.onEffectWait();
+        world.nowMs = world.waitEnd(ms);
+        return;
+    }
     world.nowMs = world.waitEnd(ms);
     if (ms != 0)
         return;
-    if (world.onFrame)
-        world.onFrame();
-    if (world.nowMs >= world.stopAtMs)
+    if (host.onFrame)
+        host.onFrame();
+    if (world.nowMs >= host.stopAtMs)
         throw sim::SessionEnd{};
+    sim::jumpIdleFrames();
+    host.frameStartMs = world.nowMs;
 }
 
 void nativeInit(UINT64 hash) { sim::world.beginCall(hash); }

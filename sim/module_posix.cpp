@@ -14,9 +14,9 @@ namespace {
 HMODULE const MODULE_HANDLE = reinterpret_cast<HMODULE>(std::uintptr_t{0x180000000});
 }  // namespace
 
-void loadModule() {
+void loadModule(const char* settingsFile) {
     WakeState = {};
-    loadSettings();
+    loadSettingsFrom(settingsFile);
     DllMain(MODULE_HANDLE, DLL_PROCESS_ATTACH, nullptr);
 }
 

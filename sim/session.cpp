@@ -1,14 +1,21 @@
-// Plays the real plug-in on the simulated game and tells what happened, one
-// minute step a line. The line is written at the frame yield after the step,
-// when the sleep check of that frame has run, so it shows the count as the
-// player would have it.
+// Plays the real plug-in on the simulated game and keeps one record per
+// minute step. The record is taken at the frame yield after the step, when the
+// sleep check of that frame has run, so it shows the count as the player
+// would have it; the count the stages saw is the one left at the yield
+// before. The session's conditions change only at those yields, which is what
+// lets the host jump over the idle frames between minute steps.
 #include "sim/session.h"
 
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <ostream>
-#include <string>
+#include <sstream>
 
+#include "persistence/state_file.h"
+#include "settings/settings.h"
 #include "sim/host.h"
+#include "sim/session_print.h"
 #include "tiredness/wake_state.h"
 
 namespace sim {
@@ -16,25 +23,16 @@ namespace {
 
 constexpr const char* BEDROLL = "WORLD_PLAYER_SLEEP_BEDROLL";
 
-std::string clockText(std::int64_t hours, std::int64_t minutes, std::int64_t seconds) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld", static_cast<long long>(hours),
-                  static_cast<long long>(minutes), static_cast<long long>(seconds));
-    return buffer;
-}
-
-std::string seconds(std::int64_t ms) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.1f s", static_cast<double>(ms) / 1000.0);
-    return buffer;
-}
-
 // The conditions a step is played under: asleep, busy, both or neither.
-void setConditions(World& world, const SessionOptions& options, int step) {
-    world.scenariosInUse.clear();
+void setConditions(const SessionOptions& options, int step) {
+    bool asleep = false;
     for (const StepRange& sleep : options.sleeps)
-        if (sleep.covers(step))
-            world.scenariosInUse.push_back(BEDROLL);
+        asleep = asleep || sleep.covers(step);
+    if (asleep != !world.scenariosInUse.empty()) {
+        world.scenariosInUse.clear();
+        if (asleep)
+            world.scenariosInUse.emplace_back(BEDROLL);
+    }
     for (std::uint64_t& answer : world.busyAnswer)
         answer = 0;
     for (const auto& [test, range] : options.busy)
@@ -42,151 +40,204 @@ void setConditions(World& world, const SessionOptions& options, int step) {
             world.busyAnswer[test] = 1;
 }
 
-void append(std::string& text, const std::string& part) {
-    if (!part.empty())
-        text += (text.empty() ? "" : "; ") + part;
-}
-
-std::string conditionsText(const World& world) {
-    std::string text;
-    if (!world.scenariosInUse.empty())
-        append(text, "asleep in a bedroll");
-    for (int test = 0; test < BUSY_TEST_COUNT; ++test)
-        if (world.busyAnswer[test] != 0)
-            append(text, std::string("busy (") + busyTestName(static_cast<BusyTest>(test)) + ")");
-    return text;
-}
-
-// What the step's game events add up to, counted into the summary.
-std::string eventsText(const World& world, std::size_t first, std::int64_t heldMs, std::int32_t lowered,
-                       SessionSummary& summary) {
-    std::string text;
-    std::int64_t drained[3] = {0, 0, 0};
-    bool drain = false;
-    bool passOut = false;
-    for (std::size_t i = first; i < world.events.size(); ++i)
-        passOut = passOut || world.events[i].kind == EventKind::Ragdoll;
-    bool blink = false;
-    for (std::size_t i = first; i < world.events.size(); ++i) {
-        const Event& event = world.events[i];
+// What the step's game events add up to.
+void readEvents(StepRecord& record) {
+    for (const Event& event : world.events) {
         switch (event.kind) {
         case EventKind::CoreSet:
-            drain = true;
-            drained[event.values[0]] = event.values[1] - event.values[2];
-            break;
-        case EventKind::FadeOut:
-            if (!passOut && !blink) {
-                blink = true;
-                text += "heavy blink";
-            }
-            break;
-        case EventKind::FadeIn:
-            if (blink)
-                text += " (fade-in " + std::to_string(event.values[0]) + " ms)";
+            record.drained = true;
+            record.drain[event.values[0]] = static_cast<std::int32_t>(event.values[1] - event.values[2]);
             break;
         case EventKind::Ragdoll:
-            text += "PASS-OUT: collapses";
+            record.passOut = true;
             break;
-        case EventKind::ScenarioStart:
-            text += ", sleeps on the ground";
+        case EventKind::FadeIn:
+            // The blink's one fade-in; a pass-out has two of its own.
+            if (!record.passOut) {
+                record.heavyBlink = true;
+                record.blinkFadeInMs = static_cast<std::int32_t>(event.values[0]);
+            }
             break;
         case EventKind::ClockSet:
-            text += ", clock " + clockText(event.values[0], event.values[1], event.values[2]) + " -> " +
-                    clockText(event.values[3], event.values[4], event.values[5]) + ", count set to " +
-                    std::to_string(lowered);
+            record.clockBefore = event.values[0] * 3600 + event.values[1] * 60 + event.values[2];
+            record.clockAfter = event.values[3] * 3600 + event.values[4] * 60 + event.values[5];
             break;
         case EventKind::Speech:
-            ++summary.voiceLines;
-            text += ", says " + event.text + " (" + event.voice + ")";
+            std::snprintf(record.voiceLine, sizeof record.voiceLine, "%s", event.text);
+            std::snprintf(record.voice, sizeof record.voice, "%s", event.voice);
             break;
+        case EventKind::FadeOut:
+        case EventKind::ScenarioStart:
         case EventKind::PostScenario:
             break;
         }
     }
-    std::string result;
-    if (drain) {
-        ++summary.drains;
-        append(result, "drain " + std::to_string(drained[0]) + "/" + std::to_string(drained[1]) + "/" +
-                           std::to_string(drained[2]));
-    }
-    if (blink)
-        ++summary.heavyBlinks;
-    if (passOut)
-        ++summary.passOuts;
-    if (!text.empty())
-        append(result, text + "; fiber held " + seconds(heldMs));
-    return result;
 }
+
+std::string fileContent(const std::string& path, bool& found) {
+    std::ifstream in(path, std::ios::binary);
+    found = in.is_open();
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// The session's view of the state file in the trace: the plug-in's file
+// access is not a game call, so the session reads the file itself and puts
+// the entry where the access happened.
+void traceFileAccess(TraceKind kind, std::size_t at, const std::string& path) {
+    bool found = false;
+    const std::string content = fileContent(path, found);
+    const std::string text = path + (found ? ": \"" + content + "\"" : ": not found");
+    world.trace.insert(world.trace.begin() + static_cast<std::ptrdiff_t>(at),
+                       TraceEntry{kind, 0, {}, 0, text, world.trace.size() > at ? world.trace[at].atMs : world.nowMs});
+}
+
+// Where the frame's save happened: right before the step's timer restart.
+std::size_t saveAt(std::size_t frameStart) {
+    for (std::size_t i = world.trace.size(); i > frameStart; --i)
+        if (world.trace[i - 1].kind == TraceKind::Call && world.trace[i - 1].hash == 0xC1B1E9A034A63A62)
+            return i - 1;
+    return world.trace.size();
+}
+
+struct Play {
+    const SessionOptions& options;
+    std::ostream* live;
+    SessionResult result;
+    std::size_t traceSeen = 0;
+    std::uint64_t timerResets = 0;
+    std::int32_t awakeBefore = 0;
+    std::int32_t awakeInEffect = 0;
+    bool effectWaited = false;
+    bool started = false;
+
+    void start() {
+        started = true;
+        result.loadedCount = WakeState.minutesAwake;
+        if (Settings.ENABLE_PERSISTENCE) {
+            result.stateFile = STATE_FILE;
+            fileContent(result.stateFile, result.stateFound);
+            if (options.trace)
+                traceFileAccess(TraceKind::FileRead, traceSeen, result.stateFile);
+        }
+        if (live != nullptr)
+            printSessionStart(*live, result);
+    }
+
+    void printTrace() {
+        for (; traceSeen < world.trace.size(); ++traceSeen)
+            if (options.trace || world.trace[traceSeen].kind == TraceKind::Error)
+                *live << "       " << describe(world.trace[traceSeen]) << '\n';
+    }
+
+    void closeStep() {
+        timerResets = world.timerAResets;
+        StepRecord record{};
+        record.step = static_cast<int>(result.steps.size()) + 1;
+        record.gameMs = world.nowMs;
+        record.clockSeconds = world.clockSecondsOfDay();
+        record.awakeBefore = awakeBefore;
+        record.awakeAfter = WakeState.minutesAwake;
+        for (int core = 0; core < 3; ++core)
+            record.cores[core] = world.cores[core];
+        record.asleep = !world.scenariosInUse.empty();
+        for (int test = 0; test < BUSY_TEST_COUNT; ++test)
+            record.busy[test] = world.busyAnswer[test] != 0;
+        readEvents(record);
+        if (record.passOut)
+            record.passOutCount = awakeInEffect;
+        // The step's frame takes one frame; the effects' waits the rest.
+        record.heldMs = world.nowMs - host.frameStartMs - world.frameMs;
+        world.events.clear();
+        result.steps.push_back(record);
+        if (live != nullptr)
+            printStep(*live, record);
+        setConditions(options, record.step + 1);
+        if (record.step >= options.minuteSteps)
+            host.stopAtMs = world.nowMs;  // ends the session at this very yield
+    }
+
+    void onFrame() {
+        const std::size_t frameStart = traceSeen;
+        if (!started)
+            start();
+        const bool stepEnded = world.timerAResets != timerResets;
+        if (stepEnded && options.trace && Settings.ENABLE_PERSISTENCE)
+            traceFileAccess(TraceKind::FileWrite, saveAt(frameStart), result.stateFile);
+        if (live != nullptr)
+            printTrace();
+        if (stepEnded)
+            closeStep();
+        awakeBefore = WakeState.minutesAwake;
+        effectWaited = false;
+    }
+
+    void onEffectWait() {
+        // The first wait of an effect comes after a pass-out lowered the count.
+        if (!effectWaited)
+            awakeInEffect = WakeState.minutesAwake;
+        effectWaited = true;
+    }
+};
 
 }  // namespace
 
-SessionSummary playSession(const SessionOptions& options, std::ostream& out) {
+SessionSummary summarize(const std::vector<StepRecord>& steps) {
+    SessionSummary summary;
+    for (const StepRecord& step : steps) {
+        ++summary.minuteSteps;
+        summary.drains += step.drained;
+        summary.heavyBlinks += step.heavyBlink;
+        summary.passOuts += step.passOut;
+        summary.voiceLines += step.voiceLine[0] != '\0';
+    }
+    return summary;
+}
+
+SessionResult playSession(const SessionOptions& options, std::ostream* live) {
     world = World{};
     world.playerHandle = options.playerHandle;
     world.frameMs = options.frameMs;
     world.random.seed(options.seed);
     world.clockScale = 30;  // an in-game minute every two seconds
     world.recordCalls = options.trace;
-    setConditions(world, options, 1);
+    host = HostRecord{};
+    host.jumpIdleFrames = options.jumpIdleFrames;
+    setConditions(options, 1);
 
-    SessionSummary summary;
-    std::size_t eventsSeen = 0;
-    std::size_t traceSeen = 0;
-    std::uint64_t timerResets = 0;
-    std::int64_t previousFrameMs = 0;
-    std::int32_t awakeBefore = 0;  // the count the step's stages saw
-    std::int32_t awakeInEffect = 0;  // the count as the first wait of an effect began
-    bool effectWaited = false;
+    Play play{options, live, {}};
+    play.result.iniFile = options.iniFile;
+    {
+        bool found = false;
+        std::string path = options.iniFile;
+        for (char& c : path)
+            if (c == '\\')
+                c = '/';
+        fileContent(path, found);
+        play.result.iniFound = found;
+    }
+    host.onFrame = [&play] { play.onFrame(); };
+    host.onEffectWait = [&play] { play.onEffectWait(); };
 
-    out << " step  game time  clock     awake         health stamina deadeye  what happened\n";
-    world.onEffectWait = [&] {
-        if (!effectWaited)
-            awakeInEffect = WakeState.minutesAwake;
-        effectWaited = true;
-    };
-    world.onFrame = [&] {
-        for (; traceSeen < world.trace.size(); ++traceSeen)
-            if (options.trace || world.trace[traceSeen].kind == TraceKind::Error)
-                out << "       " << describe(world.trace[traceSeen]) << '\n';
-        if (world.timerAResets != timerResets) {
-            timerResets = world.timerAResets;
-            const int step = ++summary.minuteSteps;
-            const std::int64_t heldMs = world.nowMs - previousFrameMs - world.frameMs;
-            const std::int64_t clock = world.clockSecondsOfDay();
-            char line[200];
-            std::snprintf(line, sizeof line, "%5d  %9s  %s  %5d -> %-5d  %6d  %7d  %7d  ", step,
-                          clockText(world.nowMs / 3600000, world.nowMs / 60000 % 60, world.nowMs / 1000 % 60).c_str(),
-                          clockText(clock / 3600, clock / 60 % 60, clock % 60).c_str(), awakeBefore,
-                          WakeState.minutesAwake, world.cores[0], world.cores[1], world.cores[2]);
-            std::string happened = conditionsText(world);
-            append(happened, eventsText(world, eventsSeen, heldMs, awakeInEffect, summary));
-            out << line << happened << '\n';
-            setConditions(world, options, step + 1);
-            if (step >= options.minuteSteps)
-                world.stopAtMs = world.nowMs;  // ends the session at this very yield
-        }
-        eventsSeen = world.events.size();
-        previousFrameMs = world.nowMs;
-        awakeBefore = WakeState.minutesAwake;
-        effectWaited = false;
-    };
-
-    loadModule();
+    loadModule(options.iniFile.c_str());
     runScript();
     unloadModule();
-    world.onFrame = nullptr;
-    world.onEffectWait = nullptr;
+    host.onFrame = nullptr;
+    host.onEffectWait = nullptr;
+    if (live != nullptr)
+        play.printTrace();
 
-    summary.errors = world.errors().size();
-    out << "\n" << summary.minuteSteps << " minute steps in "
-        << clockText(world.nowMs / 3600000, world.nowMs / 60000 % 60, world.nowMs / 1000 % 60)
-        << " of game time: " << summary.drains << " drains, " << summary.heavyBlinks << " heavy blinks, "
-        << summary.passOuts << " pass-outs, " << summary.voiceLines << " voice lines; minutes awake at the end: "
-        << WakeState.minutesAwake << "; cores at the end: " << world.cores[0] << "/" << world.cores[1] << "/"
-        << world.cores[2] << "\n";
-    if (summary.errors != 0)
-        out << summary.errors << " faulty game calls (see the lines marked error above)\n";
-    return summary;
+    SessionResult& result = play.result;
+    result.summary = summarize(result.steps);
+    result.summary.errors = world.errors().size();
+    result.endMs = world.nowMs;
+    result.endCount = WakeState.minutesAwake;
+    for (int core = 0; core < 3; ++core)
+        result.endCores[core] = world.cores[core];
+    if (live != nullptr)
+        printSummary(*live, result);
+    return result;
 }
 
 }  // namespace sim

@@ -1,9 +1,13 @@
-// A played session of the real plug-in on the simulated game, as the
-// torporline-sim tool shows it: one line per minute step, then a summary.
+// A played session of the real plug-in on the simulated game: the module is
+// loaded as the game loads it, its script runs frame by frame, and every
+// minute step leaves one record. The tool prints the records
+// (session_print.h); tests and the preview read them.
 #pragma once
 
 #include <cstdint>
 #include <iosfwd>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/world.h"
@@ -24,7 +28,35 @@ struct SessionOptions {
     std::uint32_t seed = 1;
     std::int32_t playerHandle = 0x00012A0B;
     std::int64_t frameMs = 33;
-    bool trace = false;  // also print every game call and wait
+    bool trace = false;           // also print every game call, wait and file access
+    bool jumpIdleFrames = true;   // off: every frame is played one by one (the same result, slower)
+    std::string iniFile = ".\\Torporline.ini";  // as the plug-in names it in the game folder
+};
+
+// One minute step as the player would see it: the line is taken at the frame
+// yield after the step, once that frame's sleep check has run.
+struct StepRecord {
+    int step;                    // 1 for the first minute step
+    std::int64_t gameMs;         // game time at the end of the step
+    std::int64_t clockSeconds;   // the in-game time of day then
+    std::int32_t awakeBefore;    // minutes awake as the step's stages saw them
+    std::int32_t awakeAfter;     // as the step and its frame's sleep check left them
+    std::int32_t cores[3];       // health, stamina, Dead Eye after the step
+    bool asleep;                 // conditions the step was played under
+    bool busy[BUSY_TEST_COUNT];
+    bool drained;
+    std::int32_t drain[3];       // points the drain took from each core (negative: gave)
+    bool heavyBlink;
+    std::int32_t blinkFadeInMs;
+    bool passOut;
+    std::int32_t passOutCount;   // the count the pass-out set
+    std::int64_t clockBefore;    // pass-out: the in-game time of day it set back...
+    std::int64_t clockAfter;     // ...and the one it set, in seconds of the day
+    std::int64_t heldMs;         // how long the effects held the script
+    char voiceLine[48];          // "" when nothing was said
+    char voice[16];
+
+    bool operator==(const StepRecord&) const = default;
 };
 
 struct SessionSummary {
@@ -36,8 +68,24 @@ struct SessionSummary {
     std::size_t errors = 0;
 };
 
-// Loads the plug-in module (reading ./Torporline.ini and, with persistence on,
-// ./Torporline.dat as the plug-in does), plays the session and unloads it.
-SessionSummary playSession(const SessionOptions& options, std::ostream& out);
+struct SessionResult {
+    std::string iniFile;           // as named to the plug-in
+    bool iniFound = false;
+    std::string stateFile;         // "" with persistence off
+    bool stateFound = false;
+    std::int32_t loadedCount = 0;  // minutes awake after the first frame's load
+    std::vector<StepRecord> steps;
+    SessionSummary summary;        // computed from the steps
+    std::int64_t endMs = 0;
+    std::int32_t endCount = 0;
+    std::int32_t endCores[3] = {};
+};
+
+SessionSummary summarize(const std::vector<StepRecord>& steps);
+
+// Loads the plug-in module (reading the settings file and, with persistence
+// on, ./Torporline.dat as the plug-in does), plays the session and unloads
+// it. With `live`, the lines are printed as the session goes, trace first.
+SessionResult playSession(const SessionOptions& options, std::ostream* live = nullptr);
 
 }  // namespace sim

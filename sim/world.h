@@ -1,30 +1,24 @@
 // The simulated game: a small model of the world the plug-in sees through the
 // loader (the player, the three cores, the clocks, the activity guard's
-// answers, scenarios, fades, speech and random draws) and an ordered trace of
-// every game call and wait. Both hosts share it: the Linux host linked into
-// the tools and tests, and our stand-in ScriptHookRDR2.dll under Wine.
+// answers, scenarios, fades, speech and random draws), the checks of the
+// loader's three-step call, and what happened, as game events and a trace.
+// Both hosts share it: the Linux host linked into the tools and tests, and our
+// stand-in ScriptHookRDR2.dll under Wine. Each game function's answer lives in
+// its row in game_functions.cpp.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <functional>
-#include <limits>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "sim/game_functions.h"
+#include "sim/trace.h"
+
 namespace sim {
-
-enum class TraceKind { Call, Wait, Register, Unregister, Error };
-
-struct TraceEntry {
-    TraceKind kind;
-    std::uint64_t hash;               // Call and Error: the game function's hash
-    std::vector<std::uint64_t> args;  // Call: the argument slots as pushed
-    std::uint64_t result;             // Call: the result slot; Wait: the milliseconds
-    std::string text;                 // the text argument, if any; Error: what was wrong
-    std::int64_t atMs;                // game time of the entry
-};
 
 // The activity guard's eight questions, in the order the plug-in asks them.
 enum BusyTest { GLOBAL_BUSY_A, GLOBAL_BUSY_B, MISSION_FAIL_EFFECT, PED_BUSY_A, PED_BUSY_B, BATHING, IN_COMBAT,
@@ -33,28 +27,16 @@ const char* busyTestName(BusyTest test);  // "combat", "bathing", ... as the sim
 
 enum class EventKind { CoreSet, FadeOut, FadeIn, Ragdoll, ScenarioStart, PostScenario, ClockSet, Speech };
 
+// What a game function did to the world. Fixed-size, so that recording one
+// never allocates.
 struct Event {
     EventKind kind;
     std::int64_t atMs;
-    std::vector<std::int64_t> values;  // CoreSet: core, old, new; fades: ms; ClockSet: old h m s, new h m s
-    std::string text;                  // Speech: the line; ScenarioStart: the scenario's name
-    std::string voice;                 // Speech: the voice
-};
-
-struct Span {
-    std::int64_t fromMs;
-    std::int64_t toMs;  // exclusive
-    bool covers(std::int64_t ms) const { return ms >= fromMs && ms < toMs; }
-};
-
-struct BusySpan {
-    BusyTest test;
-    Span span;
-};
-
-struct SleepSpan {
-    std::string scenario;
-    Span span;
+    // CoreSet: core, old, new; fades: ms; Ragdoll: its seven arguments;
+    // ClockSet: old h m s, new h m s; Speech: the six numbers of the record.
+    std::int64_t values[7];
+    char text[64];   // Speech: the line; ScenarioStart: the scenario's name, if known
+    char voice[32];  // Speech: the voice
 };
 
 struct World {
@@ -65,19 +47,17 @@ struct World {
     // Time. Every wait moves the game on by whole frames, at least one.
     std::int64_t nowMs = 0;
     std::int64_t frameMs = 33;
-    std::int64_t timerAZeroMs = 0;   // script timer A reads nowMs - timerAZeroMs
+    std::int64_t timerAZeroMs = 0;             // script timer A reads nowMs - timerAZeroMs
     std::int64_t clockBaseSeconds = 8 * 3600;  // in-game time of day at clockBaseMs
     std::int64_t clockBaseMs = 0;
-    std::int64_t clockScale = 0;     // in-game seconds per real second; 0 stops the clock
+    std::int64_t clockScale = 0;  // in-game seconds per real second; 0 stops the clock
 
-    // The activity guard: each test answers its raw result slot, or 1 inside one of its spans.
+    // The activity guard: each question answers its raw result slot.
     std::uint64_t busyAnswer[BUSY_TEST_COUNT] = {};
-    std::vector<BusySpan> busySpans;
     std::uint64_t stateContext = 0x00007FF6A0B1C2D3;  // what pedStateContext hands out
 
     // Scenarios the player is using, and the state pedScenarioState reports for them.
     std::vector<std::string> scenariosInUse;
-    std::vector<SleepSpan> sleepSpans;
     std::int32_t scenarioState = -1;
 
     // Random draws: scripted ones first, then uniform from lower to upper, both included.
@@ -86,17 +66,29 @@ struct World {
 
     // What happened.
     bool recordCalls = true;  // off for long sessions: events and errors are always kept
-    std::vector<TraceEntry> trace;
+    Trace trace;
     std::vector<Event> events;
     std::uint64_t callCount = 0;
     std::uint64_t timerAResets = 0;  // setTimerA calls: one per minute step
+    // Timer A was read at a minute or more and has not been restarted since:
+    // the plug-in is inside a minute step, and any wait is an effect's.
+    bool minuteStepOpen = false;
+
+    // Name hashes the game has computed, by the text's address: the plug-in
+    // hashes the same ten literals every frame. An entry counts only while
+    // the text at that address is still the one hashed.
+    struct NameHashEntry {
+        const char* address;
+        std::size_t length;
+        std::uint32_t hash;
+        char text[64];
+    };
+    NameHashEntry nameHashes[64] = {};
+    std::uint32_t hashOfNameAt(const char* name);
 
     // The loader's side.
     void* registeredModule = nullptr;
     void (*registeredScript)() = nullptr;
-    std::int64_t stopAtMs = std::numeric_limits<std::int64_t>::max();  // Linux host: end of session
-    std::function<void()> onFrame;  // Linux host: run at every frame yield
-    std::function<void()> onEffectWait;  // Linux host: run at every other wait, as it begins
 
     // The three-step game call.
     void beginCall(std::uint64_t hash);
@@ -108,34 +100,30 @@ struct World {
     void recordRegister(void* module, void (*script)());
     void recordUnregister(void* module);
 
-    // The world's own view, for set-up and checks.
+    // The world's own view, for set-up, answers and checks.
     std::int32_t timerA() const;
     void setTimerA(std::int32_t ms);
     std::int64_t clockSecondsOfDay() const;
     void setClock(std::int32_t hours, std::int32_t minutes, std::int32_t seconds);
-    bool busy(BusyTest test) const;
-    bool usingScenario(const std::string& name) const;
-    std::vector<TraceEntry> calls() const;  // the Call entries only
-    std::vector<TraceEntry> errors() const;
+    // A guard question's raw answer for the player.
+    std::uint64_t busyAnswerOf(BusyTest test) const { return busyAnswer[test]; }
+    void addEvent(EventKind kind, std::initializer_list<std::int64_t> values, const char* text = nullptr,
+                  const char* voice = nullptr);
+    // Errors are kept even when calls are not recorded: they are what a test must see.
+    void error(std::uint64_t hash, std::string message);
+    std::vector<TraceEntry> calls() const { return entriesOf(trace, TraceKind::Call); }
+    std::vector<TraceEntry> errors() const { return entriesOf(trace, TraceKind::Error); }
 
   private:
+    static constexpr std::size_t MAX_ARGUMENTS = 8;
+    const GameFunction* pendingFunction_ = nullptr;
     std::uint64_t pendingHash_ = 0;
     bool pending_ = false;
-    std::vector<std::uint64_t> pendingArgs_;
+    std::uint64_t pendingArgs_[MAX_ARGUMENTS] = {};
+    std::size_t pendingCount_ = 0;
     std::uint64_t resultSlot_ = 0;
 
-    std::uint64_t answer(std::uint64_t hash, const std::vector<std::uint64_t>& args, std::string& text);
-    void addEvent(EventKind kind, std::vector<std::int64_t> values, std::string text = {}, std::string voice = {});
-    void error(std::uint64_t hash, std::string message);
+    void recordCall(std::uint64_t result);
 };
-
-// The game's own name hash (one-at-a-time over the lower-cased name).
-std::uint32_t nameHash(const char* name);
-
-// The game function's wrapper label for a hash, or "" for a hash the plug-in never calls.
-const char* functionName(std::uint64_t hash);
-
-// A trace entry as one line, for test failures and the sim tool's --trace.
-std::string describe(const TraceEntry& entry);
 
 }  // namespace sim

@@ -48,5 +48,5 @@ inline constexpr const char* SETTINGS_FILE = ".\\Torporline.ini";
 
 // The plug-in's read, of SETTINGS_FILE.
 void loadSettings();
-// The same read of another file, for tools that show what a given file does.
+// The same read from another file: the simulator's choice of settings file.
 void loadSettingsFrom(const char* path);

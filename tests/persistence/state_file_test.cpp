@@ -192,10 +192,9 @@ TEST_F(StateFile, AKillDuringASaveNeverLeavesAnEmptyOrPartialFile) {
 TEST_F(StateFile, TheSimulatorContinuesTheCountOfAnEarlierSession) {
     sim::SessionOptions options;
     options.minuteSteps = 5;
-    std::ostringstream ignored;
-    sim::playSession(options, ignored);
+    sim::playSession(options);
     EXPECT_EQ(readFile(STATE_FILE), "5");
-    sim::playSession(options, ignored);
+    sim::playSession(options);
     EXPECT_EQ(readFile(STATE_FILE), "10");
     EXPECT_EQ(WakeState.minutesAwake, 10);
 }

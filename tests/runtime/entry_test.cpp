@@ -42,7 +42,7 @@ TEST_F(ModuleEntry, RegistersOnAttachUnregistersOnDetachAndIgnoresTheRest) {
 
 TEST_F(ModuleEntry, TheScriptLoopRunsOneStepPerFrameUntilTheHostStopsIt) {
     sim::loadModule();
-    world.stopAtMs = 100 * world.frameMs;
+    sim::host.stopAtMs = 100 * world.frameMs;
     sim::runScript();  // returns only because the host ended the session
     EXPECT_EQ(callsOf("timerA").size(), 100u);
     std::size_t frameYields = 0;

@@ -57,7 +57,8 @@ using GameCalls = SimTest;
 // The world knows each function by the hash it expects; a wrapper with a
 // wrong hash or a wrong argument list shows up as a mismatch or an error here.
 TEST_F(GameCalls, EveryWrapperPushesItsArgumentsAsTheLoaderExpects) {
-    ASSERT_EQ(WRAPPERS.size(), 28u);
+    // One wrapper case per function the game knows.
+    ASSERT_EQ(WRAPPERS.size(), sim::GAME_FUNCTION_COUNT);
     for (const WrapperCase& wrapper : WRAPPERS) {
         SCOPED_TRACE(wrapper.label);
         world = sim::World{};

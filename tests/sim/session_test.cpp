@@ -1,37 +1,13 @@
-// The simulator's session, read the way a player reads it: the minute lines
-// show drains, blinks and pass-outs at the counts where the plug-in makes them.
-#include <cstdio>
+// The simulator's session: its per-step records against what the plug-in
+// does at its thresholds, the printed form pinned once, and the jump over
+// idle frames giving exactly what frame-by-frame play gives.
 #include <sstream>
 
 #include "sim/session.h"
+#include "sim/session_print.h"
 #include "support/sim_fixture.h"
 
 namespace {
-
-struct Line {
-    int step;
-    int before;  // the count the step's stages saw
-    int after;
-    std::string happened;
-};
-
-std::vector<Line> minuteLines(const std::string& output) {
-    std::vector<Line> lines;
-    std::istringstream in(output);
-    std::string text;
-    std::getline(in, text);  // the header
-    while (std::getline(in, text) && !text.empty()) {
-        Line line{};
-        int used = 0;
-        char gameTime[16], clock[16];
-        if (std::sscanf(text.c_str(), "%d %15s %15s %d -> %d %*d %*d %*d %n", &line.step, gameTime, clock, &line.before,
-                        &line.after, &used) < 5)
-            continue;
-        line.happened = text.substr(static_cast<std::size_t>(used));
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 using Session = SimTest;
 
@@ -44,44 +20,39 @@ TEST_F(Session, WithTheDefaultsEffectsComeAtTheirThresholds) {
         sim::SessionOptions options;
         options.minuteSteps = 240;
         options.seed = seed;
-        options.frameMs = 500;  // coarse frames: the same minutes, fewer sleep checks
-        std::ostringstream out;
-        const sim::SessionSummary summary = sim::playSession(options, out);
-        EXPECT_EQ(summary.errors, 0u);
-        const std::vector<Line> lines = minuteLines(out.str());
-        ASSERT_EQ(lines.size(), 240u);
+        const sim::SessionResult result = sim::playSession(options);
+        EXPECT_EQ(result.summary.errors, 0u);
+        ASSERT_EQ(result.steps.size(), 240u);
         bool tiredDrainSeen = false, veryTiredDrainSeen = false;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const Line& line = lines[i];
-            const bool drain = line.happened.find("drain") != std::string::npos;
-            const bool blink = line.happened.find("heavy blink") != std::string::npos;
-            const bool passOut = line.happened.find("PASS-OUT") != std::string::npos;
-            EXPECT_EQ(drain, line.before >= 36) << line.step;
-            if (blink || passOut) {
-                EXPECT_NE(line.happened.find("fiber held"), std::string::npos);
+        for (const sim::StepRecord& step : result.steps) {
+            SCOPED_TRACE(step.step);
+            EXPECT_EQ(step.drained, step.awakeBefore >= 36);
+            EXPECT_EQ(step.heldMs > 0, step.heavyBlink || step.passOut);
+            if (step.heavyBlink) {
+                EXPECT_GE(step.awakeBefore, 48);
+                EXPECT_STREQ(step.voiceLine, "MINIGAME_PLAYER_VOCAL_FX_DISAPPROVE");
             }
-            if (blink) {
-                EXPECT_GE(line.before, 48) << line.step;
-            }
-            if (passOut) {
+            if (step.passOut) {
                 ++passOuts;
-                EXPECT_GT(line.before, 96) << line.step;
-                EXPECT_EQ(line.after, 39);
-                EXPECT_NE(line.happened.find("count set to 38"), std::string::npos);
+                EXPECT_GT(step.awakeBefore, 96);
+                EXPECT_EQ(step.passOutCount, 38);
+                EXPECT_EQ(step.awakeAfter, 39);
+                EXPECT_EQ((step.clockAfter - step.clockBefore + 86400) % 86400, 3600);
+                EXPECT_STREQ(step.voiceLine, "GENERIC_CURSE_MED");
+            } else {
+                EXPECT_EQ(step.awakeAfter, step.awakeBefore + 1);
             }
-            if (drain && !tiredDrainSeen) {
+            if (step.drained && !tiredDrainSeen) {
                 tiredDrainSeen = true;
-                EXPECT_EQ(line.before, 36);
-                EXPECT_NE(line.happened.find("drain 1/2/3"), std::string::npos);
+                EXPECT_EQ(step.awakeBefore, 36);
+                EXPECT_EQ(std::vector<std::int32_t>(step.drain, step.drain + 3), (std::vector<std::int32_t>{1, 2, 3}));
             }
-            if (line.before == 48 && !veryTiredDrainSeen) {
+            if (step.awakeBefore == 48 && !veryTiredDrainSeen) {
                 veryTiredDrainSeen = true;
-                EXPECT_NE(line.happened.find("drain 3/4/6"), std::string::npos);
-            }
-            if (!passOut) {
-                EXPECT_EQ(line.after, line.before + 1) << line.step;
+                EXPECT_EQ(std::vector<std::int32_t>(step.drain, step.drain + 3), (std::vector<std::int32_t>{3, 4, 6}));
             }
         }
+        EXPECT_TRUE(tiredDrainSeen && veryTiredDrainSeen);
     }
     EXPECT_GE(passOuts, 1);
 }
@@ -89,20 +60,105 @@ TEST_F(Session, WithTheDefaultsEffectsComeAtTheirThresholds) {
 TEST_F(Session, SleepTakesTheCountBackToZeroAndBusyHoldsBackTheEffects) {
     sim::SessionOptions options;
     options.minuteSteps = 80;
-    options.frameMs = 500;
     options.sleeps = {{20, 22}};
     options.busy = {{sim::IN_COMBAT, {50, 80}}};
-    std::ostringstream out;
-    sim::playSession(options, out);
-    const std::vector<Line> lines = minuteLines(out.str());
-    ASSERT_EQ(lines.size(), 80u);
+    const sim::SessionResult result = sim::playSession(options);
+    ASSERT_EQ(result.steps.size(), 80u);
     for (int step = 20; step <= 22; ++step) {
-        EXPECT_EQ(lines[static_cast<std::size_t>(step - 1)].after, 0);
-        EXPECT_NE(lines[static_cast<std::size_t>(step - 1)].happened.find("asleep"), std::string::npos);
+        EXPECT_EQ(result.steps[static_cast<std::size_t>(step - 1)].awakeAfter, 0);
+        EXPECT_TRUE(result.steps[static_cast<std::size_t>(step - 1)].asleep);
     }
-    EXPECT_EQ(lines[22].after, 1);  // awake again: counting from 0
-    for (int step = 50; step <= 80; ++step)
-        EXPECT_EQ(lines[static_cast<std::size_t>(step - 1)].happened.find("heavy blink"), std::string::npos);
+    EXPECT_EQ(result.steps[22].awakeAfter, 1);  // awake again: counting from 0
+    for (int step = 50; step <= 80; ++step) {
+        const sim::StepRecord& record = result.steps[static_cast<std::size_t>(step - 1)];
+        EXPECT_TRUE(record.busy[sim::IN_COMBAT]);
+        EXPECT_FALSE(record.heavyBlink) << step;
+    }
+}
+
+// An effect whose wait comes to 0 ms is still inside its minute step: its
+// drain and blink belong to that step's record. The trace is the oracle:
+// every blink fades out once and every pass-out twice.
+TEST_F(Session, AnEffectWaitOfNoTimeStaysInItsStep) {
+    writeFile("Torporline.ini", "[TIMERS]\nMINUTES_UNTIL_VERY_TIRED=-2147483648\n");
+    writeFile("Torporline.dat", "200");
+    sim::SessionOptions options;
+    options.minuteSteps = 6;
+    options.frameMs = 500;
+    options.trace = true;
+    const sim::SessionResult result = sim::playSession(options);
+    ASSERT_EQ(result.steps.size(), 6u);
+    EXPECT_EQ(result.summary.drains, 6);
+    EXPECT_EQ(callsOf("setCoreValue").size(), 6u * 3u);
+    EXPECT_EQ(callsOf("fadeOutScreen").size(),
+              static_cast<std::size_t>(result.summary.heavyBlinks + 2 * result.summary.passOuts));
+    EXPECT_GE(result.summary.heavyBlinks + result.summary.passOuts, 1);
+}
+
+TEST_F(Session, ThePrintedFormIsAViewOfTheRecords) {
+    writeFile("Torporline.dat", "95");
+    sim::SessionOptions options;
+    options.minuteSteps = 4;
+    options.seed = 3;
+    options.sleeps = {{4, 4}};
+    options.busy = {{sim::BATHING, {1, 1}}};
+    std::ostringstream live;
+    const sim::SessionResult result = sim::playSession(options, &live);
+    std::ostringstream printed;
+    sim::printSession(printed, result);
+    EXPECT_EQ(live.str(), printed.str());
+    EXPECT_EQ(printed.str(), std::string(R"(settings: .\Torporline.ini (not found: the built-in defaults); state file: Torporline.dat; minutes awake at the start: 95
+ step  game time  clock     awake         health stamina deadeye  what happened
+    1   00:01:00  08:30:01     95 -> 96         97       96       94  busy (bathing); drain 3/4/6
+    2   00:02:22  09:11:03     96 -> 97         94       92       88  drain 3/4/6; heavy blink (fade-in 1456 ms), says MINIGAME_PLAYER_VOCAL_FX_DISAPPROVE (ARTHUR); fiber held 22.0 s
+    3   00:03:39  10:49:38     97 -> 39         91       88       82  drain 3/4/6; PASS-OUT: collapses, sleeps on the ground, clock 09:43:51 -> 10:43:51, count set to 38, says GENERIC_CURSE_MED (ARTHUR); fiber held 17.1 s
+    4   00:04:39  11:19:39      0 -> 0          91       88       82  asleep in a bedroll
+
+4 minute steps in 00:04:39 of game time: 3 drains, 1 heavy blinks, 1 pass-outs, 2 voice lines; minutes awake at the end: 0; cores at the end: 91/88/82
+)"));
+}
+
+// The jump over idle frames must change nothing but the speed.
+TEST_F(Session, JumpingOverIdleFramesGivesWhatFrameByFramePlayGives) {
+    int blinks = 0, passOuts = 0, asleep = 0;
+    for (const bool persistence : {true, false})
+        for (const std::int64_t frameMs : {7, 16, 33, 1000})
+            for (const std::uint32_t seed : {1u, 2u}) {
+                SCOPED_TRACE(::testing::Message() << "persistence " << persistence << ", frames of " << frameMs
+                                                  << " ms, seed " << seed);
+                writeFile("Torporline.ini", persistence ? "" : "[SETTINGS]\nENABLE_PERSISTENCE=0\n");
+                sim::SessionOptions options;
+                options.minuteSteps = 40;
+                options.seed = seed;
+                options.frameMs = frameMs;
+                options.sleeps = {{24, 25}, {38, 38}};
+                options.busy = {{sim::IN_COMBAT, {8, 11}}, {sim::GLOBAL_BUSY_B, {30, 31}}};
+                std::string printed[2], saved[2];
+                std::vector<sim::StepRecord> steps[2];
+                for (const bool jump : {false, true}) {
+                    writeFile("Torporline.dat", "95");
+                    options.jumpIdleFrames = jump;
+                    std::ostringstream out;
+                    const sim::SessionResult result = sim::playSession(options, &out);
+                    EXPECT_EQ(sim::host.framesJumped > 0, jump);
+                    printed[jump] = out.str();
+                    saved[jump] = readFile("Torporline.dat");
+                    steps[jump] = result.steps;
+                }
+                ASSERT_EQ(steps[0].size(), 40u);
+                EXPECT_TRUE(steps[0] == steps[1]);
+                EXPECT_EQ(printed[0], printed[1]);
+                EXPECT_EQ(saved[0], saved[1]);
+                EXPECT_EQ(saved[0], persistence ? std::to_string(steps[0].back().awakeAfter) : "95");
+                const sim::SessionSummary summary = sim::summarize(steps[0]);
+                blinks += summary.heavyBlinks;
+                passOuts += summary.passOuts;
+                asleep += steps[0][24].awakeAfter == 0;
+            }
+    // The sessions did meet every kind of step the jump has to get right.
+    EXPECT_GT(blinks, 0);
+    EXPECT_GT(passOuts, 0);
+    EXPECT_EQ(asleep, 16);
 }
 
 }  // namespace

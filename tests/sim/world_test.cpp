@@ -24,6 +24,28 @@ TEST_F(SimulatedWorld, AFaultyCallIsAnErrorInTheTraceNotACrash) {
     EXPECT_EQ(errors[2].text, "call without nativeInit");
 }
 
+// A trace entry with a hash the game does not know (a wrapper with a typo in
+// its hash, say) must read as an error line, never crash the describing.
+TEST_F(SimulatedWorld, AnyTraceEntryCanBeDescribed) {
+    const sim::TraceEntry unknownCall{sim::TraceKind::Call, 0x0123456789ABCDEF, {1, 2}, 0, {}, 66};
+    EXPECT_EQ(sim::describe(unknownCall), "@66 error 0x0123456789ABCDEF: call of an unknown game function");
+    const sim::TraceEntry known{sim::TraceKind::Call, 0xFD340785ADF8CFB7, {1}, 7, "\"A\"", 0};
+    EXPECT_EQ(sim::describe(known), "@0 hashOfName(\"A\") -> 7");
+}
+
+// Each row of the game's table is found by its own hash and no other.
+TEST_F(SimulatedWorld, EveryGameFunctionIsFoundByItsHash) {
+    std::set<std::string> labels;
+    for (std::size_t i = 0; i < sim::GAME_FUNCTION_COUNT; ++i) {
+        const sim::GameFunction& function = sim::GAME_FUNCTIONS[i];
+        EXPECT_EQ(sim::findGameFunction(function.hash), &function) << function.label;
+        labels.insert(function.label);
+    }
+    EXPECT_EQ(labels.size(), sim::GAME_FUNCTION_COUNT);
+    EXPECT_EQ(sim::findGameFunction(0), nullptr);
+    EXPECT_EQ(sim::findGameFunction(0x0123456789ABCDEF), nullptr);
+}
+
 TEST_F(SimulatedWorld, DrawsCoverBothBoundsAndScriptedDrawsComeFirst) {
     world.scriptedDraws = {500, -3};
     const auto draw = [](std::uint64_t lower, std::uint64_t upper) {

@@ -17,6 +17,7 @@ void SimTest::SetUp() {
     std::filesystem::create_directories(directory);
     std::filesystem::current_path(directory);
     world = sim::World{};
+    sim::host = sim::HostRecord{};
     WakeState = {};
     FileFaults = {};
     loadSettings();  // no file here yet: the built-in defaults
@@ -52,6 +53,14 @@ std::vector<sim::TraceEntry> SimTest::callsOf(const std::string& name) const {
         if (name == sim::functionName(entry.hash))
             result.push_back(entry);
     return result;
+}
+
+sim::TraceEntry SimTest::firstCallOf(const std::string& name) const {
+    const std::vector<sim::TraceEntry> calls = callsOf(name);
+    EXPECT_FALSE(calls.empty()) << "no call of " << name;
+    // Blank slots enough for any function, so that what the test reads of it fails, not crashes.
+    return calls.empty() ? sim::TraceEntry{sim::TraceKind::Call, 0, std::vector<std::uint64_t>(8, 0), 0, {}, 0}
+                         : calls[0];
 }
 
 std::vector<std::string> SimTest::script() const {

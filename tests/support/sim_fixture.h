@@ -29,6 +29,9 @@ class SimTest : public ::testing::Test {
     std::vector<std::string> callNames() const;
     // Every call of one game function, by label.
     std::vector<sim::TraceEntry> callsOf(const std::string& name) const;
+    // The first call of one, for a test that expects it: a missing call is a
+    // test failure and a blank entry, never an index past the end.
+    sim::TraceEntry firstCallOf(const std::string& name) const;
     // Calls and waits as text, one line each, for comparing whole sequences.
     std::vector<std::string> script() const;
     // The waits of the trace, in milliseconds.

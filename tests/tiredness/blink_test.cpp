@@ -40,10 +40,10 @@ TEST_F(HeavyBlink, TheWindowAndTheFactor) {
         WakeState.minutesAwake = c.minutesAwake;
         world.scriptedDraws = {c.draw};
         tryHeavyBlink();
-        EXPECT_EQ(callsOf("randomIntInRange")[0].args, c.bounds);
+        EXPECT_EQ(firstCallOf("randomIntInRange").args, c.bounds);
         EXPECT_EQ(waits(), c.waits);
         if (!c.waits.empty()) {
-            EXPECT_EQ(callsOf("fadeInScreen")[0].args[0], static_cast<std::uint64_t>(c.fadeIn));
+            EXPECT_EQ(firstCallOf("fadeInScreen").args[0], static_cast<std::uint64_t>(c.fadeIn));
         }
         EXPECT_EQ(WakeState.minutesAwake, c.minutesAwake);  // a blink never changes the count
     }
@@ -85,18 +85,18 @@ TEST_F(HeavyBlink, ExtremeValuesAreClampedNotOverflowed) {
     WakeState.minutesAwake = MAX;
     world.scriptedDraws = {MAX - 1};
     tryHeavyBlink();
-    EXPECT_EQ(callsOf("randomIntInRange")[0].args,
+    EXPECT_EQ(firstCallOf("randomIntInRange").args,
               (std::vector<std::uint64_t>{0x80000000, static_cast<std::uint32_t>(MIN + 100)}));
     // The delay and the wait before the line are unsigned 32-bit; the fade-in signed.
     EXPECT_EQ(waits(), (std::vector<std::uint64_t>{0xFFFFFFFF, 100, 0xFFFFFFFF}));
-    EXPECT_EQ(callsOf("fadeInScreen")[0].args[0], static_cast<std::uint64_t>(MAX));
+    EXPECT_EQ(firstCallOf("fadeInScreen").args[0], static_cast<std::uint64_t>(MAX));
 
     world = sim::World{};
     Settings.MINUTES_UNTIL_VERY_TIRED = MAX;
     Settings.CHANCE_TO_BLINK = MIN;
     world.scriptedDraws = {1000};
     tryHeavyBlink();
-    EXPECT_EQ(callsOf("randomIntInRange")[0].args, (std::vector<std::uint64_t>{0x7FFFFFFF, 0x7FFFFFFF}));
+    EXPECT_EQ(firstCallOf("randomIntInRange").args, (std::vector<std::uint64_t>{0x7FFFFFFF, 0x7FFFFFFF}));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST_F(PassOut, TheDrawDecidesAndEqualityMeansNoEpisode) {
         world.scriptedDraws = {c.draw};
         WakeState.minutesAwake = 97;
         tryPassOut();
-        EXPECT_EQ(callsOf("randomIntInRange")[0].args, (std::vector<std::uint64_t>{61, 161}));
+        EXPECT_EQ(firstCallOf("randomIntInRange").args, (std::vector<std::uint64_t>{61, 161}));
         EXPECT_EQ(WakeState.minutesAwake, c.episode ? 38 : 97);
         EXPECT_EQ(world.calls().size(), c.episode ? 17u : 1u);
     }
@@ -89,8 +89,8 @@ TEST_F(PassOut, TheEpisodeHandleIsTakenOnceForTheScenarioCalls) {
     WakeState.minutesAwake = 200;
     world.playerHandle = 11;
     tryPassOut();
-    EXPECT_EQ(callsOf("startScenarioInPlace")[0].args[0], 11u);
-    EXPECT_EQ(callsOf("pedPostScenario")[0].args[0], 11u);
+    EXPECT_EQ(firstCallOf("startScenarioInPlace").args[0], 11u);
+    EXPECT_EQ(firstCallOf("pedPostScenario").args[0], 11u);
 }
 
 TEST_F(PassOut, TheClockMovesOnOneHour) {
@@ -106,7 +106,7 @@ TEST_F(PassOut, TheClockMovesOnOneHour) {
         world.scriptedDraws = {0};
         WakeState.minutesAwake = 100;
         tryPassOut();
-        EXPECT_EQ(callsOf("setClockTime")[0].args, c.set);
+        EXPECT_EQ(firstCallOf("setClockTime").args, c.set);
     }
 }
 
@@ -118,7 +118,9 @@ TEST_F(PassOut, AfterAnEpisodeTheStepEndsBelowTheBlinkLevelWithoutABlink) {
     EXPECT_EQ(callsOf("randomIntInRange").size(), 1u);
     EXPECT_EQ(callsOf("isGlobalBusyA").size(), 1u);
     EXPECT_EQ(WakeState.minutesAwake, 39);  // the very-tired level less 10, then the minute's count
-    EXPECT_EQ(callNames()[callNames().size() - 31], "setTimerA");
+    const std::vector<std::string> names = callNames();
+    ASSERT_GE(names.size(), 31u);
+    EXPECT_EQ(names[names.size() - 31], "setTimerA");
 }
 
 TEST_F(PassOut, ExtremeSettingsAreClampedNotOverflowed) {
@@ -130,17 +132,19 @@ TEST_F(PassOut, ExtremeSettingsAreClampedNotOverflowed) {
     world.scriptedDraws = {MIN};
     world.setClock(0, 0, 0);
     tryPassOut();
-    EXPECT_EQ(callsOf("randomIntInRange")[0].args,
+    EXPECT_EQ(firstCallOf("randomIntInRange").args,
               (std::vector<std::uint64_t>{0x80000000, static_cast<std::uint32_t>(MIN + 75)}));
     EXPECT_EQ(WakeState.minutesAwake, MIN);
 
     Settings.MINUTES_UNTIL_PASS_OUT = MAX - 5;
     WakeState.minutesAwake = MAX;
-    world.scriptedDraws = {0};
     world = sim::World{};
+    world.scriptedDraws = {0};
     tryPassOut();
-    EXPECT_EQ(callsOf("randomIntInRange")[0].args,
+    EXPECT_EQ(firstCallOf("randomIntInRange").args,
               (std::vector<std::uint64_t>{static_cast<std::uint32_t>(MAX - 40), static_cast<std::uint32_t>(MAX)}));
+    EXPECT_EQ(WakeState.minutesAwake, MIN);  // the episode ran: lowered to the very-tired level less 10, clamped
+    EXPECT_EQ(callsOf("ragdollPed").size(), 1u);
 }
 
 }  // namespace

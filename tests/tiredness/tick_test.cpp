@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "sim/session.h"
 #include "support/sim_fixture.h"
 #include "tiredness/tick.h"
 
@@ -48,7 +49,7 @@ TEST_F(MinuteClock, TheTimerRestartsLastInTheStepAndTheSleepCheckEndsEveryCall) 
         names.resize(names.size() - 30);
         if (timer >= 60000) {
             EXPECT_EQ(names.back(), "setTimerA");
-            EXPECT_EQ(callsOf("setTimerA")[0].args, std::vector<std::uint64_t>{0});
+            EXPECT_EQ(firstCallOf("setTimerA").args, std::vector<std::uint64_t>{0});
         }
         EXPECT_EQ(std::count(names.begin(), names.end(), "setTimerA"), timer >= 60000 ? 1 : 0);
     }
@@ -66,12 +67,30 @@ TEST_F(MinuteClock, TheCountStopsAtTheTopOfItsRange) {
 
 TEST_F(MinuteClock, MinutesAwakeRiseOncePerMinuteOfTimerAOverASession) {
     sim::loadModule();
-    world.stopAtMs = 10 * 60000 + 500;
+    sim::host.stopAtMs = 10 * 60000 + 500;
     sim::runScript();
     // Each minute ends on the first 33 ms frame at or past 60000 ms, at 60027
     // ms, and the next counts from there: ten steps by 600270 ms.
     EXPECT_EQ(world.timerAResets, 10u);
     EXPECT_EQ(WakeState.minutesAwake, 10);
+}
+
+// The saved count is loaded on the very first frame, before any sleep check:
+// a player who starts the game asleep wakes to a count of 0, not to the saved
+// one, and the first minute step neither drains nor blinks.
+TEST_F(MinuteClock, TheSavedCountIsLoadedBeforeTheFirstSleepCheck) {
+    writeFile("Torporline.dat", "80");
+    sim::SessionOptions options;
+    options.minuteSteps = 2;
+    options.sleeps = {{1, 1}};
+    const sim::SessionResult result = sim::playSession(options);
+    EXPECT_EQ(result.loadedCount, 0);  // asleep from the first frame on
+    ASSERT_EQ(result.steps.size(), 2u);
+    EXPECT_EQ(result.steps[0].awakeBefore, 0);
+    EXPECT_FALSE(result.steps[0].drained);
+    EXPECT_FALSE(result.steps[0].heavyBlink);
+    EXPECT_EQ(result.steps[1].awakeAfter, 1);
+    EXPECT_EQ(readFile("Torporline.dat"), "1");
 }
 
 }  // namespace

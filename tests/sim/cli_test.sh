@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# torporline-sim's command line: bad usage exits 2 and names the option and
+# the text it could not read; a session exits 0. Run by ctest with the tool's path.
+set -uo pipefail
+tool=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch"
+failures=0
+
+expect() {  # expect STATUS PATTERN ARGS... : the exit status, and a pattern the output must hold
+  local status=$1 pattern=$2; shift 2
+  local output actual
+  output=$("$tool" "$@" 2>&1); actual=$?
+  if [ "$actual" -ne "$status" ] || ! grep -qF -- "$pattern" <<<"$output"; then
+    echo "FAILED: torporline-sim $* gave $actual (wanted $status and '$pattern'):"
+    head -n 5 <<<"$output"
+    failures=$((failures + 1))
+  fi
+}
+
+expect 2 "--sleep" play --sleep 1-2-3
+expect 2 "'1-2-3'" play --sleep 1-2-3
+expect 2 "'5-10x'" play --sleep 5-10x
+expect 2 "'0-4'" play --sleep 0-4
+expect 2 "'9-3'" play --sleep 9-3
+expect 2 "'nap'" play --busy nap:1-2
+expect 2 "'combat'" play --busy combat
+expect 2 "'0xZZ'" play --player-handle 0xZZ
+expect 2 "'4294967296'" play --player-handle 4294967296
+expect 2 "--minutes" play --minutes abc
+expect 2 "--minutes" play --minutes 0
+expect 2 "--frame-ms" play --frame-ms 5000
+expect 2 "--nonsense" play --nonsense
+expect 2 "unknown subcommand 'frobnicate'" frobnicate
+expect 2 "subcommand" 
+expect 0 "Usage" --help
+expect 0 "Usage" play --help
+
+# A session names the files it read; with persistence off it leaves no file behind.
+printf '[SETTINGS]\nENABLE_PERSISTENCE=0\n' > mine.ini
+expect 0 "settings: mine.ini; state file: none (persistence off); minutes awake at the start: 0" play --minutes 3 --ini mine.ini --player-handle 0x12A0B
+[ -e Torporline.dat ] && { echo "FAILED: a state file appeared with persistence off"; failures=$((failures + 1)); }
+expect 0 "3 minute steps" play --minutes 3
+[ "$(cat Torporline.dat 2>/dev/null)" = 3 ] || { echo "FAILED: the state file does not hold 3"; failures=$((failures + 1)); }
+expect 0 "minutes awake at the start: 3" play --minutes 1
+
+[ $failures -eq 0 ] && echo "all command-line cases passed"
+exit $((failures != 0))
