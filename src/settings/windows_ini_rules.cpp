@@ -178,6 +178,7 @@ char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 IniDocument parseIniText(std::string_view bytes) {
     IniDocument document;
     const std::string text = decodeText(bytes, document.encoding);
+    document.containsNul = text.find('\0') != std::string::npos;
     document.sections.push_back({"", 0, {}});
     int number = 1;
     std::size_t start = 0;

@@ -34,6 +34,7 @@ struct IniSection {
 
 struct IniDocument {
     IniEncoding encoding = IniEncoding::Ansi;
+    bool containsNul = false;  // as UTF-16 without a byte-order mark does, read byte by byte
     int lineCount = 0;
     // In file order, headers repeated as they come. The first entry always
     // holds the lines above the first header.
