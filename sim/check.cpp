@@ -339,14 +339,17 @@ void judgeCombinations(Report& report) {
                                        keyValue("MINUTES_UNTIL_VERY_TIRED", s.MINUTES_UNTIL_VERY_TIRED) +
                                        ": the very-tired drain comes first, so the tired amounts never apply"});
     // A pass-out sets the count to very tired minus 10, and the count rises by
-    // one a minute step; the next pass-out needs a count above the threshold.
-    if (s.ENABLE_PASS_OUT && passOut <= veryTired - 9) {
+    // one a minute step; the next pass-out needs a count above its threshold.
+    // Below the very-tired threshold that comes within ten minute steps, and
+    // the pass-outs follow each other (40 against 48 gave 16 in 120 minutes).
+    if (s.ENABLE_PASS_OUT && passOut < veryTired) {
         const std::int64_t stepsApart = std::max<std::int64_t>(1, passOut - (veryTired - 10) + 1);
         report.findings.push_back({"pass-out-again-at-once", lineOf(report, &SettingsRecord::MINUTES_UNTIL_PASS_OUT),
-                                   keyValue("MINUTES_UNTIL_PASS_OUT", s.MINUTES_UNTIL_PASS_OUT) +
-                                       " is at or below MINUTES_UNTIL_VERY_TIRED minus 9: a pass-out sets the count to " +
-                                       std::to_string(veryTired - 10) + ", so the next may come " +
-                                       std::to_string(stepsApart) + " minute step(s) after the last"});
+                                   keyValue("MINUTES_UNTIL_PASS_OUT", s.MINUTES_UNTIL_PASS_OUT) + " is below " +
+                                       keyValue("MINUTES_UNTIL_VERY_TIRED", s.MINUTES_UNTIL_VERY_TIRED) +
+                                       ": a pass-out sets the count to " + std::to_string(veryTired - 10) +
+                                       ", so the next may come " + std::to_string(stepsApart) +
+                                       " minute step(s) after the last, before the player is even very tired again"});
     }
     if (s.CORE_DRAIN_TIMER < 1)
         report.findings.push_back({"drain-timer-below-one", lineOf(report, &SettingsRecord::CORE_DRAIN_TIMER),
