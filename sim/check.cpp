@@ -574,10 +574,14 @@ void printText(const Report& report, std::ostream& out) {
     else
         out << "holds " << shown(state.text) << ", read as " << state.count << " minutes awake\n";
     out << "  First minute step, at " << state.count << " minutes awake: " << state.level;
-    out << "; pass-out " << (state.passOut.draws ? percent(state.passOut.chance) : "not possible");
+    const SettingsRecord& s = report.settings;
+    out << "; pass-out "
+        << (!s.ENABLE_PASS_OUT ? "off" : state.passOut.draws ? percent(state.passOut.chance) : "not yet possible");
     out << "; heavy blink "
-        << (state.heavyBlink.draws ? percent(state.heavyBlink.chance)
-                                   : state.passOut.chance >= 1.0 ? "none (the pass-out comes first)" : "not possible")
+        << (!s.ENABLE_HEAVY_BLINK          ? "off"
+            : state.heavyBlink.draws        ? percent(state.heavyBlink.chance)
+            : state.passOut.chance >= 1.0   ? "none (the pass-out comes first)"
+                                            : "not yet possible")
         << " (the player being free)\n";
 
     if (report.findings.empty()) {
