@@ -53,8 +53,8 @@ struct StepRecord {
     std::int64_t clockBefore;    // pass-out: the in-game time of day it set back...
     std::int64_t clockAfter;     // ...and the one it set, in seconds of the day
     std::int64_t heldMs;         // how long the effects held the script
-    char voiceLine[48];          // "" when nothing was said
-    char voice[16];
+    char voiceLine[64];          // "" when nothing was said
+    char voice[32];
 
     bool operator==(const StepRecord&) const = default;
 };
