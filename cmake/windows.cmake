@@ -41,6 +41,12 @@ if(MSVC)
 else()
   # Nothing to install beside it: the C++ runtime is linked in, and no symbol is exported.
   target_link_options(Torporline PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--exclude-all-symbols -s)
+  # Small: optimised for size (the frame's cost is the game calls, not our code
+  # around them), each function and datum in its own section so that the linker
+  # drops what nothing calls, and stripped.
+  target_compile_options(torporline PRIVATE -Os -ffunction-sections -fdata-sections)
+  target_compile_options(Torporline PRIVATE -Os -ffunction-sections -fdata-sections)
+  target_link_options(Torporline PRIVATE -Wl,--gc-sections)
 endif()
 
 if(MINGW)

@@ -12,10 +12,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -399,11 +401,10 @@ bool readSettingsFile(Report& report, std::string& error) {
 
 // ---- the state file and the first minute step ----
 
-// The plug-in's own reader of the count. It reads a stream today; should it
-// take a C file, the open here is the one line to change.
+// The plug-in's own reader of the count, on the file it opens as the plug-in does.
 bool readSavedCount(const std::string& path, std::int32_t& count) {
-    std::ifstream in(path);
-    return in.is_open() && readMinutesAwake(in, count);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "r"), std::fclose);
+    return in && readMinutesAwake(in.get(), count);
 }
 
 // Runs one gate of the minute step with the plug-in's own code on a fresh

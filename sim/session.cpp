@@ -116,7 +116,7 @@ struct Play {
         started = true;
         result.loadedCount = WakeState.minutesAwake;
         if (Settings.ENABLE_PERSISTENCE) {
-            result.stateFile = STATE_FILE;
+            result.stateFile = StateFileName.file;
             fileContent(result.stateFile, result.stateFound);
             if (options.trace)
                 traceFileAccess(TraceKind::FileRead, traceSeen, result.stateFile);

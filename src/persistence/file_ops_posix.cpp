@@ -1,9 +1,12 @@
-// POSIX: rename replaces the target atomically, even while others have it open.
+// POSIX: no share modes to ask for, and rename replaces the target
+// atomically, even while others have it open.
 #include <sys/stat.h>
 
 #include <cstdio>
 
 #include "persistence/file_ops.h"
+
+std::FILE* openShared(const char* path, const char* mode) { return std::fopen(path, mode); }
 
 bool isReadOnlyFile(const char* path) {
     struct stat status {};
