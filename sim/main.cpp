@@ -11,6 +11,7 @@
 #include <iostream>
 #include <string>
 
+#include "sim/check.h"
 #include "sim/session.h"
 
 namespace {
@@ -56,7 +57,7 @@ std::int32_t parseHandle(const std::string& text) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
-constexpr const char* SUBCOMMANDS[] = {"play"};
+constexpr const char* SUBCOMMANDS[] = {"play", "check"};
 
 }  // namespace
 
@@ -83,6 +84,12 @@ int main(int argc, char** argv) {
                      "(default: ./Torporline.dat)");
     play->add_flag("--trace", options.trace,
                    "Also print every game call, wait and file access: about 58,000 lines per minute step at 33 ms frames");
+
+    sim::CheckOptions checkOptions;
+    CLI::App* check = app.add_subcommand("check", "Tell what a Torporline.ini and a Torporline.dat will do, and what in them will not work as it seems.");
+    check->add_option("--ini", checkOptions.iniFile, "The settings file (default: ./Torporline.ini)");
+    check->add_option("--dat", checkOptions.stateFile, "The state file (default: ./Torporline.dat)");
+    check->add_flag("--json", checkOptions.json, "One JSON document instead of text");
 
     if (argc > 1 && argv[1][0] != '-') {
         bool known = false;
@@ -111,6 +118,8 @@ int main(int argc, char** argv) {
         return status == 0 ? 0 : USAGE_ERROR;
     }
 
+    if (check->parsed())
+        return sim::runCheck(checkOptions, std::cout);
     const sim::SessionResult result = sim::playSession(options, &std::cout);
     return result.summary.errors == 0 ? 0 : 1;
 }
