@@ -10,6 +10,7 @@
 #include "persistence/state_file.h"
 #include "settings/settings.h"
 #include "sim/host.h"
+#include "sim/session.h"
 #include "tiredness/tick.h"
 #include "tiredness/wake_state.h"
 
@@ -79,5 +80,25 @@ void LoadSettings(benchmark::State& state) {
         loadSettings();
 }
 BENCHMARK(LoadSettings);
+
+// The simulator's own speed: whole sessions of the real plug-in on the
+// simulated game, idle frames jumped over, as torporline-sim plays them.
+// With persistence on, every minute step also rewrites the state file, and
+// the file system's time dominates.
+void SimulatedMinuteSteps(benchmark::State& state) {
+    ScratchDirectory scratch;
+    const bool persistence = state.range(0) != 0;
+    std::ofstream("Torporline.ini") << "[SETTINGS]\nENABLE_PERSISTENCE=" << persistence << "\n";
+    sim::SessionOptions options;
+    options.minuteSteps = 2000;
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        const sim::SessionResult result = sim::playSession(options);
+        steps += static_cast<std::int64_t>(result.steps.size());
+        benchmark::DoNotOptimize(result.endCount);
+    }
+    state.counters["minute steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+}
+BENCHMARK(SimulatedMinuteSteps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

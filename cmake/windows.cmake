@@ -2,6 +2,19 @@
 # ScriptHookRDR2.dll through an import library made from our own .def file,
 # and, with MinGW, the end-to-end tests that run it under Wine.
 
+enable_language(RC)
+
+# A version resource for a program, from the project version: FILE_NAME is what
+# the program is shipped as, FILE_TYPE VFT_DLL or VFT_APP.
+function(torporline_version_resource target file_name file_type description)
+  set(VERSION_ORIGINAL_FILENAME ${file_name})
+  get_filename_component(VERSION_INTERNAL_NAME ${file_name} NAME_WE)
+  set(VERSION_FILE_TYPE ${file_type})
+  set(VERSION_FILE_DESCRIPTION ${description})
+  configure_file(${CMAKE_SOURCE_DIR}/src/runtime/version.rc.in ${CMAKE_BINARY_DIR}/${target}_version.rc @ONLY)
+  target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/${target}_version.rc)
+endfunction()
+
 set(LOADER_DEF ${CMAKE_SOURCE_DIR}/src/runtime/ScriptHookRDR2.def)
 if(MSVC)
   set(LOADER_IMPORT_LIB ${CMAKE_BINARY_DIR}/ScriptHookRDR2.lib)
@@ -22,11 +35,18 @@ add_library(Torporline MODULE src/runtime/dll_main.cpp src/runtime/module_init.c
 target_link_libraries(Torporline PRIVATE torporline ${LOADER_IMPORT_LIB})
 add_dependencies(Torporline loader_import_lib)
 set_target_properties(Torporline PROPERTIES PREFIX "" SUFFIX ".asi" OUTPUT_NAME Torporline)
+torporline_version_resource(Torporline Torporline.asi VFT_DLL "Torporline: tiredness for Red Dead Redemption 2")
 if(MSVC)
   set_property(TARGET Torporline torporline PROPERTY MSVC_RUNTIME_LIBRARY "MultiThreaded")
 else()
   # Nothing to install beside it: the C++ runtime is linked in, and no symbol is exported.
   target_link_options(Torporline PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--exclude-all-symbols -s)
+  # Small: optimised for size (the frame's cost is the game calls, not our code
+  # around them), each function and datum in its own section so that the linker
+  # drops what nothing calls, and stripped.
+  target_compile_options(torporline PRIVATE -Os -ffunction-sections -fdata-sections)
+  target_compile_options(Torporline PRIVATE -Os -ffunction-sections -fdata-sections)
+  target_link_options(Torporline PRIVATE -Wl,--gc-sections)
 endif()
 
 if(MINGW)

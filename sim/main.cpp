@@ -11,6 +11,7 @@
 #include <iostream>
 #include <string>
 
+#include "sim/check.h"
 #include "sim/preview_command.h"
 #include "sim/session.h"
 
@@ -57,7 +58,7 @@ std::int32_t parseHandle(const std::string& text) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
-constexpr const char* SUBCOMMANDS[] = {"play", "preview"};
+constexpr const char* SUBCOMMANDS[] = {"play", "check", "preview"};
 
 }  // namespace
 
@@ -79,17 +80,26 @@ int main(int argc, char** argv) {
     play->add_option("--player-handle", handle, "The player character's handle, decimal or 0x hex");
     play->add_option("--frame-ms", options.frameMs, "Length of a game frame in ms")->default_val(33)->check(CLI::Range(1, 1000));
     play->add_option("--ini", options.iniFile, "The settings file (default: ./Torporline.ini, as in the game folder)");
+    play->add_option("--dat", options.stateFile,
+                     "The state file, read at the start and, with persistence on, holding the count at the end "
+                     "(default: ./Torporline.dat)");
     play->add_flag("--trace", options.trace,
                    "Also print every game call, wait and file access: about 58,000 lines per minute step at 33 ms frames");
     sim::PreviewCommand previewCommand;
     CLI::App* preview = sim::addPreviewCommand(app, previewCommand);
+
+    sim::CheckOptions checkOptions;
+    CLI::App* check = app.add_subcommand("check", "Tell what a Torporline.ini and a Torporline.dat will do, and what in them will not work as it seems.");
+    check->add_option("--ini", checkOptions.iniFile, "The settings file (default: ./Torporline.ini)");
+    check->add_option("--dat", checkOptions.stateFile, "The state file (default: ./Torporline.dat)");
+    check->add_flag("--json", checkOptions.json, "One JSON document instead of text");
 
     if (argc > 1 && argv[1][0] != '-') {
         bool known = false;
         for (const char* name : SUBCOMMANDS)
             known = known || std::strcmp(argv[1], name) == 0;
         if (!known) {
-            std::cerr << "torporline-sim: unknown subcommand '" << argv[1] << "'; one of: play, preview\n";
+            std::cerr << "torporline-sim: unknown subcommand '" << argv[1] << "'; one of: play, check, preview\n";
             return USAGE_ERROR;
         }
     }
@@ -111,6 +121,8 @@ int main(int argc, char** argv) {
         return status == 0 ? 0 : USAGE_ERROR;
     }
 
+    if (check->parsed())
+        return sim::runCheck(checkOptions, std::cout);
     if (preview->parsed())
         return sim::runPreviewCommand(previewCommand);
     const sim::SessionResult result = sim::playSession(options, &std::cout);

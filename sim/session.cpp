@@ -12,6 +12,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "persistence/deferred_saves.h"
 #include "persistence/state_file.h"
 #include "settings/settings.h"
 #include "sim/host.h"
@@ -123,7 +124,7 @@ struct Play {
         started = true;
         result.loadedCount = WakeState.minutesAwake;
         if (Settings.ENABLE_PERSISTENCE) {
-            result.stateFile = STATE_FILE;
+            result.stateFile = StateFileName.file;
             fileContent(result.stateFile, result.stateFound);
             if (options.trace)
                 traceFileAccess(TraceKind::FileRead, traceSeen, result.stateFile);
@@ -227,6 +228,11 @@ SessionResult playSession(const SessionOptions& options, std::ostream* live) {
     }
     host.onFrame = [&play] { play.onFrame(); };
     host.onEffectWait = [&play] { play.onEffectWait(); };
+    const std::string temporaryFile = options.stateFile + ".new";
+    const StateFileNameRecord plugInNames = StateFileName;
+    StateFileName = {options.stateFile.c_str(), temporaryFile.c_str()};
+    DeferredSaves = {};
+    DeferredSaves.on = options.deferSaves && !options.trace;
 
     loadModule(options.iniFile.c_str());
     // Before the first frame: the one-time load of the state file never runs.
@@ -236,6 +242,8 @@ SessionResult playSession(const SessionOptions& options, std::ostream* live) {
     }
     runScript();
     unloadModule();
+    finishDeferredSaves();
+    StateFileName = plugInNames;
     host.onFrame = nullptr;
     host.onEffectWait = nullptr;
     if (live != nullptr)

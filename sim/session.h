@@ -32,6 +32,11 @@ struct SessionOptions {
     bool trace = false;           // also print every game call, wait and file access
     bool jumpIdleFrames = true;   // off: every frame is played one by one (the same result, slower)
     std::string iniFile = ".\\Torporline.ini";  // as the plug-in names it in the game folder
+    std::string stateFile = "Torporline.dat";    // the same in the current folder; the new count goes to FILE.new first
+    // Keep the saves in memory and write the last one out at the end: the
+    // same file as saving every minute step, without a rename per step.
+    // Off while tracing, which shows every save as it reaches the disk.
+    bool deferSaves = true;
     // For the preview, which plays thousands of sessions from a chosen count
     // and must never touch the player's Torporline.dat: right after the
     // settings are read, persistence is forced off (nothing is read or written
@@ -64,8 +69,8 @@ struct StepRecord {
     std::int64_t clockAfter;     // ...and the one it set, in seconds of the day
     std::int64_t heldMs;         // how long the effects held the script
     std::int64_t darkMs;         // from the step's first fade-out to the end of its last fade-in
-    char voiceLine[48];          // "" when nothing was said
-    char voice[16];
+    char voiceLine[64];          // "" when nothing was said
+    char voice[32];
 
     bool operator==(const StepRecord&) const = default;
 };

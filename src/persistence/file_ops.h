@@ -1,6 +1,12 @@
-// The two things the state file needs that the standard library does not
-// offer the same way on Windows and POSIX.
+// The things the state file needs that the standard library does not offer
+// the same way on Windows and POSIX.
 #pragma once
+
+#include <cstdio>
+
+// fopen, with other programs free to read and write the file while it is
+// open: the state file is the player's, and a tool may watch or edit it.
+std::FILE* openShared(const char* path, const char* mode);
 
 // True when the file exists and may not be written: the read-only attribute
 // on Windows, no write permission bit on POSIX. Checked by us, because a
@@ -14,3 +20,8 @@ enum class ReplaceResult {
 };
 
 ReplaceResult replaceFile(const char* from, const char* to);
+
+#ifdef _WIN32
+// What a refused MoveFileEx means, from its GetLastError code.
+ReplaceResult replaceResultOfError(unsigned long windowsError);
+#endif

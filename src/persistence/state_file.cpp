@@ -2,74 +2,99 @@
 // beside the state file and moves it over the old one in one step, so a full
 // disk or a game killed mid-save leaves the old count, never an empty or
 // half-written file. The content and the name stay what other programs know.
+//
+// C stdio rather than file streams: the streams would bring the C++ locale
+// machinery into the module, nine tenths of its size, for one number.
 #include "persistence/state_file.h"
 
+#include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <istream>
 
 #include "persistence/file_faults.h"
 #include "persistence/file_ops.h"
+#include "tiredness/arithmetic.h"
 #include "tiredness/wake_state.h"
 
 FileFaultsRecord FileFaults;
+StateFileNameRecord StateFileName = {"Torporline.dat", "Torporline.dat.new"};
 
 namespace {
 
+// The white space of the C locale, which formatted reading skips.
+bool isFileSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+bool isDigit(int c) { return c >= '0' && c <= '9'; }
+
+// Above every 32-bit magnitude: digits past it cannot bring a number back in range.
+constexpr std::int64_t BEYOND_RANGE = std::int64_t{1} << 32;
+
 // The whole save into `path`, each step checked.
 bool writeCount(const char* path) {
+    char text[16];
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, WakeState.minutesAwake);
+    const std::size_t length = static_cast<std::size_t>(end.ptr - text);
     if (injectedFault())
         return false;
-    std::ofstream out(path, std::ios::out | std::ios::trunc);
-    if (!out.is_open())
+    std::FILE* out = openShared(path, "w");
+    if (out == nullptr)
         return false;
-    if (injectedFault() || !(out << WakeState.minutesAwake))
-        return false;
-    if (injectedFault() || !out.flush())
-        return false;
-    out.close();
-    return !injectedFault() && !out.fail();
+    // Unbuffered: the few bytes go out in one write, and the C runtime neither
+    // allocates a buffer nor asks the file system what size it should be.
+    std::setvbuf(out, nullptr, _IONBF, 0);
+    const bool written = !injectedFault() && std::fwrite(text, 1, length, out) == length &&
+                         !injectedFault() && std::fflush(out) == 0;
+    // Closed in every case, so no handle outlives the save.
+    const bool closed = std::fclose(out) == 0;
+    return written && !injectedFault() && closed;
 }
 
 }  // namespace
 
-bool readMinutesAwake(std::istream& in, std::int32_t& minutes) {
-    in >> std::ws;
-    if (in.peek() == std::char_traits<char>::eof())
+bool readMinutesAwake(std::FILE* in, std::int32_t& minutes) {
+    int c = std::getc(in);
+    while (isFileSpace(c))
+        c = std::getc(in);
+    if (c == EOF)
         return false;
-    // Formatted extraction has the file's rules: optional sign, base ten,
-    // stops at the first non-digit, 0 when there is no digit, clamped to the
-    // range when the number is too large.
-    std::int32_t value = 0;
-    in >> value;
-    minutes = value;
+    const bool negative = c == '-';
+    if (c == '+' || c == '-')
+        c = std::getc(in);
+    // All the digits are read, however many; the magnitude stops growing once
+    // it is out of range, so it cannot overflow.
+    std::int64_t magnitude = 0;
+    for (; isDigit(c); c = std::getc(in))
+        if (magnitude < BEYOND_RANGE)
+            magnitude = magnitude * 10 + (c - '0');
+    // No digit at all leaves the magnitude at 0, which is what it reads as.
+    minutes = clampToInt32(negative ? -magnitude : magnitude);
     return true;
 }
 
 void loadMinutesAwake() {
-    std::ifstream in(STATE_FILE);
-    if (in.is_open())
+    if (std::FILE* in = openShared(StateFileName.file, "r")) {
         readMinutesAwake(in, WakeState.minutesAwake);
+        std::fclose(in);
+    }
     // Tried once per module load, whatever came of it.
     WakeState.stateLoaded = true;
 }
 
 void saveMinutesAwake() {
-    if (isReadOnlyFile(STATE_FILE))
+    if (isReadOnlyFile(StateFileName.file))
         return;
-    if (writeCount(STATE_FILE_TEMPORARY)) {
+    if (writeCount(StateFileName.temporary)) {
         const ReplaceResult replaced =
-            injectedFault() ? ReplaceResult::Failed : replaceFile(STATE_FILE_TEMPORARY, STATE_FILE);
+            injectedFault() ? ReplaceResult::Failed : replaceFile(StateFileName.temporary, StateFileName.file);
         if (replaced == ReplaceResult::Replaced)
             return;
         if (replaced == ReplaceResult::InUse) {
             // Another program holds the file open: rewrite it in place, as
             // sharing it means, and accept that this one save is not atomic.
-            std::remove(STATE_FILE_TEMPORARY);
-            writeCount(STATE_FILE);
+            std::remove(StateFileName.temporary);
+            writeCount(StateFileName.file);
             return;
         }
     }
     // Nothing is reported; the next minute step tries again.
-    std::remove(STATE_FILE_TEMPORARY);
+    std::remove(StateFileName.temporary);
 }

@@ -4,11 +4,17 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
+#include <cstdio>
 
-inline constexpr const char* STATE_FILE = "Torporline.dat";
-// The new count is written here first, beside the state file, then moved over it.
-inline constexpr const char* STATE_FILE_TEMPORARY = "Torporline.dat.new";
+// The two names the state file goes by, relative to the current directory,
+// which in the game is its folder. The plug-in never changes them; the
+// simulator may point them elsewhere before the first step.
+struct StateFileNameRecord {
+    const char* file;       // "Torporline.dat"
+    const char* temporary;  // "Torporline.dat.new": the new count goes here first, then moves over `file`
+};
+
+extern StateFileNameRecord StateFileName;
 
 // Reads the count into minutesAwake, if the file can be opened and holds more
 // than white space, and marks the state as loaded in every case.
@@ -21,5 +27,6 @@ void saveMinutesAwake();
 // The reader on its own: white space, an optional sign, decimal digits up to
 // the first other character. No digits read as 0, a number out of range as
 // the nearer limit. Gives false, leaving `minutes` alone, when the text is
-// empty or white space only.
-bool readMinutesAwake(std::istream& in, std::int32_t& minutes);
+// empty or white space only. Reads `in` up to the first character after the
+// number.
+bool readMinutesAwake(std::FILE* in, std::int32_t& minutes);

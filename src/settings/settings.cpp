@@ -27,12 +27,14 @@ const SettingRow SETTING_ROWS[SETTING_COUNT] = {
 
 void loadSettings() { loadSettingsFrom(SETTINGS_FILE); }
 
+void storeSetting(SettingsRecord& record, const SettingRow& row, std::int32_t value) {
+    if (row.number != nullptr)
+        record.*row.number = value;
+    else
+        record.*row.onOff = value != 0;
+}
+
 void loadSettingsFrom(const char* path) {
-    for (const SettingRow& row : SETTING_ROWS) {
-        const std::int32_t value = readIniInt(row.section, row.key, row.defaultValue, path);
-        if (row.number != nullptr)
-            Settings.*row.number = value;
-        else
-            Settings.*row.onOff = value != 0;
-    }
+    for (const SettingRow& row : SETTING_ROWS)
+        storeSetting(Settings, row, readIniInt(row.section, row.key, row.defaultValue, path));
 }

@@ -46,6 +46,10 @@ extern const SettingRow SETTING_ROWS[SETTING_COUNT];
 // The settings file, relative to the process's current directory.
 inline constexpr const char* SETTINGS_FILE = ".\\Torporline.ini";
 
+// One key's value into its field: a switch is on for any value but 0.
+void storeSetting(SettingsRecord& record, const SettingRow& row, std::int32_t value);
+
+// The plug-in's read, of SETTINGS_FILE.
 void loadSettings();
 // The same read from another file: the simulator's choice of settings file.
 void loadSettingsFrom(const char* path);

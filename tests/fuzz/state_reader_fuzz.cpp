@@ -2,10 +2,9 @@
 // rules: any bytes must give the same answer, and nothing the sanitizers see.
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 #include <string>
 
-#include "persistence/state_file.h"
+#include "read_bytes.h"
 
 namespace {
 
@@ -37,13 +36,6 @@ bool reference(const std::string& text, std::int32_t& minutes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    std::istringstream in(text);
-    std::int32_t minutes = 555;
-    const bool read = readMinutesAwake(in, minutes);
-    std::int32_t expected = 555;
-    const bool expectedRead = reference(text, expected);
-    if (read != expectedRead || minutes != expected)
-        __builtin_trap();
+    checkReaderAgainst(reference, data, size);
     return 0;
 }

@@ -17,18 +17,29 @@
 
 namespace {
 
+// The names other programs know; the plug-in's defaults must stay these.
+const char* const STATE_FILE = "Torporline.dat";
+const char* const STATE_FILE_TEMPORARY = "Torporline.dat.new";
+
 class StateFile : public SimTest {
   protected:
     void SetUp() override {
         SimTest::SetUp();
         // Only the count and the file matter here.
         Settings.ENABLE_HEAVY_BLINK = Settings.ENABLE_PASS_OUT = false;
+        savedName = StateFileName;
+    }
+    void TearDown() override {
+        StateFileName = savedName;
+        SimTest::TearDown();
     }
     void minuteStep() {
         world.setTimerA(60000);
         onTick();
     }
     bool exists(const char* name) const { return std::filesystem::exists(directory / name); }
+
+    StateFileNameRecord savedName{};
 };
 
 TEST_F(StateFile, EachMinuteStepWritesTheCountAfterTheFirstStepLoadedIt) {
@@ -187,6 +198,26 @@ TEST_F(StateFile, AKillDuringASaveNeverLeavesAnEmptyOrPartialFile) {
         lastSeen = value;
     }
     EXPECT_GT(lastSeen, 1);
+}
+
+// The simulator can keep its count elsewhere; load and save both follow the
+// record, and the default names are left alone.
+TEST_F(StateFile, LoadAndSaveUseTheNamesInTheRecord) {
+    std::filesystem::create_directory(directory / "elsewhere");
+    writeFile("elsewhere/count", "30");
+    writeFile(STATE_FILE, "70");
+    StateFileName = {"elsewhere/count", "elsewhere/count.next"};
+    minuteStep();
+    EXPECT_EQ(WakeState.minutesAwake, 31);
+    EXPECT_EQ(readFile("elsewhere/count"), "31");
+    EXPECT_FALSE(exists("elsewhere/count.next"));
+    EXPECT_EQ(readFile(STATE_FILE), "70");
+    EXPECT_FALSE(exists(STATE_FILE_TEMPORARY));
+
+    // The temporary name is the one the save writes first: in its way, the save fails.
+    std::filesystem::create_directory(directory / "elsewhere/count.next");
+    minuteStep();
+    EXPECT_EQ(readFile("elsewhere/count"), "31");
 }
 
 TEST_F(StateFile, TheSimulatorContinuesTheCountOfAnEarlierSession) {

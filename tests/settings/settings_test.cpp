@@ -51,6 +51,20 @@ const IniCase INI_CASES[] = {
     {"EmptyFile", "", [] { return Settings.CHANCE_TO_BLINK; }, 35},
     {"EmptyValueIsTheDefault", "[SETTINGS]\nCHANCE_TO_BLINK=  \n", [] { return Settings.CHANCE_TO_BLINK; }, 35},
     {"EmptyFirstOccurrenceWins", "[SETTINGS]\nCHANCE_TO_BLINK=\nCHANCE_TO_BLINK=60\n", [] { return Settings.CHANCE_TO_BLINK; }, 35},
+    // Windows' rules where a common INI library reads otherwise; the
+    // comparison with Windows over tests/settings/ini_corpus has the rest.
+    {"QuotesAroundTheValue", "[SETTINGS]\nCHANCE_TO_BLINK=\"50\"\n", [] { return Settings.CHANCE_TO_BLINK; }, 50},
+    {"EmptyQuotesAreTheDefault", "[SETTINGS]\nCHANCE_TO_BLINK=''\n", [] { return Settings.CHANCE_TO_BLINK; }, 35},
+    {"NoInlineComment", "[SETTINGS]\nCHANCE_TO_BLINK= ; later\n", [] { return Settings.CHANCE_TO_BLINK; }, 0},
+    {"ARepeatedSectionIsNotRead", "[SETTINGS]\nOTHER=1\n[SETTINGS]\nCHANCE_TO_BLINK=50\n", [] { return Settings.CHANCE_TO_BLINK; }, 35},
+    {"AKeyWithoutEqualsHidesALaterLine", "[SETTINGS]\nCHANCE_TO_BLINK\nCHANCE_TO_BLINK=50\n", [] { return Settings.CHANCE_TO_BLINK; }, 35},
+    {"AColonIsNoEquals", "[SETTINGS]\nCHANCE_TO_BLINK: 50\n", [] { return Settings.CHANCE_TO_BLINK; }, 35},
+    {"AnIndentedLineIsAKeyOfItsOwn", "[SETTINGS]\nCHANCE_TO_BLINK=50\n  ENABLE_PASS_OUT=0\n", [] { return Settings.ENABLE_PASS_OUT; }, 0},
+    {"ALoneCrEndsALine", "[SETTINGS]\rCHANCE_TO_BLINK=73\r", [] { return Settings.CHANCE_TO_BLINK; }, 73},
+    {"HexadecimalPrefix", "[SETTINGS]\nCHANCE_TO_BLINK=0x10\n", [] { return Settings.CHANCE_TO_BLINK; }, 16},
+    {"CtrlZBeforeTheNumber", "[SETTINGS]\nCHANCE_TO_BLINK=\x1a\x01" "50\n", [] { return Settings.CHANCE_TO_BLINK; }, 50},
+    {"OnlyTheFirst29CharactersCount", "[SETTINGS]\nCHANCE_TO_BLINK=0000000000000000000000000000050\n", [] { return Settings.CHANCE_TO_BLINK; }, 0},
+    {"SectionNameRunsToTheLastBracket", "[SETTINGS] ; see [notes]\nCHANCE_TO_BLINK=50\n", [] { return Settings.CHANCE_TO_BLINK; }, 35},
 };
 
 void PrintTo(const IniCase& row, std::ostream* out) { *out << row.name; }
@@ -78,8 +92,16 @@ TEST_F(SettingsFile, AFullFileSetsEveryField) {
     EXPECT_EQ(allValues(), (std::vector<std::int64_t>{10, 20, 30, 4, 5, 6, 7, 8, 9, 10, 0, 11, 0, 0, 0, 0}));
 }
 
-// Whatever bytes the file holds, every setting gets a value and the read ends.
+// Whatever bytes the file holds, every setting gets a value and the read ends;
+// random bytes never spell another key, so every other key keeps its default.
 TEST_F(SettingsFile, ArbitraryBytesNeverBreakTheRead) {
+    const auto othersAreDefaults = [] {
+        std::vector<std::int64_t> values = allValues();
+        std::vector<std::int64_t> expected = DEFAULTS;
+        values.erase(values.begin() + 11);  // CHANCE_TO_BLINK, the key the bytes follow
+        expected.erase(expected.begin() + 11);
+        return values == expected;
+    };
     std::mt19937 random(7);
     for (int file = 0; file < 200; ++file) {
         std::string bytes(static_cast<std::size_t>(random() % 2000), '\0');
@@ -90,11 +112,15 @@ TEST_F(SettingsFile, ArbitraryBytesNeverBreakTheRead) {
         if (file % 2 == 0)
             bytes = "[SETTINGS]\nCHANCE_TO_BLINK=" + bytes;
         writeFile("Torporline.ini", bytes);
+        Settings = {};
         loadSettings();
+        ASSERT_TRUE(othersAreDefaults()) << "file " << file;
     }
     writeFile("Torporline.ini", "[SETTINGS]\nCHANCE_TO_BLINK=" + std::string(5000, '9') + "\n");
     loadSettings();
-    SUCCEED();
+    EXPECT_TRUE(othersAreDefaults());
+    // As Windows reads it: the low 32 bits of the first 29 nines.
+    EXPECT_EQ(Settings.CHANCE_TO_BLINK, -1610612737);
 }
 
 TEST_F(SettingsFile, TheReleaseSettingsFileHoldsExactlyTheDefaults) {
@@ -110,11 +136,26 @@ TEST_F(SettingsFile, TheReleaseSettingsFileHoldsExactlyTheDefaults) {
 }
 
 TEST_F(SettingsFile, TheFileIsReadOnlyWhenAskedAndNeverWritten) {
-    writeFile("Torporline.ini", "[TIMERS]\nMINUTES_UNTIL_TIRED=10\n");
+    // Lines a tidying writer would change: no final line end, a duplicate, a missing key.
+    const std::string written = "[TIMERS]\r\nMINUTES_UNTIL_TIRED=10\nMINUTES_UNTIL_TIRED=11\n  [SETTINGS]";
+    writeFile("Torporline.ini", written);
     loadSettings();
+    EXPECT_EQ(Settings.MINUTES_UNTIL_TIRED, 10);
+    EXPECT_EQ(readFile("Torporline.ini"), written);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory), {}), 1) << "no file beside it either";
     writeFile("Torporline.ini", "[TIMERS]\nMINUTES_UNTIL_TIRED=99\n");
     EXPECT_EQ(Settings.MINUTES_UNTIL_TIRED, 10);  // an edit waits for the next module load
-    EXPECT_EQ(readFile("Torporline.ini"), "[TIMERS]\nMINUTES_UNTIL_TIRED=99\n");
+}
+
+TEST_F(SettingsFile, AnotherFileIsReadByTheSameRules) {
+    writeFile("Torporline.ini", "[SETTINGS]\nCHANCE_TO_BLINK=60\n");
+    writeFile("other.ini", "[SETTINGS]\nCHANCE_TO_BLINK=\"50\"\n");
+    loadSettingsFrom("other.ini");
+    EXPECT_EQ(Settings.CHANCE_TO_BLINK, 50);
+    loadSettings();
+    EXPECT_EQ(Settings.CHANCE_TO_BLINK, 60);
+    loadSettingsFrom("missing.ini");
+    EXPECT_EQ(allValues(), DEFAULTS);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The simulator's session: its per-step records against what the plug-in
 // does at its thresholds, the printed form pinned once, and the jump over
 // idle frames giving exactly what frame-by-frame play gives.
+#include <filesystem>
 #include <sstream>
 
 #include "sim/session.h"
+#include "persistence/state_file.h"
 #include "sim/session_print.h"
 #include "support/sim_fixture.h"
 
@@ -159,6 +161,68 @@ TEST_F(Session, JumpingOverIdleFramesGivesWhatFrameByFramePlayGives) {
     EXPECT_GT(blinks, 0);
     EXPECT_GT(passOuts, 0);
     EXPECT_EQ(asleep, 16);
+}
+
+// Saves kept in memory and written out at the end leave the very file that a
+// save in every minute step leaves, whatever state the file was in.
+TEST_F(Session, DeferredSavesLeaveTheFileThatSavingEveryStepLeaves) {
+    struct Case {
+        const char* name;
+        const char* saved;  // nullptr: no file
+        bool readOnly;
+        const char* ini;
+        std::vector<sim::StepRange> sleeps;
+    };
+    const Case cases[] = {
+        {"no file", nullptr, false, "", {}},
+        {"a count", "95", false, "", {}},
+        {"asleep at the end", "40", false, "", {{9, 10}}},
+        {"read-only", "95", true, "", {}},
+        {"persistence off", "95", false, "[SETTINGS]\nENABLE_PERSISTENCE=0\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string content[2];
+        bool present[2], temporaryLeft[2];
+        for (const bool defer : {false, true}) {
+            std::filesystem::remove("Torporline.dat");
+            if (c.saved != nullptr)
+                writeFile("Torporline.dat", c.saved);
+            if (c.readOnly)
+                std::filesystem::permissions("Torporline.dat", std::filesystem::perms::owner_read);
+            writeFile("Torporline.ini", c.ini);
+            sim::SessionOptions options;
+            options.minuteSteps = 10;
+            options.sleeps = c.sleeps;
+            options.deferSaves = defer;
+            sim::playSession(options);
+            present[defer] = std::filesystem::exists("Torporline.dat");
+            content[defer] = readFile("Torporline.dat");
+            temporaryLeft[defer] = std::filesystem::exists("Torporline.dat.new");
+            std::filesystem::permissions("Torporline.dat", std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::replace);
+        }
+        EXPECT_EQ(present[0], present[1]);
+        EXPECT_EQ(content[0], content[1]);
+        EXPECT_FALSE(temporaryLeft[0] || temporaryLeft[1]);
+    }
+    EXPECT_EQ(readFile("Torporline.dat"), "95");  // the last case: persistence off
+}
+
+// --dat names the state file: read at the start, written at the end, the
+// plug-in's own name untouched afterwards.
+TEST_F(Session, TheStateFileCanBeNamed) {
+    std::filesystem::create_directories("saves");
+    writeFile("saves/mine.dat", "30");
+    sim::SessionOptions options;
+    options.minuteSteps = 3;
+    options.stateFile = "saves/mine.dat";
+    const sim::SessionResult result = sim::playSession(options);
+    EXPECT_EQ(result.loadedCount, 30);
+    EXPECT_TRUE(result.stateFound);
+    EXPECT_EQ(readFile("saves/mine.dat"), "33");
+    EXPECT_FALSE(std::filesystem::exists("Torporline.dat"));
+    EXPECT_STREQ(StateFileName.file, "Torporline.dat");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "support/sim_fixture.h"
 
+#include "persistence/deferred_saves.h"
 #include "persistence/file_faults.h"
+#include "persistence/state_file.h"
 
 #include <unistd.h>
 
@@ -20,6 +22,8 @@ void SimTest::SetUp() {
     sim::host = sim::HostRecord{};
     WakeState = {};
     FileFaults = {};
+    DeferredSaves = {};
+    StateFileName = {"Torporline.dat", "Torporline.dat.new"};
     loadSettings();  // no file here yet: the built-in defaults
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "fiber_loader.h"
+#include "persistence/file_ops.h"
 
 namespace {
 
@@ -188,7 +189,9 @@ TEST_F(WindowsModule, TheReaderOfTheWindowsBuild) {
     const Case cases[] = {{"  42\r\n", "43"},     {"+7", "8"},    {"007", "8"},     {"12 34", "13"},
                           {"120abc", "121"},      {"abc", "1"},   {"- 5", "1"},     {"", "1"},
                           {" \r\n", "1"},         {"\xEF\xBB\xBF" "5", "1"},        {"-15", "-14"},
-                          {"99999999999", "2147483647"}, {"-99999999999", "-2147483647"}};
+                          {"99999999999", "2147483647"}, {"-99999999999", "-2147483647"},
+                          // Text mode: a lone CR, Ctrl-Z and a Latin-1 no-break space each end or refuse the number.
+                          {"4\r2", "5"}, {"\r\r\n42", "43"}, {"4\x1A" "2", "5"}, {"\xA0" "42", "1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved);
         write("Torporline.dat", c.saved);
@@ -220,6 +223,28 @@ TEST_F(WindowsModule, AStateFileHeldOpenByAnotherProgramIsRewrittenInPlace) {
     EXPECT_FALSE(std::filesystem::exists(folder / "Torporline.dat.new"));
 }
 
+// Which refusals of the replace fall back to the rewrite in place. Wine
+// answers a held file with access denied only, so the other codes Windows
+// may give are checked here, on the mapping itself.
+TEST(ReplaceRefusal, AFileInUseIsToldFromOtherFailures) {
+    struct Case {
+        const char* name;
+        DWORD error;
+        ReplaceResult expected;
+    };
+    const Case cases[] = {
+        {"sharing violation", ERROR_SHARING_VIOLATION, ReplaceResult::InUse},
+        {"lock violation", ERROR_LOCK_VIOLATION, ReplaceResult::InUse},
+        {"access denied", ERROR_ACCESS_DENIED, ReplaceResult::InUse},
+        {"disk full", ERROR_DISK_FULL, ReplaceResult::Failed},
+        {"path not found", ERROR_PATH_NOT_FOUND, ReplaceResult::Failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(replaceResultOfError(c.error), c.expected);
+    }
+}
+
 // The settings file of the release is the built-in defaults written out: a
 // long session with it plays exactly as one without any settings file.
 TEST_F(WindowsModule, TheReleaseSettingsFileGivesTheBuiltInDefaults) {
@@ -238,28 +263,62 @@ TEST_F(WindowsModule, TheReleaseSettingsFileGivesTheBuiltInDefaults) {
     EXPECT_TRUE(traces[0] == traces[1]);
 }
 
+// The bytes in use in all the process's heaps, the C runtime's among them.
+std::size_t heapBytesInUse() {
+    HANDLE heaps[64];
+    const DWORD count = GetProcessHeaps(64, heaps);
+    std::size_t busy = 0;
+    for (DWORD i = 0; i < count && i < 64; ++i) {
+        PROCESS_HEAP_ENTRY entry{};
+        HeapLock(heaps[i]);
+        while (HeapWalk(heaps[i], &entry))
+            if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0)
+                busy += entry.cbData;
+        HeapUnlock(heaps[i]);
+    }
+    return busy;
+}
+
+SIZE_T privateBytes() {
+    PROCESS_MEMORY_COUNTERS memory{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
+    return memory.PagefileUsage;
+}
+
+// Wine answers GetProcessHandleCount with 0 whatever is open, so what is
+// checked is what it does report: the module gone after each FreeLibrary; no
+// file of the game folder still held open (a handle left open without delete
+// sharing would make the delete fail); the heaps' bytes in use, to the byte,
+// and the private bytes (Wine's pagefile usage), which also see what the heaps
+// do not, flat over the cycles once the first ones have warmed up.
 TEST_F(WindowsModule, AHundredLoadsAndUnloadsLeakNothing) {
-    auto snapshot = [] {
-        DWORD handles = 0;
-        GetProcessHandleCount(GetCurrentProcess(), &handles);
-        PROCESS_MEMORY_COUNTERS memory{};
-        GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
-        return std::pair<DWORD, SIZE_T>{handles, memory.PagefileUsage};
-    };
-    std::pair<DWORD, SIZE_T> warm{};
-    for (int cycle = 1; cycle <= 100; ++cycle) {
+    constexpr int WARM_UP_CYCLES = 10;
+    constexpr int CYCLES = 100;
+    std::size_t warmHeap = 0;
+    SIZE_T warmPrivate = 0;
+    for (int cycle = 1; cycle <= WARM_UP_CYCLES + CYCLES; ++cycle) {
+        SCOPED_TRACE("cycle " + std::to_string(cycle));
         world.trace.clear();
         world.events.clear();
+        write("Torporline.dat", "5");
         load();
-        runner::runFrames(3);
+        // Each cycle loads the count and saves it once.
+        ASSERT_TRUE(runner::runMinuteSteps(1));
         unload();
-        if (cycle == 10)
-            warm = snapshot();
+        ASSERT_EQ(GetModuleHandleA("Torporline.asi"), nullptr);
+        ASSERT_EQ(read("Torporline.dat"), "6");
+        ASSERT_TRUE(DeleteFileA("Torporline.dat")) << GetLastError();
+        if (cycle == WARM_UP_CYCLES) {
+            warmHeap = heapBytesInUse();
+            warmPrivate = privateBytes();
+        }
     }
-    const auto last = snapshot();
-    EXPECT_LE(last.first, warm.first + 2);
-    EXPECT_LT(last.second, warm.second + 2 * 1024 * 1024);
-    EXPECT_EQ(GetModuleHandleA("Torporline.asi"), nullptr);
+    // Less than three bytes per cycle on the heaps: a leak of one small block
+    // per load shows. A few pages of slack in the private bytes.
+    const std::size_t lastHeap = heapBytesInUse();
+    const SIZE_T lastPrivate = privateBytes();
+    EXPECT_LE(lastHeap, warmHeap + 256) << "heaps grew by " << (lastHeap - warmHeap) << " bytes";
+    EXPECT_LE(lastPrivate, warmPrivate + 16 * 1024) << "private bytes grew by " << (lastPrivate - warmPrivate);
 }
 
 }  // namespace

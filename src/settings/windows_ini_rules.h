@@ -1,0 +1,74 @@
+// The settings file as Windows' own INI reader sees it, for the hosts that do
+// not have that reader: the simulator, its settings check and the tests. Each
+// rule was found by giving Windows' reader (Wine's, standing in for it) the same
+// bytes, and the differential test over tests/settings/ini_corpus holds it there.
+// The parse keeps what it saw (sections, keys, lines), so a tool can show where a
+// value came from with the very rules that chose it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class IniEncoding {
+    Ansi,          // no byte-order mark: one character per byte
+    Utf8,          // EF BB BF
+    Utf16Little,   // FF FE
+    Utf16Big,      // FE FF
+};
+
+// One line that names a key, `KEY=value` or a bare `KEY`.
+struct IniKeyLine {
+    std::string name;    // trimmed, then cut at a NUL; UTF-8
+    bool hasEquals;      // a line without '=' names the key but gives it no value
+    std::string value;   // trimmed, then cut at a NUL, quotes still on; UTF-8
+    int line;            // counted from 1, a CR LF pair being one line end
+};
+
+struct IniSection {
+    std::string name;  // trimmed, then cut at a NUL; "" for the lines above the first header
+    int line;          // of the header; 0 for the lines above the first header
+    std::vector<IniKeyLine> keys;
+};
+
+struct IniDocument {
+    IniEncoding encoding = IniEncoding::Ansi;
+    bool containsNul = false;  // as UTF-16 without a byte-order mark does, read byte by byte
+    int lineCount = 0;
+    // In file order, headers repeated as they come. The first entry always
+    // holds the lines above the first header.
+    std::vector<IniSection> sections;
+};
+
+// Splits the file's bytes into sections and keys. Never fails: bytes that
+// fit no rule end up as key lines no one asks for, as on Windows.
+IniDocument parseIniText(std::string_view bytes);
+// The whole file, parsed; false (and an empty document) when it cannot be opened or read.
+bool readIniFile(const char* path, IniDocument& document);
+
+// Names compare without regard to the case of ASCII letters; every other
+// character must be the same. Only the first section of a name is ever read,
+// and within it only the first line of a key.
+bool sameIniName(std::string_view a, std::string_view b);
+const IniSection* findIniSection(const IniDocument& document, std::string_view name);
+const IniKeyLine* findIniKey(const IniSection& section, std::string_view name);
+
+// The value Windows hands out: without one pair of matching quotes around it.
+std::string_view iniValueText(const IniKeyLine& key);
+// The integer Windows makes of a value's text: at most its first 29
+// characters; control characters and spaces skipped; one optional sign; a
+// "0x", "0o" or "0b" prefix for base 16, 8 or 2, else base 10; digits up to
+// the first that does not belong to the base (0 when there is none); the low
+// 32 bits of a longer number.
+std::int32_t iniIntegerOf(std::string_view text);
+
+// What the reader made of one key: the line it used, if any, and the value.
+struct IniIntRead {
+    const IniSection* section;  // the first section of that name, or null
+    const IniKeyLine* key;      // the first line of that key in it, or null
+    bool usedFallback;          // no section, no key, no '=' or an empty value
+    std::int32_t value;
+};
+IniIntRead readIniIntFrom(const IniDocument& document, std::string_view section, std::string_view key,
+                          std::int32_t fallback);

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Torporline.asi must stay small: the plug-in is a few kilobytes of its own
+# code, and the C++ stream and locale machinery alone would make it 900 KB.
+# Prints the size; fails above the limit, with the largest symbols to look at.
+set -euo pipefail
+objdump=$1
+module=$2
+limit=$3
+size=$(stat -c %s "$module")
+echo "Torporline.asi: $size bytes (limit $limit)"
+if [ "$size" -gt "$limit" ]; then
+  echo "too large; the module's sections:"
+  "$objdump" -h "$module" | sed -n '/^Idx/,$p'
+  echo "link with -Wl,-Map,Torporline.map and look for libstdc++ members to see what pulled them in"
+  exit 1
+fi
