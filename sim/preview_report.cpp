@@ -395,9 +395,18 @@ svg::Panel panelAt(double top, const std::string& title, int hours) {
     return panel;
 }
 
+// An axis from low to high, widened to whole steps of its ticks.
+svg::Axis roundedAxis(double low, double high, const std::string& title, const std::string& unit) {
+    const std::vector<double> rough = svg::roundTicks(low, high, 5);
+    const double step = rough.size() > 1 ? rough[1] - rough[0] : std::max(high - low, 1.0);
+    const double min = std::floor(low / step) * step;
+    const double max = std::max(std::ceil(high / step) * step, min + step);
+    return {min, max, title, svg::roundTicks(min, max, 5), unit};
+}
+
 svg::Panel countPanel(const PreviewReport& report, double top) {
     svg::Panel panel = panelAt(top, "Minutes awake in a few sessions", report.options.hours);
-    double highest = 10;
+    double lowest = 0, highest = 10;
     for (std::size_t run = 0; run < report.runs.size(); ++run) {
         const PreviewRun& r = report.runs[run];
         const std::size_t samples = std::min<std::size_t>(r.totals.sampleCounts.size(), 3);
@@ -406,29 +415,38 @@ svg::Panel countPanel(const PreviewReport& report, double top) {
             for (const CountPoint& point : r.totals.sampleCounts[i]) {
                 curve.points.push_back({static_cast<double>(point.playMs) / 3600000.0, static_cast<double>(point.count)});
                 highest = std::max(highest, static_cast<double>(point.count));
+                lowest = std::min(lowest, static_cast<double>(point.count));
             }
             panel.lines.push_back(curve);
         }
-        // The thresholds; the second file's only where they differ from the first's.
-        const SettingsRecord& settings = r.settings;
-        const SettingsRecord& first = report.runs[0].settings;
-        const std::string suffix = runName(report, run);
-        if (run == 0 || settings.MINUTES_UNTIL_TIRED != first.MINUTES_UNTIL_TIRED)
-            panel.levels.push_back({static_cast<double>(settings.MINUTES_UNTIL_TIRED), "tired" + suffix});
-        if (run == 0 || settings.MINUTES_UNTIL_VERY_TIRED != first.MINUTES_UNTIL_VERY_TIRED)
-            panel.levels.push_back({static_cast<double>(settings.MINUTES_UNTIL_VERY_TIRED), "very tired" + suffix});
-        if (settings.ENABLE_PASS_OUT &&
-            (run == 0 || !first.ENABLE_PASS_OUT || settings.MINUTES_UNTIL_PASS_OUT != first.MINUTES_UNTIL_PASS_OUT)) {
-            panel.levels.push_back({static_cast<double>(settings.MINUTES_UNTIL_PASS_OUT), "pass-outs above" + suffix});
-            highest = std::max(highest, static_cast<double>(settings.MINUTES_UNTIL_PASS_OUT) + 10);
-        }
     }
-    const std::vector<double> ticks = svg::roundTicks(0, highest, 5);
-    const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : highest;
-    const double top_ = std::ceil(highest / step) * step;
-    panel.y = {0, top_, "minutes awake", svg::roundTicks(0, top_, 5), ""};
-    panel.note = "the count as each minute step left it; it drops to " +
-                 std::to_string(report.runs[0].settings.MINUTES_UNTIL_VERY_TIRED - 9) + " after a pass-out";
+    // Room for a pass-out threshold not far above the counts, so its line shows.
+    const double countsTop = highest;
+    for (const PreviewRun& r : report.runs)
+        if (r.settings.ENABLE_PASS_OUT && r.settings.MINUTES_UNTIL_PASS_OUT <= 2 * countsTop)
+            highest = std::max(highest, r.settings.MINUTES_UNTIL_PASS_OUT + 10.0);
+    // The thresholds: one line for a level both files share, one each where they differ.
+    const std::int32_t SettingsRecord::*levels[3] = {&SettingsRecord::MINUTES_UNTIL_TIRED,
+                                                     &SettingsRecord::MINUTES_UNTIL_VERY_TIRED,
+                                                     &SettingsRecord::MINUTES_UNTIL_PASS_OUT};
+    const char* names[3] = {"tired", "very tired", "pass-outs above"};
+    for (int level = 0; level < 3; ++level) {
+        const auto shown = [&](const SettingsRecord& settings) { return level < 2 || settings.ENABLE_PASS_OUT; };
+        bool shared = true;
+        for (const PreviewRun& r : report.runs)
+            shared = shared && shown(r.settings) == shown(report.runs[0].settings) &&
+                     r.settings.*levels[level] == report.runs[0].settings.*levels[level];
+        for (std::size_t run = 0; run < (shared ? 1 : report.runs.size()); ++run)
+            if (shown(report.runs[run].settings))
+                panel.levels.push_back({static_cast<double>(report.runs[run].settings.*levels[level]),
+                                        names[level] + (shared ? std::string() : runName(report, run))});
+    }
+    panel.y = roundedAxis(lowest, highest, "minutes awake", "");
+    panel.note = "the count as each minute step left it";
+    if (report.runs[0].settings.ENABLE_PASS_OUT)
+        panel.note += "; it drops to " +
+                      std::to_string(std::int64_t{report.runs[0].settings.MINUTES_UNTIL_VERY_TIRED} - 9) +
+                      " after a pass-out";
     return panel;
 }
 
@@ -468,10 +486,7 @@ svg::Panel corePanel(const PreviewReport& report, double top) {
             }
             panel.lines.push_back(curve);
         }
-    const std::vector<double> ticks = svg::roundTicks(0, highest, 5);
-    const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : highest;
-    const double top_ = std::ceil(highest / step) * step;
-    panel.y = {0, top_, "core value", svg::roundTicks(0, top_, 5), ""};
+    panel.y = roundedAxis(0, highest, "core value", "");
     return panel;
 }
 
@@ -500,10 +515,7 @@ svg::Panel histogramPanel(const PreviewReport& report, double top) {
         note += (run == 0 ? " " : ", ") + percent(none / sessions) + (report.runs.size() > 1 ? runName(report, run).substr(1) : "");
     }
     panel.note = note;
-    const std::vector<double> ticks = svg::roundTicks(0, highest, 5);
-    const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : highest;
-    const double top_ = std::ceil(highest / step) * step;
-    panel.y = {0, top_, "sessions", svg::roundTicks(0, top_, 5), "%"};
+    panel.y = roundedAxis(0, highest, "sessions", "%");
     return panel;
 }
 

@@ -314,6 +314,45 @@ TEST_F(Preview, FiguresAddUp) {
     EXPECT_NEAR(summary.corePointsPerHour[0][2].mean, 180, 1);
 }
 
+// Settings and counts at the ends of the 32-bit range: the sessions end, and
+// every view is written without a value that is not a number.
+TEST_F(Preview, ExtremeSettingsAndCountsGiveFiguresNotFaults) {
+    struct Row {
+        const char* ini;
+        std::int32_t start;
+    };
+    const Row rows[] = {
+        {"", INT32_MAX},
+        {"", INT32_MIN},
+        {"[SETTINGS]\nENABLE_PASS_OUT=0\n", INT32_MAX - 5},
+        {"[TIMERS]\nMINUTES_UNTIL_VERY_TIRED=-2147483648\nMINUTES_UNTIL_PASS_OUT=2147483647\n[SETTINGS]\n"
+         "CHANCE_TO_BLINK=2147483647\n",
+         0},
+        {"[TIMERS]\nMINUTES_UNTIL_TIRED=-2147483648\nCORE_DRAIN_TIMER=-5\n[TIRED_CORE_DRAIN]\n"
+         "TIRED_HEALTH_DRAIN=-2147483648\n[VERY_TIRED_CORE_DRAIN]\nVERY_TIRED_DEADEYE_DRAIN=2147483647\n",
+         -40},
+        {"[TIMERS]\nMINUTES_UNTIL_PASS_OUT=-2147483648\nMINUTES_UNTIL_VERY_TIRED=2147483647\n", 100},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.ini << " from " << row.start);
+        writeFile("odd.ini", row.ini);
+        sim::PreviewOptions options;
+        options.iniFile = "odd.ini";
+        options.sessions = 3;
+        options.hours = 2;
+        options.startCount = row.start;
+        const sim::PreviewReport report = runOrFail(options);
+        ASSERT_EQ(report.runs.size(), 1u);
+        EXPECT_EQ(report.runs[0].totals.sessions.size(), 3u);
+        std::ostringstream text, svg;
+        printPreview(text, report);
+        writeSvg(svg, previewFigure(report));
+        for (const std::string& view : {previewJson(report), svg.str()})
+            for (const char* bad : {"nan", "inf"})
+                EXPECT_EQ(view.find(bad), std::string::npos) << bad << " in " << view.substr(0, 60);
+    }
+}
+
 TEST_F(Preview, SpreadsTakeTheNearestRank) {
     const sim::Spread spread = sim::spreadOf({5, 1, 4, 2, 3, 10, 9, 8, 7, 6});
     EXPECT_EQ(spread.of, 10);
