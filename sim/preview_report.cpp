@@ -97,6 +97,15 @@ void addSpread(Row& row, const Spread& spread, Show show) {
     row.insert(row.end(), {show(spread.mean), show(spread.p10), show(spread.p90)});
 }
 
+// One figure for each run, side by side.
+template <typename Pick>
+Row spreadRow(const std::string& label, const std::vector<RunSummary>& summaries, Pick pick, Show show) {
+    Row row{label};
+    for (const RunSummary& summary : summaries)
+        addSpread(row, pick(summary), show);
+    return row;
+}
+
 std::string threshold(const SettingsRecord& settings, int level) {
     switch (level) {
     case TIRED:
@@ -162,16 +171,11 @@ void printReached(std::ostream& out, const PreviewReport& report, const std::vec
 
 void printBlinks(std::ostream& out, const PreviewReport& report, const std::vector<RunSummary>& summaries) {
     std::vector<Row> rows{heading("Heavy blinks per hour of play", report, {"mean", "p10", "p90"})};
-    for (int hour = 0; hour < report.options.hours; ++hour) {
-        Row row{"  hour " + std::to_string(hour + 1)};
-        for (const RunSummary& summary : summaries)
-            addSpread(row, summary.blinksInHour[static_cast<std::size_t>(hour)], oneDecimal);
-        rows.push_back(row);
-    }
-    Row session{"  the whole session"};
-    for (const RunSummary& summary : summaries)
-        addSpread(session, summary.blinksPerHour, oneDecimal);
-    rows.push_back(session);
+    for (std::size_t hour = 0; hour < static_cast<std::size_t>(report.options.hours); ++hour)
+        rows.push_back(spreadRow("  hour " + std::to_string(hour + 1), summaries,
+                                 [hour](const RunSummary& summary) { return summary.blinksInHour.at(hour); }, oneDecimal));
+    rows.push_back(spreadRow("  the whole session", summaries,
+                             [](const RunSummary& summary) { return summary.blinksPerHour; }, oneDecimal));
     printTable(out, rows);
 }
 
@@ -188,22 +192,17 @@ void printPassOuts(std::ostream& out, const PreviewReport& report, const std::ve
     }
     rows.push_back(first);
     rows.push_back(heading("", report, {"mean", "p10", "p90"}));
-    Row perSession{"  pass-outs per session"};
-    for (const RunSummary& summary : summaries)
-        addSpread(perSession, summary.passOuts, oneDecimal);
-    rows.push_back(perSession);
+    rows.push_back(spreadRow("  pass-outs per session", summaries,
+                             [](const RunSummary& summary) { return summary.passOuts; }, oneDecimal));
     printTable(out, rows);
 }
 
 void printShares(std::ostream& out, const PreviewReport& report, const std::vector<RunSummary>& summaries) {
     std::vector<Row> rows{heading("Share of the play time the effects take", report, {"mean", "p10", "p90"})};
-    Row held{"  the script held (no minute counts)"}, dark{"  the screen fading or black"};
-    for (const RunSummary& summary : summaries) {
-        addSpread(held, summary.heldShare, percent);
-        addSpread(dark, summary.darkShare, percent);
-    }
-    rows.push_back(held);
-    rows.push_back(dark);
+    rows.push_back(spreadRow("  the script held (no minute counts)", summaries,
+                             [](const RunSummary& summary) { return summary.heldShare; }, percent));
+    rows.push_back(spreadRow("  the screen fading or black", summaries,
+                             [](const RunSummary& summary) { return summary.darkShare; }, percent));
     printTable(out, rows);
 }
 
@@ -213,12 +212,12 @@ void printCores(std::ostream& out, const PreviewReport& report, const std::vecto
     const char* levels[2] = {"tired", "very tired"};
     for (int level = 0; level < 2; ++level) {
         rows.push_back({std::string(levels[level])});
-        for (int core = 0; core < 3; ++core) {
-            Row row{std::string("  ") + CORE_NAMES[core]};
-            for (const RunSummary& summary : summaries)
-                addSpread(row, summary.corePointsPerHour[level][core], oneDecimal);
-            rows.push_back(row);
-        }
+        for (int core = 0; core < 3; ++core)
+            rows.push_back(spreadRow(std::string("  ") + CORE_NAMES[core], summaries,
+                                     [level, core](const RunSummary& summary) {
+                                         return summary.corePointsPerHour[level][core];
+                                     },
+                                     oneDecimal));
     }
     printTable(out, rows);
 }

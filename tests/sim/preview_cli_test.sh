@@ -3,22 +3,7 @@
 # 2 and name what they could not use; a run exits 0, writes the picture it was
 # asked for and leaves Torporline.dat alone. Run by ctest with the tool's path.
 set -uo pipefail
-tool=$1
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-cd "$scratch"
-failures=0
-
-expect() {  # expect STATUS PATTERN ARGS... : the exit status, and a pattern the output must hold
-  local status=$1 pattern=$2; shift 2
-  local output actual
-  output=$("$tool" "$@" 2>&1); actual=$?
-  if [ "$actual" -ne "$status" ] || ! grep -qF -- "$pattern" <<<"$output"; then
-    echo "FAILED: torporline-sim $* gave $actual (wanted $status and '$pattern'):"
-    head -n 5 <<<"$output"
-    failures=$((failures + 1))
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/cli_expect.sh" "$1"
 
 expect 2 "'4'" preview --sleep-every 4
 expect 2 "'0:10'" preview --sleep-every 0:10
