@@ -46,15 +46,18 @@ CLI::App* addPreviewCommand(CLI::App& app, PreviewCommand& command) {
                 command.options.iniFile = file;
                 command.iniNamed = true;
             },
-            "The settings file (default: ./Torporline.ini, as in the game folder; the built-in defaults without it)");
+            "The settings file (default: ./Torporline.ini, as in the game folder; the built-in defaults without it)")
+        ->type_name("FILE");
     preview->add_option("--compare", options.compareIniFile,
-                        "A second settings file, shown beside the first in every table and plot");
-    preview->add_option("--sessions", options.sessions, "Sessions to play")->default_val(1000)->check(CLI::Range(1, 1000000));
+                        "A second settings file, shown beside the first in every table and plot")
+        ->type_name("FILE");
+    preview->add_option("--sessions", options.sessions, "Sessions to play")->default_val(1000)->check(CLI::Range(1, 1000000))->type_name("N");
     preview->add_option("--hours", options.hours, "Hours of play in each session, the time effects hold the script included")
         ->default_val(8)
-        ->check(CLI::Range(1, 1000));
-    preview->add_option("--seed", options.seed, "Session i plays with the game's random draws seeded S + i")->default_val(1);
-    preview->add_option("--start", options.startCount, "Minutes awake at the start of every session")->default_val(0);
+        ->check(CLI::Range(1, 1000))
+        ->type_name("H");
+    preview->add_option("--seed", options.seed, "Session i plays with the game's random draws seeded S + i")->default_val(1)->type_name("S");
+    preview->add_option("--start", options.startCount, "Minutes awake at the start of every session")->default_val(0)->type_name("MINUTES");
     preview->add_option_function<std::string>(
         "--sleep-every",
         [&options](const std::string& text) {
@@ -62,20 +65,24 @@ CLI::App* addPreviewCommand(CLI::App& app, PreviewCommand& command) {
                 throw CLI::ValidationError("--sleep-every", "cannot read '" + text +
                                                                 "': written H:M, whole hours and minutes of 1 or more, for example 4:10");
         },
-        "H:M: after every H x 60 minute steps awake, the player sleeps in a bedroll for M minute steps, and so on "
-        "(a minute step is a minute of the script's timer; play takes a little longer while effects hold it)");
+        "After every H x 60 minute steps awake, the player sleeps in a bedroll for M minute steps, and so on "
+        "(a minute step is a minute of the script's timer; play takes a little longer while effects hold it)")
+        ->type_name("H:M");
     preview
         ->add_option("--busy", options.busyFraction,
-                     "FRACTION from 0 to 1: each minute step, drawn on its own, finds the player in combat with this "
+                     "From 0 to 1: each minute step, drawn on its own, finds the player in combat with this "
                      "chance, so neither a pass-out nor a heavy blink may start in it (the drain goes on)")
         ->default_val(0)
-        ->check(CLI::Range(0.0, 1.0));
+        ->check(CLI::Range(0.0, 1.0))
+        ->type_name("FRACTION");
     preview->add_flag("--json", command.json, "Print one JSON document instead of the tables");
     preview->add_option("--svg", command.svgFile,
                         "Also write a picture (one self-contained SVG): the count in a few sessions, the chance of a "
-                        "blink and of a pass-out per minute step, the cores, and when the first pass-out came");
+                        "blink and of a pass-out per minute step, the cores, and when the first pass-out came")
+        ->type_name("FILE");
     preview->add_option("--jobs", options.jobs, "Worker processes (default: the cores this process may use)")
-        ->check(CLI::Range(1, 1024));
+        ->check(CLI::Range(1, 1024))
+        ->type_name("N");
     return preview;
 }
 
