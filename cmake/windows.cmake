@@ -32,7 +32,7 @@ add_custom_target(loader_import_lib DEPENDS ${LOADER_IMPORT_LIB})
 
 # The plug-in players install: a DLL that exports nothing, whose only entry is DllMain.
 add_library(Torporline MODULE src/runtime/dll_main.cpp src/runtime/module_init.cpp)
-target_link_libraries(Torporline PRIVATE torporline ${LOADER_IMPORT_LIB})
+target_link_libraries(Torporline PRIVATE torporline_core ${LOADER_IMPORT_LIB} torporline_warnings)
 add_dependencies(Torporline loader_import_lib)
 if(TORPORLINE_LTO)
   set_property(TARGET Torporline PROPERTY INTERPROCEDURAL_OPTIMIZATION ON)
@@ -40,14 +40,14 @@ endif()
 set_target_properties(Torporline PROPERTIES PREFIX "" SUFFIX ".asi" OUTPUT_NAME Torporline)
 torporline_version_resource(Torporline Torporline.asi VFT_DLL "Torporline: tiredness for Red Dead Redemption 2")
 if(MSVC)
-  set_property(TARGET Torporline torporline PROPERTY MSVC_RUNTIME_LIBRARY "MultiThreaded")
+  set_property(TARGET Torporline torporline_core PROPERTY MSVC_RUNTIME_LIBRARY "MultiThreaded")
 else()
   # Nothing to install beside it: the C++ runtime is linked in, and no symbol is exported.
   target_link_options(Torporline PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--exclude-all-symbols -s)
   # Small: optimised for size (the frame's cost is the game calls, not our code
   # around them), each function and datum in its own section so that the linker
   # drops what nothing calls, and stripped.
-  target_compile_options(torporline PRIVATE -Os -ffunction-sections -fdata-sections)
+  target_compile_options(torporline_core PRIVATE -Os -ffunction-sections -fdata-sections)
   target_compile_options(Torporline PRIVATE -Os -ffunction-sections -fdata-sections)
   target_link_options(Torporline PRIVATE -Wl,--gc-sections)
 endif()
