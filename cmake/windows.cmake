@@ -1,6 +1,7 @@
 # The Windows side: Torporline.asi, importing the loader's six functions from
-# ScriptHookRDR2.dll through an import library made from our own .def file,
-# and, with MinGW, the end-to-end tests that run it under Wine.
+# ScriptHookRDR2.dll through an import library made from our own .def file;
+# torporline-sim.exe for players; and, with MinGW, the end-to-end tests that
+# run both under Wine.
 
 enable_language(RC)
 
@@ -50,6 +51,16 @@ else()
   target_compile_options(torporline_core PRIVATE -Os -ffunction-sections -fdata-sections)
   target_compile_options(Torporline PRIVATE -Os -ffunction-sections -fdata-sections)
   target_link_options(Torporline PRIVATE -Wl,--gc-sections)
+endif()
+
+# The simulator for players, a console program that runs from the game folder
+# with nothing installed: the C and C++ runtimes linked in.
+torporline_version_resource(torporline-sim torporline-sim.exe VFT_APP "Torporline simulator: checks and previews Torporline.ini")
+if(MSVC)
+  set_property(TARGET torporline-sim torporline_host torporline_check torporline_preview torporline_world
+    PROPERTY MSVC_RUNTIME_LIBRARY "MultiThreaded")
+else()
+  target_link_options(torporline-sim PRIVATE -static -static-libgcc -static-libstdc++ -s)
 endif()
 
 if(MINGW)

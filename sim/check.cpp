@@ -6,8 +6,6 @@
 // from running the plug-in's own gates on a fresh simulated world.
 #include "sim/check.h"
 
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -27,6 +25,7 @@
 #include "settings/settings.h"
 #include "settings/windows_ini_rules.h"
 #include "sim/host.h"
+#include "sim/platform.h"
 #include "tiredness/stages.h"
 #include "tiredness/wake_state.h"
 
@@ -503,7 +502,7 @@ bool readStateFile(Report& report, std::string& error) {
         // Each save writes a new file beside the state file and moves it over.
         const std::filesystem::path folder = std::filesystem::path(report.stateFile).parent_path();
         const std::string folderName = folder.empty() ? "." : folder.string();
-        if (access(folderName.c_str(), W_OK) != 0)
+        if (!folderIsWritable(folderName))
             report.findings.push_back({"state-folder-read-only", 0,
                                        "the folder " + folderName + " cannot be written: every save fails, so the "
                                                                     "count is not kept from one game to the next"});

@@ -1,11 +1,13 @@
-// The simulated host on Linux: the loader's six functions linked straight into
-// the program, over the one simulated World. No real time passes: scriptWait
-// moves the game on and returns at once.
+// The simulated host: the loader's six functions linked straight into the
+// program, over the one simulated World, the same in torporline-sim on Linux
+// and on Windows. No real time passes: scriptWait moves the game on and
+// returns at once.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <string>
 
 #include "settings/settings.h"
 #include "sim/world.h"
@@ -46,8 +48,14 @@ struct SessionEnd {};
 // module's state at zero, reads the settings as the module's initialisers do,
 // then runs the entry's process attach; an unload runs the process detach.
 // The settings file is the plug-in's own unless another is named.
-void loadModule(const char* settingsFile = SETTINGS_FILE);
+void loadModule(const std::string& settingsFile = SETTINGS_FILE);
 void unloadModule();
+
+// The plug-in's settings read, of a file as the player named it. The plug-in
+// names its own ".\Torporline.ini", since Windows' INI reader looks for a
+// bare file name in the Windows folder; a bare name given to the simulator
+// is read from the current folder in the same way.
+void loadSettingsNamed(const std::string& settingsFile);
 
 // Runs the registered script until the session ends.
 void runScript();

@@ -1,7 +1,8 @@
 // torporline-sim: plays the real plug-in against the simulated game, so a
 // player or modder can see what a Torporline.ini does over a session without
 // starting the game. It reads ./Torporline.ini and ./Torporline.dat exactly as
-// the plug-in does in the game folder, unless told other files.
+// the plug-in does in the game folder, unless told other files. With no
+// arguments it checks and previews the files of the folder it runs in.
 //
 // Exit status: 0 success, 1 the session showed faulty game calls, 2 bad usage.
 #include <CLI/CLI.hpp>
@@ -12,6 +13,8 @@
 #include <string>
 
 #include "sim/check.h"
+#include "sim/game_folder.h"
+#include "sim/platform.h"
 #include "sim/preview_command.h"
 #include "sim/session.h"
 
@@ -63,6 +66,16 @@ constexpr const char* SUBCOMMANDS[] = {"play", "check", "preview"};
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc <= 1) {
+        const int status = sim::runGameFolderReport(std::cout);
+        // A window opened for this program alone closes with it, report and all.
+        if (sim::consoleIsThisProgramsAlone()) {
+            std::cout << "\nPress Enter to close this window." << std::endl;
+            std::string line;
+            std::getline(std::cin, line);
+        }
+        return status;
+    }
     CLI::App app{"Plays the Torporline plug-in against a simulated game."};
     app.require_subcommand(1);
 

@@ -151,6 +151,9 @@ RunSummary summarizeRun(const PreviewRun& run);
 
 // The views of a report: plain text tables, one JSON document, one picture.
 void printPreview(std::ostream& out, const PreviewReport& report);
+// Three lines per settings file: when the player is first tired, very tired
+// and passes out, in minutes of play and in in-game hours (the medians).
+void printPreviewBrief(std::ostream& out, const PreviewReport& report);
 std::string previewJson(const PreviewReport& report);
 svg::Figure previewFigure(const PreviewReport& report);
 

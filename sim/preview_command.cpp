@@ -5,21 +5,15 @@
 #include "sim/preview_command.h"
 
 #include <CLI/CLI.hpp>
-#include <sched.h>
 
 #include <fstream>
 #include <iostream>
 
+#include "sim/platform.h"
+#include "sim/preview_workers.h"
+
 namespace sim {
 namespace {
-
-int availableCores() {
-    cpu_set_t cores;
-    CPU_ZERO(&cores);
-    if (sched_getaffinity(0, sizeof cores, &cores) != 0)
-        return 1;
-    return std::max(1, CPU_COUNT(&cores));
-}
 
 bool readable(const std::string& path) {
     std::string posix = path;
@@ -80,7 +74,9 @@ CLI::App* addPreviewCommand(CLI::App& app, PreviewCommand& command) {
                         "Also write a picture (one self-contained SVG): the count in a few sessions, the chance of a "
                         "blink and of a pass-out per minute step, the cores, and when the first pass-out came")
         ->type_name("FILE");
-    preview->add_option("--jobs", options.jobs, "Worker processes (default: the cores this process may use)")
+    preview->add_option("--jobs", options.jobs,
+                        WORKER_PROCESSES ? "Worker processes (default: the cores this process may use)"
+                                         : "Worker processes: on Windows every session plays in this one process")
         ->check(CLI::Range(1, 1024))
         ->type_name("N");
     return preview;

@@ -559,6 +559,44 @@ void printPreview(std::ostream& out, const PreviewReport& report) {
         out << "The simulated game saw " << thousands(errors) << " faulty game calls.\n";
 }
 
+// "after 37 minutes of play, 18.5 in-game hours awake", with the share of
+// sessions that never got there.
+std::string briefMoment(const Spread& playHours, const Spread& inGameHours, int never, int sessions, int hours) {
+    if (playHours.of == 0)
+        return "not within " + std::to_string(hours) + " hours of play";
+    const long long minutes = std::llround(playHours.p50 * 60);
+    std::string text = "after " + std::to_string(minutes) + (minutes == 1 ? " minute" : " minutes") + " of play, " +
+                       oneDecimal(inGameHours.p50) + " in-game hours awake";
+    if (never > 0)
+        text += "; never within " + std::to_string(hours) + " hours in " +
+                percent(static_cast<double>(never) / std::max(sessions, 1)) + " of the sessions";
+    return text;
+}
+
+void printPreviewBrief(std::ostream& out, const PreviewReport& report) {
+    const PreviewOptions& options = report.options;
+    out << "What these settings come to, from " << options.startCount << " minutes awake (the median of "
+        << thousands(options.sessions) << " simulated sessions of " << options.hours << " hours of play):\n";
+    for (const PreviewRun& run : report.runs) {
+        const RunSummary summary = summarizeRun(run);
+        for (int level = TIRED; level <= VERY_TIRED; ++level) {
+            const RunSummary::Reached& reached = summary.reached[level];
+            out << (level == TIRED ? "  tired           " : "  very tired      ")
+                << briefMoment(reached.playHours, reached.inGameHours, reached.never, options.sessions, options.hours)
+                << '\n';
+        }
+        // Nothing moved the clock on before the first pass-out: its in-game
+        // time is the play time at the clock's pace.
+        Spread inGame = summary.firstPassOutHours;
+        inGame.p50 *= static_cast<double>(run.totals.clockScale);
+        out << "  first pass-out  "
+            << (run.settings.ENABLE_PASS_OUT ? briefMoment(summary.firstPassOutHours, inGame, summary.noPassOut,
+                                                           options.sessions, options.hours)
+                                             : "never: ENABLE_PASS_OUT is 0")
+            << '\n';
+    }
+}
+
 std::string previewJson(const PreviewReport& report) {
     nlohmann::json out;
     const PreviewOptions& options = report.options;

@@ -231,10 +231,12 @@ SessionResult playSession(const SessionOptions& options, std::ostream* live) {
     const std::string temporaryFile = options.stateFile + ".new";
     const StateFileNameRecord plugInNames = StateFileName;
     StateFileName = {options.stateFile.c_str(), temporaryFile.c_str()};
-    DeferredSaves = {};
-    DeferredSaves.on = options.deferSaves && !options.trace;
+    if constexpr (DEFERRED_SAVES) {
+        DeferredSaves = {};
+        DeferredSaves.on = options.deferSaves && !options.trace;
+    }
 
-    loadModule(options.iniFile.c_str());
+    loadModule(options.iniFile);
     // Before the first frame: the one-time load of the state file never runs.
     if (options.keepStateFileAway) {
         Settings.ENABLE_PERSISTENCE = false;
@@ -242,7 +244,8 @@ SessionResult playSession(const SessionOptions& options, std::ostream* live) {
     }
     runScript();
     unloadModule();
-    finishDeferredSaves();
+    if constexpr (DEFERRED_SAVES)
+        finishDeferredSaves();
     StateFileName = plugInNames;
     host.onFrame = nullptr;
     host.onEffectWait = nullptr;

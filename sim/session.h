@@ -35,7 +35,8 @@ struct SessionOptions {
     std::string stateFile = "Torporline.dat";    // the same in the current folder; the new count goes to FILE.new first
     // Keep the saves in memory and write the last one out at the end: the
     // same file as saving every minute step, without a rename per step.
-    // Off while tracing, which shows every save as it reaches the disk.
+    // Off while tracing, which shows every save as it reaches the disk, and
+    // not available on Windows (DEFERRED_SAVES).
     bool deferSaves = true;
     // For the preview, which plays thousands of sessions from a chosen count
     // and must never touch the player's Torporline.dat: right after the

@@ -5,10 +5,17 @@
 // deferral on, the POSIX file layer keeps the saves in memory, running every
 // step of the plug-in's save as before, and the session writes the last one
 // out at its end, as the plug-in would have: temporary file, then replace.
-// The Windows module has no such thing.
+// The Windows file layer is the module's own and has no such thing: there the
+// simulator saves every minute step to disk, as the game does.
 #pragma once
 
 #include <cstddef>
+
+#ifdef _WIN32
+inline constexpr bool DEFERRED_SAVES = false;
+#else
+inline constexpr bool DEFERRED_SAVES = true;
+#endif
 
 struct DeferredSavesRecord {
     bool on;

@@ -1,4 +1,4 @@
-// The loader's six functions for the Linux builds, answered by the simulated
+// The loader's six functions for the simulator, answered by the simulated
 // World. The script runs on the caller's own stack: scriptWait advances the
 // game to the end of the wait and returns, so a session of hours takes
 // milliseconds.

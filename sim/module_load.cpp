@@ -14,9 +14,14 @@ namespace {
 HMODULE const MODULE_HANDLE = reinterpret_cast<HMODULE>(std::uintptr_t{0x180000000});
 }  // namespace
 
-void loadModule(const char* settingsFile) {
+void loadSettingsNamed(const std::string& settingsFile) {
+    const bool bareName = settingsFile.find_first_of("\\/") == std::string::npos;
+    loadSettingsFrom((bareName ? ".\\" + settingsFile : settingsFile).c_str());
+}
+
+void loadModule(const std::string& settingsFile) {
     WakeState = {};
-    loadSettingsFrom(settingsFile);
+    loadSettingsNamed(settingsFile);
     DllMain(MODULE_HANDLE, DLL_PROCESS_ATTACH, nullptr);
 }
 

@@ -1,0 +1,22 @@
+// What torporline-sim asks of the operating system beyond the standard
+// library, in one place: the simulator and the plug-in's code are the same on
+// Linux and Windows, and these few questions are answered differently.
+#pragma once
+
+#include <string>
+
+namespace sim {
+
+// The cores this process may run on: the preview's default number of workers.
+int availableCores();
+
+// Whether a new file may be created in the folder: each save of the state file
+// writes one beside it.
+bool folderIsWritable(const std::string& folder);
+
+// True when the console window was opened for this program alone, as for a
+// double-click in Explorer: it closes as the program ends, so the program
+// should wait before it does.
+bool consoleIsThisProgramsAlone();
+
+}  // namespace sim
