@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# torporline-sim.exe under Wine, as a player runs it in the game folder:
+# started with no arguments it checks the Torporline.ini and Torporline.dat
+# there and previews the settings; a broken file is named by its line; and in
+# a console opened for it alone it waits for Enter before the window closes.
+#   sim_exe_test.sh TORPORLINE_SIM_EXE DIST_FOLDER
+# Wine gives a program a console of its own only on a terminal: with pipes
+# GetConsoleProcessList answers 0 (no console), in a terminal 1, and for a
+# program started by cmd in that terminal 3. The wait is therefore tried in a
+# terminal of tmux's, started and ended here.
+set -uo pipefail
+exe=$(realpath "$1")
+dist=$(realpath "$2")
+source "$(dirname "${BASH_SOURCE[0]}")/../sim/cli_expect.sh" wine "$exe"
+
+no_prompt() {  # no_prompt WHAT: the last run must not have waited for Enter
+  if grep -qF "Press Enter" <<<"$output"; then
+    echo "FAILED: $1 asked for Enter without a console of its own"
+    failures=$((failures + 1))
+  fi
+}
+
+# The shipped settings: clean, and the short preview of the defaults.
+cp "$dist/Torporline.ini" Torporline.ini
+expect 0 "No findings." 
+expect 0 "  first pass-out  after " 
+no_prompt "a run with its output to a pipe"
+expect 0 "No findings." check --ini Torporline.ini
+expect 0 '"findings": []' check --json
+
+# A broken file: the line and what the plug-in makes of it.
+printf '[TIMERS]\r\nMINUTES_UNTIL_TIRED=thirty\r\n[SETTING]\r\nENABLE_PASS_OUT=0\r\n' > Torporline.ini
+expect 1 "line 2: MINUTES_UNTIL_TIRED = 'thirty' is not a plain decimal integer: the plug-in reads 0" 
+expect 1 "line 3: unknown section [SETTING] (closest known: [SETTINGS])" 
+expect 1 "  tired           after 1 minute of play" 
+
+# play: the settings read through GetPrivateProfileIntA, a bare --ini name
+# from this folder (Windows' reader would look in the Windows folder), and the
+# count saved by the module's own file layer.
+rm Torporline.ini
+printf '[SETTINGS]\r\nENABLE_PERSISTENCE=0\r\n' > mine.ini
+expect 0 "state file: none (persistence off)" play --minutes 3 --ini mine.ini
+[ -e Torporline.dat ] && { echo "FAILED: a state file appeared with persistence off"; failures=$((failures + 1)); }
+expect 0 "3 minute steps" play --minutes 3
+[ "$(cat Torporline.dat 2>/dev/null)" = 3 ] || { echo "FAILED: the state file does not hold 3"; failures=$((failures + 1)); }
+expect 0 "minutes awake at the start: 3" play --minutes 1
+expect 0 "with 1 process" preview --sessions 20 --hours 2 --compare mine.ini --jobs 4
+
+# The wait, in a terminal. The report comes first, then the prompt, and the
+# program is still running until Enter is pressed.
+printf '[TIMERS]\r\nMINUTES_UNTIL_TIRED=thirty\r\n' > Torporline.ini
+socket=$scratch/tmux.socket
+trap 'tmux -S "$socket" kill-server 2>/dev/null; rm -rf "$scratch"' EXIT
+in_terminal() {  # in_terminal NAME COMMAND...: starts the command in a new tmux window
+  local name=$1; shift
+  tmux -S "$socket" new-session -d -s "$name" -x 200 -y 100 \
+    "cd '$scratch' && $*; echo \$? > '$scratch/$name.status'; sleep 600"
+}
+screen_of() { tmux -S "$socket" capture-pane -p -t "$1" -S -100; }
+wait_for() {  # wait_for NAME TEXT: up to 60 s for the text on that terminal's screen
+  local tries
+  for ((tries = 0; tries < 120; tries++)); do
+    screen_of "$1" | grep -qF -- "$2" && return 0
+    sleep 0.5
+  done
+  return 1
+}
+wait_for_status() {  # wait_for_status NAME: up to 60 s for the command to end
+  local tries
+  for ((tries = 0; tries < 120; tries++)); do
+    [ -s "$scratch/$1.status" ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
+in_terminal alone "wine '$exe'"
+if ! wait_for alone "Press Enter to close this window."; then
+  echo "FAILED: in a console of its own, no prompt for Enter:"; screen_of alone | grep -v '^$' | tail -n 5
+  failures=$((failures + 1))
+else
+  screen_of alone | grep -qF "line 2: MINUTES_UNTIL_TIRED = 'thirty'" ||
+    { echo "FAILED: the window does not show the finding"; failures=$((failures + 1)); }
+  # Long enough for a program that would not wait to have ended.
+  sleep 2
+  [ -e "$scratch/alone.status" ] && { echo "FAILED: it ended without waiting for Enter"; failures=$((failures + 1)); }
+  tmux -S "$socket" send-keys -t alone Enter
+  if ! wait_for_status alone; then
+    echo "FAILED: Enter did not end it"; failures=$((failures + 1))
+  elif [ "$(cat "$scratch/alone.status")" != 1 ]; then
+    echo "FAILED: after Enter it exited with $(cat "$scratch/alone.status"), not the check's 1"; failures=$((failures + 1))
+  fi
+fi
+
+# Started from a command prompt the console is the prompt's too: no wait.
+in_terminal prompt "wine cmd /c '$(winepath -w "$exe")'"
+if ! wait_for_status prompt; then
+  echo "FAILED: started from cmd, it did not end by itself:"; screen_of prompt | grep -v '^$' | tail -n 5
+  failures=$((failures + 1))
+elif screen_of prompt | grep -qF "Press Enter"; then
+  echo "FAILED: started from cmd, it asked for Enter"; failures=$((failures + 1))
+fi
+
+[ $failures -eq 0 ] && echo "all torporline-sim.exe cases passed"
+exit $((failures != 0))
