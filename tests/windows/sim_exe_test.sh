@@ -27,6 +27,10 @@ expect 0 "  first pass-out  after "
 no_prompt "a run with its output to a pipe"
 expect 0 "No findings." check --ini Torporline.ini
 expect 0 '"findings": []' check --json
+for preset in Gentle Hardcore; do
+  cp "$dist/presets/$preset.ini" Torporline.ini
+  expect 0 "No findings." check
+done
 
 # A broken file: the line and what the plug-in makes of it.
 printf '[TIMERS]\r\nMINUTES_UNTIL_TIRED=thirty\r\n[SETTING]\r\nENABLE_PASS_OUT=0\r\n' > Torporline.ini
