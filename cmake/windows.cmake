@@ -55,13 +55,12 @@ endif()
 
 # The simulator for players, a console program that runs from the game folder
 # with nothing installed: the C and C++ runtimes linked in.
-torporline_version_resource(torporline-sim torporline-sim.exe VFT_APP "Torporline simulator: checks and previews Torporline.ini")
-if(MSVC)
-  set_property(TARGET torporline-sim torporline_host torporline_check torporline_preview torporline_world
-    PROPERTY MSVC_RUNTIME_LIBRARY "MultiThreaded")
-else()
+if(MINGW)
+  torporline_version_resource(torporline-sim torporline-sim.exe VFT_APP "Torporline simulator: checks and previews Torporline.ini")
   target_link_options(torporline-sim PRIVATE -static -static-libgcc -static-libstdc++ -s)
 endif()
+
+include(cmake/package.cmake)
 
 if(MINGW)
   enable_testing()
