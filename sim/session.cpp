@@ -25,20 +25,27 @@ namespace {
 constexpr const char* BEDROLL = "WORLD_PLAYER_SLEEP_BEDROLL";
 
 // The conditions a step is played under: asleep, busy, both or neither.
-void setConditions(const SessionOptions& options, int step) {
+// True when they differ from the last step's.
+bool setConditions(const SessionOptions& options, int step) {
+    bool changed = false;
     bool asleep = false;
     for (const StepRange& sleep : options.sleeps)
         asleep = asleep || sleep.covers(step);
     if (asleep != !world.scenariosInUse.empty()) {
+        changed = true;
         world.scenariosInUse.clear();
         if (asleep)
             world.scenariosInUse.emplace_back(BEDROLL);
     }
-    for (std::uint64_t& answer : world.busyAnswer)
-        answer = 0;
+    std::uint64_t busy[BUSY_TEST_COUNT] = {};
     for (const auto& [test, range] : options.busy)
         if (range.covers(step))
-            world.busyAnswer[test] = 1;
+            busy[test] = 1;
+    for (int test = 0; test < BUSY_TEST_COUNT; ++test) {
+        changed = changed || world.busyAnswer[test] != busy[test];
+        world.busyAnswer[test] = busy[test];
+    }
+    return changed;
 }
 
 // What the step's game events add up to.
@@ -161,7 +168,7 @@ struct Play {
         result.steps.push_back(record);
         if (live != nullptr)
             printStep(*live, record);
-        setConditions(options, record.step + 1);
+        host.conditionsChanged = setConditions(options, record.step + 1);
         if (record.step >= options.minuteSteps)
             host.stopAtMs = world.nowMs;  // ends the session at this very yield
     }

@@ -37,10 +37,13 @@ std::string argumentText(const GameFunction& function, const std::uint64_t* args
     return text + "}";
 }
 
+// As much of the text as fits, always terminated; a core set or a fade has
+// none, and costs nothing here.
 void copyText(char* to, std::size_t size, const char* from) {
-    if (from == nullptr)
-        from = "";
-    std::snprintf(to, size, "%s", from);
+    std::size_t i = 0;
+    for (; from != nullptr && from[i] != '\0' && i + 1 < size; ++i)
+        to[i] = from[i];
+    to[i] = '\0';
 }
 
 }  // namespace
