@@ -137,14 +137,16 @@ void World::setClock(std::int32_t hours, std::int32_t minutes, std::int32_t seco
 }
 
 void World::addEvent(EventKind kind, std::initializer_list<std::int64_t> values, const char* text, const char* voice) {
-    Event event{kind, nowMs, {}, {}, {}};
+    // Made in place: an event is a few hundred bytes.
+    Event& event = events.emplace_back();
+    event.kind = kind;
+    event.atMs = nowMs;
     std::size_t i = 0;
     for (std::int64_t value : values)
         if (i < std::size(event.values))
             event.values[i++] = value;
     copyText(event.text, sizeof event.text, text);
     copyText(event.voice, sizeof event.voice, voice);
-    events.push_back(event);
 }
 
 std::uint32_t World::hashOfNameAt(const char* name) {
