@@ -97,13 +97,28 @@ std::string fileContent(const std::string& path, bool& found) {
     return content.str();
 }
 
+// The file's bytes as one line of the trace: anything unprintable as \xNN.
+std::string printable(const std::string& content) {
+    std::string text;
+    for (const unsigned char c : content) {
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            text += static_cast<char>(c);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            text += escaped;
+        }
+    }
+    return text;
+}
+
 // The session's view of the state file in the trace: the plug-in's file
 // access is not a game call, so the session reads the file itself and puts
 // the entry where the access happened.
 void traceFileAccess(TraceKind kind, std::size_t at, const std::string& path) {
     bool found = false;
     const std::string content = fileContent(path, found);
-    const std::string text = path + (found ? ": \"" + content + "\"" : ": not found");
+    const std::string text = path + (found ? ": \"" + printable(content) + "\"" : ": not found");
     world.trace.insert(world.trace.begin() + static_cast<std::ptrdiff_t>(at),
                        TraceEntry{kind, 0, {}, 0, text, world.trace.size() > at ? world.trace[at].atMs : world.nowMs});
 }
