@@ -178,34 +178,44 @@ const std::size_t GAME_FUNCTION_COUNT = std::size(GAME_FUNCTIONS);
 
 namespace {
 
-// Open addressing over a power of two comfortably above the row count.
-constexpr std::size_t INDEX_SIZE = 64;
+// A perfect hash over the rows: the multiplier is found once, the first one
+// under which no two rows share a slot, so a look-up is one multiply, one
+// load and one compare. A hash the table does not hold lands on a row whose
+// hash differs, or on an empty slot.
+constexpr std::size_t INDEX_BITS = 7;
+constexpr std::size_t INDEX_SIZE = std::size_t{1} << INDEX_BITS;
 static_assert(std::size(GAME_FUNCTIONS) * 2 <= INDEX_SIZE);
 
-std::size_t slotOf(std::uint64_t hash) { return static_cast<std::size_t>(hash ^ (hash >> 32)) % INDEX_SIZE; }
+struct Index {
+    std::uint64_t multiplier;
+    std::array<const GameFunction*, INDEX_SIZE> rows;
+};
 
-std::array<const GameFunction*, INDEX_SIZE> buildIndex() {
-    std::array<const GameFunction*, INDEX_SIZE> index{};
-    for (const GameFunction& function : GAME_FUNCTIONS) {
-        std::size_t slot = slotOf(function.hash);
-        while (index[slot] != nullptr)
-            slot = (slot + 1) % INDEX_SIZE;
-        index[slot] = &function;
+std::size_t slotOf(std::uint64_t hash, std::uint64_t multiplier) {
+    return static_cast<std::size_t>((hash * multiplier) >> (64 - INDEX_BITS));
+}
+
+Index buildIndex() {
+    for (std::uint64_t multiplier = 0x9E3779B97F4A7C15u;; multiplier += 2) {
+        Index index{multiplier, {}};
+        bool collided = false;
+        for (const GameFunction& function : GAME_FUNCTIONS) {
+            const GameFunction*& row = index.rows[slotOf(function.hash, multiplier)];
+            collided = collided || row != nullptr;
+            row = &function;
+        }
+        if (!collided)
+            return index;
     }
-    return index;
 }
 
 }  // namespace
 
 const GameFunction* findGameFunction(std::uint64_t hash) {
     // Built on first use, so that no other initialiser can see it half made.
-    static const std::array<const GameFunction*, INDEX_SIZE> index = buildIndex();
-    for (std::size_t slot = slotOf(hash);; slot = (slot + 1) % INDEX_SIZE) {
-        if (index[slot] == nullptr)
-            return nullptr;
-        if (index[slot]->hash == hash)
-            return index[slot];
-    }
+    static const Index index = buildIndex();
+    const GameFunction* row = index.rows[slotOf(hash, index.multiplier)];
+    return row != nullptr && row->hash == hash ? row : nullptr;
 }
 
 const char* functionName(std::uint64_t hash) {

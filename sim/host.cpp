@@ -27,15 +27,19 @@ std::int64_t framesUntilMinute() {
     return (target - elapsed + world.frameMs - 1) / world.frameMs;
 }
 
-// Only after an idle frame, whose calls the skipped frames would repeat one
-// for one: each idle frame reads the timer and runs the sleep check, and with
-// the world unchanged they all answer alike.
+// After an idle frame, whose calls the skipped frames would repeat one for
+// one: each idle frame reads the timer and runs the sleep check, and with the
+// world unchanged they all answer alike. After a minute step likewise, as long
+// as the world's conditions are what they were for the idle frame before.
 void jumpIdleFrames() {
     const bool idleFrame = world.timerAResets == host.resetsAtLastYield;
-    const std::uint64_t callsPerFrame = world.callCount - host.callsAtLastYield;
+    if (idleFrame)
+        host.callsPerIdleFrame = world.callCount - host.callsAtLastYield;
+    const bool alike = idleFrame || (!host.conditionsChanged && host.callsPerIdleFrame != 0);
     host.resetsAtLastYield = world.timerAResets;
     host.callsAtLastYield = world.callCount;
-    if (!host.jumpIdleFrames || world.recordCalls || !idleFrame)
+    host.conditionsChanged = false;
+    if (!host.jumpIdleFrames || world.recordCalls || !alike)
         return;
     // Straight to the minute step's own frame: the frame just played stands
     // for all the idle ones, whose sleep checks would have done the same.
@@ -47,7 +51,7 @@ void jumpIdleFrames() {
     if (frames <= 0)
         return;
     world.nowMs += frames * world.frameMs;
-    world.callCount += static_cast<std::uint64_t>(frames) * callsPerFrame;
+    world.callCount += static_cast<std::uint64_t>(frames) * host.callsPerIdleFrame;
     host.callsAtLastYield = world.callCount;
     host.framesJumped += static_cast<std::uint64_t>(frames);
 }

@@ -23,18 +23,23 @@ struct HostRecord {
     std::int64_t stopAtMs = std::numeric_limits<std::int64_t>::max();
     std::function<void()> onFrame;       // at every frame yield, after that frame's sleep check
     std::function<void()> onEffectWait;  // as every wait inside a minute step begins, whatever its length
-    // At a frame yield after an idle frame, with calls not recorded, move the
-    // game straight on to the frame of the next minute step, as if the idle
-    // frames between had been played. Exact only while nothing in the world
-    // changes between minute steps: a session whose conditions are given in
-    // game time must leave it off.
+    // At a frame yield, with calls not recorded, move the game straight on to
+    // the frame of the next minute step, as if the idle frames between had
+    // been played: after an idle frame, or after a minute step that left the
+    // world's conditions as they were (its sleep check then stands for theirs).
+    // Exact only while nothing in the world changes between minute steps: a
+    // session whose conditions are given in game time must leave it off.
     bool jumpIdleFrames = false;
+    // Set at a frame yield by whoever changed the world's conditions there:
+    // the frames that follow must be seen once before any jump.
+    bool conditionsChanged = false;
     std::uint64_t framesJumped = 0;  // frames not played one by one
     std::int64_t frameStartMs = 0;   // game time at which the frame now running began
 
     // The jump's bookkeeping: what the world had counted at the last frame yield.
     std::uint64_t resetsAtLastYield = 0;
     std::uint64_t callsAtLastYield = 0;
+    std::uint64_t callsPerIdleFrame = 0;  // of the last idle frame played, 0 before any
 };
 
 extern HostRecord host;

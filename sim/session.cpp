@@ -25,20 +25,27 @@ namespace {
 constexpr const char* BEDROLL = "WORLD_PLAYER_SLEEP_BEDROLL";
 
 // The conditions a step is played under: asleep, busy, both or neither.
-void setConditions(const SessionOptions& options, int step) {
+// True when they differ from the last step's.
+bool setConditions(const SessionOptions& options, int step) {
+    bool changed = false;
     bool asleep = false;
     for (const StepRange& sleep : options.sleeps)
         asleep = asleep || sleep.covers(step);
     if (asleep != !world.scenariosInUse.empty()) {
+        changed = true;
         world.scenariosInUse.clear();
         if (asleep)
             world.scenariosInUse.emplace_back(BEDROLL);
     }
-    for (std::uint64_t& answer : world.busyAnswer)
-        answer = 0;
+    std::uint64_t busy[BUSY_TEST_COUNT] = {};
     for (const auto& [test, range] : options.busy)
         if (range.covers(step))
-            world.busyAnswer[test] = 1;
+            busy[test] = 1;
+    for (int test = 0; test < BUSY_TEST_COUNT; ++test) {
+        changed = changed || world.busyAnswer[test] != busy[test];
+        world.busyAnswer[test] = busy[test];
+    }
+    return changed;
 }
 
 // What the step's game events add up to.
@@ -90,13 +97,28 @@ std::string fileContent(const std::string& path, bool& found) {
     return content.str();
 }
 
+// The file's bytes as one line of the trace: anything unprintable as \xNN.
+std::string printable(const std::string& content) {
+    std::string text;
+    for (const unsigned char c : content) {
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            text += static_cast<char>(c);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            text += escaped;
+        }
+    }
+    return text;
+}
+
 // The session's view of the state file in the trace: the plug-in's file
 // access is not a game call, so the session reads the file itself and puts
 // the entry where the access happened.
 void traceFileAccess(TraceKind kind, std::size_t at, const std::string& path) {
     bool found = false;
     const std::string content = fileContent(path, found);
-    const std::string text = path + (found ? ": \"" + content + "\"" : ": not found");
+    const std::string text = path + (found ? ": \"" + printable(content) + "\"" : ": not found");
     world.trace.insert(world.trace.begin() + static_cast<std::ptrdiff_t>(at),
                        TraceEntry{kind, 0, {}, 0, text, world.trace.size() > at ? world.trace[at].atMs : world.nowMs});
 }
@@ -161,7 +183,7 @@ struct Play {
         result.steps.push_back(record);
         if (live != nullptr)
             printStep(*live, record);
-        setConditions(options, record.step + 1);
+        host.conditionsChanged = setConditions(options, record.step + 1);
         if (record.step >= options.minuteSteps)
             host.stopAtMs = world.nowMs;  // ends the session at this very yield
     }

@@ -225,4 +225,28 @@ TEST_F(Session, TheStateFileCanBeNamed) {
     EXPECT_STREQ(StateFileName.file, "Torporline.dat");
 }
 
+// The trace shows the plug-in's file access where it happened: the read
+// before the first frame's calls, each save just before the timer restarts.
+TEST_F(Session, TheTraceShowsTheStateFileAsItIsReadAndWritten) {
+    writeFile("Torporline.dat", "7\n");
+    sim::SessionOptions options;
+    options.minuteSteps = 2;
+    options.frameMs = 1000;
+    options.trace = true;
+    std::ostringstream out;
+    sim::playSession(options, &out);
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);)
+        if (line.find(" file ") != std::string::npos || line.find("setTimerA") != std::string::npos)
+            lines.push_back(line.substr(line.find(' ', 8) + 1));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "file read Torporline.dat: \"7\\x0A\"",
+                         "file write Torporline.dat: \"8\"",
+                         "setTimerA(0) -> 0",
+                         "file write Torporline.dat: \"9\"",
+                         "setTimerA(0) -> 0",
+                     }));
+}
+
 }  // namespace
