@@ -418,15 +418,15 @@ std::int64_t runGate(void (*gate)(), const SettingsRecord& settings, std::int32_
     WakeState = {};
     WakeState.minutesAwake = count;
     gate();
+    static const std::uint64_t DRAW = gameFunctionLabelled("randomIntInRange")->hash;
     std::int64_t heldMs = 0;
     for (const TraceEntry& entry : world.trace) {
         if (entry.kind == TraceKind::Wait)
             heldMs += static_cast<std::int64_t>(entry.result);
-        if (entry.kind == TraceKind::Call && std::strcmp(functionName(entry.hash), "randomIntInRange") == 0 &&
-            entry.args.size() == 2) {
+        if (entry.kind == TraceKind::Call && entry.hash == DRAW && entry.args.size() == 2) {
             run.draws = true;
-            run.lower = static_cast<std::int32_t>(static_cast<std::uint32_t>(entry.args[0]));
-            run.upper = static_cast<std::int32_t>(static_cast<std::uint32_t>(entry.args[1]));
+            run.lower = asInt(entry.args[0]);
+            run.upper = asInt(entry.args[1]);
         }
     }
     return heldMs;
@@ -481,16 +481,16 @@ bool readStateFile(Report& report, std::string& error) {
         std::ifstream in(report.stateFile, std::ios::binary);
         char head[4096];
         in.read(head, sizeof head);
-        if (!in.is_open() || in.bad() || std::filesystem::is_directory(report.stateFile)) {
-            error = std::filesystem::is_directory(report.stateFile) ? "it is a folder" : std::strerror(errno);
+        const bool folder = std::filesystem::is_directory(report.stateFile);
+        if (!in.is_open() || in.bad() || folder) {
+            error = folder ? "it is a folder" : std::strerror(errno);
             return false;
         }
         state.text.assign(head, static_cast<std::size_t>(in.gcount()));
     }
     // With persistence off the file is never opened, and every game starts at 0.
-    if (state.used && state.found)
-        state.holdsCount = readSavedCount(report.stateFile, state.count);
     if (state.used && state.found) {
+        state.holdsCount = readSavedCount(report.stateFile, state.count);
         judgeStateText(report);
         const std::string name = std::filesystem::path(report.stateFile).filename().string();
         if (isReadOnlyFile(report.stateFile.c_str()))

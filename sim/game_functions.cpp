@@ -15,13 +15,8 @@ namespace {
 
 using Args = const std::uint64_t*;
 
-std::int32_t asInt(std::uint64_t slot) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(slot)); }
 std::uint64_t fromInt(std::int32_t value) { return static_cast<std::uint32_t>(value); }
 std::uint64_t fromInt(std::int64_t value) { return fromInt(static_cast<std::int32_t>(value)); }
-const char* textAt(std::uint64_t slot) {
-    const char* text = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(slot));
-    return text == nullptr ? "" : text;
-}
 bool isText(std::uint64_t slot, const char* expected) { return std::strcmp(textAt(slot), expected) == 0; }
 bool isPlayer(const World& world, std::uint64_t slot) { return slot == fromInt(world.playerHandle); }
 bool isCore(std::uint64_t slot) { return asInt(slot) >= 0 && asInt(slot) < 3; }
@@ -216,6 +211,13 @@ const GameFunction* findGameFunction(std::uint64_t hash) {
     static const Index index = buildIndex();
     const GameFunction* row = index.rows[slotOf(hash, index.multiplier)];
     return row != nullptr && row->hash == hash ? row : nullptr;
+}
+
+const GameFunction* gameFunctionLabelled(const char* label) {
+    for (const GameFunction& function : GAME_FUNCTIONS)
+        if (std::strcmp(function.label, label) == 0)
+            return &function;
+    return nullptr;
 }
 
 const char* functionName(std::uint64_t hash) {

@@ -37,6 +37,18 @@ extern const std::size_t GAME_FUNCTION_COUNT;
 // constant-time lookup: it runs once per game call.
 const GameFunction* findGameFunction(std::uint64_t hash);
 
+// A slot as the game reads it: a 32-bit value in the low half; a text by
+// address, an absent one as "".
+inline std::int32_t asInt(std::uint64_t slot) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(slot)); }
+inline const char* textAt(std::uint64_t slot) {
+    const char* text = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(slot));
+    return text == nullptr ? "" : text;
+}
+
+// The row with a label, for finding a function's calls in a trace; nullptr
+// for a label the table does not have.
+const GameFunction* gameFunctionLabelled(const char* label);
+
 // The game's own name hash (one-at-a-time over the lower-cased name).
 std::uint32_t nameHash(const char* name);
 

@@ -60,6 +60,10 @@ void unloadModule();
 // names its own ".\Torporline.ini", since Windows' INI reader looks for a
 // bare file name in the Windows folder; a bare name given to the simulator
 // is read from the current folder in the same way.
+// Whether a settings or state file, named as the plug-in names it (".\\Torporline.ini"),
+// opens for reading here.
+bool fileFound(const std::string& path);
+
 void loadSettingsNamed(const std::string& settingsFile);
 
 // Runs the registered script until the session ends.

@@ -14,6 +14,7 @@
 #include <random>
 
 #include "sim/host.h"
+#include "tiredness/arithmetic.h"
 #include "sim/preview_workers.h"
 #include "sim/session.h"
 
@@ -107,12 +108,10 @@ bool atLevel(const SettingsRecord& settings, TiredLevel level, std::int32_t coun
     return false;
 }
 
-// One session's records into the totals. Reused between sessions, so a
-// session adds no allocation of its own here beyond the totals' growth.
+// One session's records into the totals.
 void addSession(PreviewTotals& totals, const SessionResult& result, const SettingsRecord& settings,
                 const PreviewOptions& options, int session) {
-    static std::vector<std::int32_t> blinksThisHour;
-    blinksThisHour.assign(static_cast<std::size_t>(options.hours), 0);
+    std::vector<std::int32_t> blinksThisHour(static_cast<std::size_t>(options.hours), 0);
     const bool sampled = session < SAMPLE_SESSIONS;
     if (sampled)
         totals.sampleCounts.push_back({{0, result.loadedCount}});
@@ -181,11 +180,6 @@ void addSession(PreviewTotals& totals, const SessionResult& result, const Settin
         ++totals.blinksInHour[hour][static_cast<std::size_t>(std::min(blinksThisHour[hour], MAX_BLINKS_PER_HOUR))];
 }
 
-std::string posixPath(std::string path) {
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
-
 // The number of values of [lower, upper] below count, over the number of values.
 double chanceBelow(std::int32_t count, std::int32_t lower, std::int32_t upper) {
     if (upper < lower)
@@ -193,10 +187,6 @@ double chanceBelow(std::int32_t count, std::int32_t lower, std::int32_t upper) {
     const std::int64_t values = std::int64_t{upper} - lower + 1;
     const std::int64_t below = std::clamp<std::int64_t>(std::int64_t{count} - lower, 0, values);
     return static_cast<double>(below) / static_cast<double>(values);
-}
-
-std::int32_t clamped(std::int64_t value) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 double percentile(const std::vector<double>& sorted, double share) {
@@ -245,7 +235,7 @@ bool runPreview(const PreviewOptions& options, PreviewReport& report, std::strin
     for (const std::string& file : files) {
         PreviewRun run;
         run.iniFile = file;
-        run.iniFound = std::ifstream(posixPath(file)).is_open();
+        run.iniFound = fileFound(file);
         // The same read the plug-in makes as it loads, for the thresholds the
         // figures are measured against.
         loadSettingsNamed(file);
@@ -280,14 +270,14 @@ Spread spreadOf(std::vector<double> values) {
 
 double blinkChance(const SettingsRecord& settings, std::int32_t count) {
     // As tryHeavyBlink draws: from the very-tired threshold less CHANCE_TO_BLINK, a hundred further.
-    const std::int32_t lower = clamped(std::int64_t{settings.MINUTES_UNTIL_VERY_TIRED} - settings.CHANCE_TO_BLINK);
-    return chanceBelow(count, lower, clamped(std::int64_t{lower} + 100));
+    const std::int32_t lower = clampToInt32(std::int64_t{settings.MINUTES_UNTIL_VERY_TIRED} - settings.CHANCE_TO_BLINK);
+    return chanceBelow(count, lower, clampToInt32(std::int64_t{lower} + 100));
 }
 
 double passOutChance(const SettingsRecord& settings, std::int32_t count) {
     // As tryPassOut draws: 35 below the threshold to 65 above it.
     const std::int64_t threshold = settings.MINUTES_UNTIL_PASS_OUT;
-    return chanceBelow(count, clamped(threshold - 35), clamped(threshold + 65));
+    return chanceBelow(count, clampToInt32(threshold - 35), clampToInt32(threshold + 65));
 }
 
 RunSummary summarizeRun(const PreviewRun& run) {

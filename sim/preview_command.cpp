@@ -9,19 +9,13 @@
 #include <fstream>
 #include <iostream>
 
+#include "sim/host.h"
 #include "sim/platform.h"
 #include "sim/preview_workers.h"
 
 namespace sim {
 namespace {
 
-bool readable(const std::string& path) {
-    std::string posix = path;
-    for (char& c : posix)
-        if (c == '\\')
-            c = '/';
-    return std::ifstream(posix).is_open();
-}
 
 }  // namespace
 
@@ -85,11 +79,11 @@ CLI::App* addPreviewCommand(CLI::App& app, PreviewCommand& command) {
 int runPreviewCommand(const PreviewCommand& command) {
     constexpr int FILE_ERROR = 2;
     const PreviewOptions& options = command.options;
-    if (command.iniNamed && !readable(options.iniFile)) {
+    if (command.iniNamed && !fileFound(options.iniFile)) {
         std::cerr << "torporline-sim preview: cannot read the settings file '" << options.iniFile << "'\n";
         return FILE_ERROR;
     }
-    if (!options.compareIniFile.empty() && !readable(options.compareIniFile)) {
+    if (!options.compareIniFile.empty() && !fileFound(options.compareIniFile)) {
         std::cerr << "torporline-sim preview: cannot read the settings file '" << options.compareIniFile << "'\n";
         return FILE_ERROR;
     }

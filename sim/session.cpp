@@ -125,8 +125,9 @@ void traceFileAccess(TraceKind kind, std::size_t at, const std::string& path) {
 
 // Where the frame's save happened: right before the step's timer restart.
 std::size_t saveAt(std::size_t frameStart) {
+    static const std::uint64_t TIMER_RESTART = gameFunctionLabelled("setTimerA")->hash;
     for (std::size_t i = world.trace.size(); i > frameStart; --i)
-        if (world.trace[i - 1].kind == TraceKind::Call && world.trace[i - 1].hash == 0xC1B1E9A034A63A62)
+        if (world.trace[i - 1].kind == TraceKind::Call && world.trace[i - 1].hash == TIMER_RESTART)
             return i - 1;
     return world.trace.size();
 }
@@ -147,7 +148,7 @@ struct Play {
         result.loadedCount = WakeState.minutesAwake;
         if (Settings.ENABLE_PERSISTENCE) {
             result.stateFile = StateFileName.file;
-            fileContent(result.stateFile, result.stateFound);
+            result.stateFound = fileFound(result.stateFile);
             if (options.trace)
                 traceFileAccess(TraceKind::FileRead, traceSeen, result.stateFile);
         }
@@ -239,15 +240,7 @@ SessionResult playSession(const SessionOptions& options, std::ostream* live) {
 
     Play play{options, live, {}};
     play.result.iniFile = options.iniFile;
-    {
-        bool found = false;
-        std::string path = options.iniFile;
-        for (char& c : path)
-            if (c == '\\')
-                c = '/';
-        fileContent(path, found);
-        play.result.iniFound = found;
-    }
+    play.result.iniFound = fileFound(options.iniFile);
     host.onFrame = [&play] { play.onFrame(); };
     host.onEffectWait = [&play] { play.onEffectWait(); };
     const std::string temporaryFile = options.stateFile + ".new";

@@ -13,13 +13,6 @@ namespace {
 
 constexpr std::int64_t DAY_SECONDS = 24 * 3600;
 
-std::int32_t asInt(std::uint64_t slot) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(slot)); }
-
-const char* textAt(std::uint64_t slot) {
-    const char* text = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(slot));
-    return text == nullptr ? "" : text;
-}
-
 std::string quoted(std::uint64_t slot) { return "\"" + std::string(textAt(slot)) + "\""; }
 
 // The text argument as the trace shows it: a name in quotes, the speech

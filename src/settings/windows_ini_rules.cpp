@@ -198,18 +198,23 @@ IniDocument parseIniText(std::string_view bytes) {
     return document;
 }
 
-bool readIniFile(const char* path, IniDocument& document) {
-    document = IniDocument{};
+bool readIniBytes(const char* path, std::string& bytes) {
+    bytes.clear();
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), std::fclose);
     if (!file)
         return false;
-    std::string bytes;
     char buffer[4096];
     std::size_t count;
     while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
         bytes.append(buffer, count);
     // A folder opens on Linux but fails to read.
-    if (std::ferror(file.get()))
+    return !std::ferror(file.get());
+}
+
+bool readIniFile(const char* path, IniDocument& document) {
+    document = IniDocument{};
+    std::string bytes;
+    if (!readIniBytes(path, bytes))
         return false;
     document = parseIniText(bytes);
     return true;

@@ -44,6 +44,8 @@ struct IniDocument {
 // Splits the file's bytes into sections and keys. Never fails: bytes that
 // fit no rule end up as key lines no one asks for, as on Windows.
 IniDocument parseIniText(std::string_view bytes);
+// The whole file's bytes; false when it cannot be opened or read.
+bool readIniBytes(const char* path, std::string& bytes);
 // The whole file, parsed; false (and an empty document) when it cannot be opened or read.
 bool readIniFile(const char* path, IniDocument& document);
 
