@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <random>
-#include <sstream>
 
 #include "persistence/file_faults.h"
 #include "persistence/state_file.h"
@@ -27,20 +26,18 @@ class StateFile : public SimTest {
         SimTest::SetUp();
         // Only the count and the file matter here.
         Settings.ENABLE_HEAVY_BLINK = Settings.ENABLE_PASS_OUT = false;
-        savedName = StateFileName;
-    }
-    void TearDown() override {
-        StateFileName = savedName;
-        SimTest::TearDown();
     }
     void minuteStep() {
         world.setTimerA(60000);
         onTick();
     }
     bool exists(const char* name) const { return std::filesystem::exists(directory / name); }
-
-    StateFileNameRecord savedName{};
 };
+
+TEST_F(StateFile, ThePlugInNamesTheFilesAsOtherProgramsKnowThem) {
+    EXPECT_STREQ(StateFileName.file, STATE_FILE);
+    EXPECT_STREQ(StateFileName.temporary, STATE_FILE_TEMPORARY);
+}
 
 TEST_F(StateFile, EachMinuteStepWritesTheCountAfterTheFirstStepLoadedIt) {
     struct Case {

@@ -59,7 +59,6 @@ TEST_F(Check, AMissingSettingsFileIsNoErrorAndSaysSo) {
     EXPECT_EQ(run.status, sim::CHECK_CLEAN);
     EXPECT_EQ(run.report["settingsFile"]["found"], false);
     EXPECT_NE(run.text.find("not found, so every key has its built-in default"), std::string::npos) << run.text;
-    EXPECT_NE(run.text.find("built-in default"), std::string::npos);
 }
 
 TEST_F(Check, AFileThatIsThereButCannotBeReadIsExitStatusTwo) {

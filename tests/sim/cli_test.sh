@@ -4,8 +4,7 @@
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/cli_expect.sh" "$1"
 
-expect 2 "--sleep" play --sleep 1-2-3
-expect 2 "'1-2-3'" play --sleep 1-2-3
+expect 2 "--sleep: cannot read '1-2-3'" play --sleep 1-2-3
 expect 2 "'5-10x'" play --sleep 5-10x
 expect 2 "'0-4'" play --sleep 0-4
 expect 2 "'9-3'" play --sleep 9-3

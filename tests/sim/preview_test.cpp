@@ -347,7 +347,7 @@ TEST_F(Preview, ExtremeSettingsAndCountsGiveFiguresNotFaults) {
         std::ostringstream text, svg;
         printPreview(text, report);
         writeSvg(svg, previewFigure(report));
-        for (const std::string& view : {previewJson(report), svg.str()})
+        for (const std::string& view : {text.str(), previewJson(report), svg.str()})
             for (const char* bad : {"nan", "inf"})
                 EXPECT_EQ(view.find(bad), std::string::npos) << bad << " in " << view.substr(0, 60);
     }
@@ -474,13 +474,6 @@ int expectLineShows(const Picture& picture, const sim::svg::Panel& panel, std::s
     return checked;
 }
 
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST_F(Preview, ThePictureShowsTheCurvesWhereTheFiguresPutThem) {
     sim::PreviewOptions options;
     options.sessions = 60;
@@ -494,7 +487,7 @@ TEST_F(Preview, ThePictureShowsTheCurvesWhereTheFiguresPutThem) {
         std::ofstream svg("preview.svg", std::ios::binary);
         writeSvg(svg, figure);
     }
-    const std::string svg = fileText("preview.svg");
+    const std::string svg = readFile("preview.svg");
     // Self-contained: no script, no link out, no embedded image; text as text.
     for (const char* banned : {"<script", "href", "<image", "<foreignObject", "@import", "url(http"})
         EXPECT_EQ(svg.find(banned), std::string::npos) << banned;

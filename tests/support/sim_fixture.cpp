@@ -23,7 +23,9 @@ void SimTest::SetUp() {
     WakeState = {};
     FileFaults = {};
     DeferredSaves = {};
-    StateFileName = {"Torporline.dat", "Torporline.dat.new"};
+    // Back to the plug-in's own names, as the module left them when it loaded.
+    static const StateFileNameRecord plugInNames = StateFileName;
+    StateFileName = plugInNames;
     loadSettings();  // no file here yet: the built-in defaults
 }
 
