@@ -31,12 +31,8 @@ const FrameCase FRAME_CASES[FRAME_CASE_COUNT] = {
 
 void prepareFrames(const FrameCase& frame) {
     // What loadSettings gives without a settings file, without touching the disk.
-    for (const SettingRow& row : SETTING_ROWS) {
-        if (row.number != nullptr)
-            Settings.*row.number = row.defaultValue;
-        else
-            Settings.*row.onOff = row.defaultValue != 0;
-    }
+    for (const SettingRow& row : SETTING_ROWS)
+        storeSetting(Settings, row, row.defaultValue);
     Settings.ENABLE_PERSISTENCE = false;
     WakeState = {};
     restoreCount(frame);

@@ -473,10 +473,11 @@ svg::Panel corePanel(const PreviewReport& report, double top) {
     svg::Panel panel = panelAt(top, "Cores, the mean over sessions", report.options.hours);
     panel.note = "the simulation never refills them: the game would, with food and sleep";
     double highest = 100;
-    for (std::size_t run = 0; run < report.runs.size(); ++run)
+    for (std::size_t run = 0; run < report.runs.size(); ++run) {
+        const std::vector<PlotBin> bins = plotBins(report.runs[run], report.options.hours);
         for (int core = 0; core < 3; ++core) {
             svg::Line curve{CORE_NAMES[core] + runName(report, run), CORE_COLORS[core], run > 0, {}};
-            for (const PlotBin& bin : plotBins(report.runs[run], report.options.hours)) {
+            for (const PlotBin& bin : bins) {
                 if (bin.steps == 0)
                     continue;
                 const double mean = ratio(bin.coreSum[core], bin.steps);
@@ -485,6 +486,7 @@ svg::Panel corePanel(const PreviewReport& report, double top) {
             }
             panel.lines.push_back(curve);
         }
+    }
     panel.y = roundedAxis(0, highest, "core value", "");
     return panel;
 }

@@ -19,10 +19,8 @@ inline constexpr bool DEFERRED_SAVES = true;
 
 struct DeferredSavesRecord {
     bool on;
-    bool pending;        // a save is held in `saved`, not yet on disk
     char writing[16];    // what the save now being written has put in the temporary file
-    char saved[16];      // the last save, as the file would hold it
-    std::size_t savedLength;
+    char saved[16];      // the last save, as the file would hold it; "" while none is held
     bool readOnlyKnown;  // the state file's read-only check, asked of the disk once
     bool readOnly;
 };

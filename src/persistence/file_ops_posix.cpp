@@ -49,8 +49,6 @@ bool isReadOnlyFile(const char* path) {
 ReplaceResult replaceFile(const char* from, const char* to) {
     if (isDeferred(from, StateFileName.temporary) && std::strcmp(to, StateFileName.file) == 0) {
         std::memcpy(DeferredSaves.saved, DeferredSaves.writing, sizeof DeferredSaves.saved);
-        DeferredSaves.savedLength = std::strlen(DeferredSaves.writing);
-        DeferredSaves.pending = true;
         return ReplaceResult::Replaced;
     }
     return std::rename(from, to) == 0 ? ReplaceResult::Replaced : ReplaceResult::Failed;
@@ -59,12 +57,14 @@ ReplaceResult replaceFile(const char* from, const char* to) {
 bool finishDeferredSaves() {
     const DeferredSavesRecord held = DeferredSaves;
     DeferredSaves = {};
-    if (!held.pending)
+    // Every save writes at least one digit: an empty text is no save.
+    const std::size_t length = std::strlen(held.saved);
+    if (length == 0)
         return true;
     std::FILE* out = std::fopen(StateFileName.temporary, "w");
     if (out == nullptr)
         return false;
-    const bool written = std::fwrite(held.saved, 1, held.savedLength, out) == held.savedLength;
+    const bool written = std::fwrite(held.saved, 1, length, out) == length;
     const bool closed = std::fclose(out) == 0;
     if (written && closed && std::rename(StateFileName.temporary, StateFileName.file) == 0)
         return true;
