@@ -6,6 +6,7 @@
 #include "runtime/loader.h"
 #include "settings/settings.h"
 #include "tiredness/arithmetic.h"
+#include "tiredness/rules.h"
 #include "tiredness/stages.h"
 #include "tiredness/wake_state.h"
 
@@ -23,10 +24,8 @@ void heavyBlinkGate() {
 }
 
 void tryHeavyBlink() {
-    // At the very-tired threshold about CHANCE_TO_BLINK of the hundred values
-    // in the window lie below the count.
-    const std::int32_t lower = clampToInt32(std::int64_t{Settings.MINUTES_UNTIL_VERY_TIRED} - Settings.CHANCE_TO_BLINK);
-    const std::int32_t draw = randomIntInRange(lower, clampToInt32(std::int64_t{lower} + 100));
+    const DrawWindow window = heavyBlinkDrawWindow(Settings);
+    const std::int32_t draw = randomIntInRange(window.lower, window.upper);
     if (WakeState.minutesAwake <= draw)
         return;
 

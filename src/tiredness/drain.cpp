@@ -4,6 +4,7 @@
 #include "runtime/game.h"
 #include "settings/settings.h"
 #include "tiredness/arithmetic.h"
+#include "tiredness/rules.h"
 #include "tiredness/stages.h"
 #include "tiredness/wake_state.h"
 
@@ -13,16 +14,19 @@ void decideCoreDrain() {
     WakeState.minutesSinceDrain = saturatingIncrement(WakeState.minutesSinceDrain);
     if (WakeState.minutesSinceDrain < Settings.CORE_DRAIN_TIMER)
         return;
-    // The very-tired level is tested first: with thresholds set the other way
-    // round, a very tired player still gets the very-tired amounts.
-    if (WakeState.minutesAwake >= Settings.MINUTES_UNTIL_VERY_TIRED) {
+    switch (drainLevelAt(Settings, WakeState.minutesAwake)) {
+    case DrainLevel::VERY_TIRED:
         drainCores(Settings.VERY_TIRED_HEALTH_DRAIN, Settings.VERY_TIRED_STAMINA_DRAIN,
                    Settings.VERY_TIRED_DEADEYE_DRAIN);
-        WakeState.minutesSinceDrain = 0;
-    } else if (WakeState.minutesAwake >= Settings.MINUTES_UNTIL_TIRED) {
+        break;
+    case DrainLevel::TIRED:
         drainCores(Settings.TIRED_HEALTH_DRAIN, Settings.TIRED_STAMINA_DRAIN, Settings.TIRED_DEADEYE_DRAIN);
-        WakeState.minutesSinceDrain = 0;
+        break;
+    case DrainLevel::NONE:
+        // Rested: the steps go on counting toward the next drain.
+        return;
     }
+    WakeState.minutesSinceDrain = 0;
 }
 
 void drainCores(std::int32_t health, std::int32_t stamina, std::int32_t deadEye) {

@@ -6,6 +6,7 @@
 #include "runtime/loader.h"
 #include "settings/settings.h"
 #include "tiredness/arithmetic.h"
+#include "tiredness/rules.h"
 #include "tiredness/stages.h"
 #include "tiredness/wake_state.h"
 
@@ -21,17 +22,14 @@ void passOutGate() {
 }
 
 void tryPassOut() {
-    // The window spans about a hundred values around the threshold: at one
-    // minute past it about 36 in 100 draws fall below the count, one more per
-    // further minute awake.
-    const std::int64_t threshold = Settings.MINUTES_UNTIL_PASS_OUT;
-    const std::int32_t draw = randomIntInRange(clampToInt32(threshold - 35), clampToInt32(threshold + 65));
+    const DrawWindow window = passOutDrawWindow(Settings);
+    const std::int32_t draw = randomIntInRange(window.lower, window.upper);
     if (WakeState.minutesAwake <= draw)
         return;
 
     // Lowered before the first game call: the heavy-blink gate later in this
     // step, and the save, must see the lowered count.
-    WakeState.minutesAwake = clampToInt32(std::int64_t{Settings.MINUTES_UNTIL_VERY_TIRED} - 10);
+    WakeState.minutesAwake = countAfterPassOut(Settings);
 
     // This handle serves the scenario calls 5.5 s later; the ragdoll and the
     // voice line fetch their own.

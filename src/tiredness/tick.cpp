@@ -8,12 +8,11 @@
 #include "runtime/game.h"
 #include "settings/settings.h"
 #include "tiredness/arithmetic.h"
+#include "tiredness/rules.h"
 #include "tiredness/stages.h"
 #include "tiredness/wake_state.h"
 
 namespace {
-
-constexpr std::int32_t MINUTE_MS = 60000;
 
 void countMinute() {
     // A counter loaded near the top of the range stays there instead of overflowing.

@@ -29,6 +29,26 @@ TEST_F(CoreDrain, TheDefaultsDrainByLevel) {
     }
 }
 
+// With the thresholds set the other way round the tired amounts never apply:
+// from the very-tired threshold on it is the very-tired amounts, below it none.
+TEST_F(CoreDrain, TheVeryTiredLevelIsTestedFirst) {
+    struct Case {
+        std::int32_t minutesAwake;
+        std::vector<std::int32_t> coresAfter;
+    };
+    const Case cases[] = {{39, {100, 100, 100}}, {40, {97, 96, 94}}, {59, {97, 96, 94}}, {60, {97, 96, 94}},
+                          {90, {97, 96, 94}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.minutesAwake);
+        Settings.MINUTES_UNTIL_TIRED = 60;
+        Settings.MINUTES_UNTIL_VERY_TIRED = 40;
+        world = sim::World{};
+        WakeState = {c.minutesAwake, 0, false};
+        decideCoreDrain();
+        EXPECT_EQ(std::vector<std::int32_t>(world.cores, world.cores + 3), c.coresAfter);
+    }
+}
+
 TEST_F(CoreDrain, TheIntervalCountsEveryStep) {
     struct Case {
         std::int32_t interval;
