@@ -8,8 +8,8 @@
 // the plug-in's frame is measured against.
 #include <cstdint>
 
-#include "benchmarks/frame_cases.h"
-#include "benchmarks/game_hashes.h"
+#include "frame_cases.h"
+#include "game_hashes.h"
 #include "runtime/loader.h"
 
 // The helpers are forced inline: the baseline must have no call of its own

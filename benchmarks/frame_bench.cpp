@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "benchmarks/frame_cases.h"
-#include "benchmarks/game_hashes.h"
-#include "benchmarks/trivial_host.h"
+#include "frame_cases.h"
+#include "game_hashes.h"
+#include "trivial_host.h"
 #include "tiredness/tick.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // settings (tired at 36, very tired at 48, pass-out above 96, a drain every
 // minute step) and a draw of 110, which lies in both gates' windows and above
 // every count here, no effect ever plays, so every frame of a case is alike.
-#include "benchmarks/frame_cases.h"
+#include "frame_cases.h"
 
-#include "benchmarks/trivial_host.h"
+#include "trivial_host.h"
 #include "settings/settings.h"
 #include "tiredness/wake_state.h"
 

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <sched.h>
 
-#include "sim/preview.h"
+#include "engine/preview.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "persistence/state_file.h"
 #include "settings/settings.h"
-#include "sim/host.h"
-#include "sim/session.h"
+#include "host/host.h"
+#include "host/session.h"
 #include "tiredness/tick.h"
 #include "tiredness/wake_state.h"
 

@@ -1,9 +1,9 @@
 // The trivial host's six loader functions. A call costs a look-up of its
 // answer by hash and, with the log off, nothing else; waits return at once and
 // registration is ignored, since the measured programs call onTick themselves.
-#include "benchmarks/trivial_host.h"
+#include "trivial_host.h"
 
-#include "benchmarks/game_hashes.h"
+#include "game_hashes.h"
 #include "runtime/loader.h"
 
 TrivialHostRecord TrivialHost;

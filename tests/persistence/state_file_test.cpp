@@ -10,7 +10,7 @@
 
 #include "persistence/file_faults.h"
 #include "persistence/state_file.h"
-#include "sim/session.h"
+#include "host/session.h"
 #include "support/sim_fixture.h"
 #include "tiredness/tick.h"
 

@@ -18,7 +18,7 @@
 #include <ostream>
 #include <string>
 
-#include "benchmarks/frame_cases.h"
+#include "frame_cases.h"
 #include "settings/settings.h"
 #include "tiredness/tick.h"
 #include "tiredness/wake_state.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "settings/settings.h"
-#include "sim/host.h"
+#include "host/host.h"
 #include "tiredness/wake_state.h"
 
 class SimTest : public ::testing::Test {

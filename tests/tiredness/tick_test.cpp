@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "sim/session.h"
+#include "host/session.h"
 #include "support/sim_fixture.h"
 #include "tiredness/tick.h"
 

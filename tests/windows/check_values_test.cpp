@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "settings/settings.h"
-#include "sim/check.h"
+#include "engine/check.h"
 
 namespace {
 

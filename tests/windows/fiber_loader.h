@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "sim/world.h"
+#include "game/world.h"
 
 namespace runner {
 

@@ -11,7 +11,7 @@
 set -uo pipefail
 exe=$(realpath "$1")
 dist=$(realpath "$2")
-source "$(dirname "${BASH_SOURCE[0]}")/../sim/cli_expect.sh" wine "$exe"
+source "$(dirname "${BASH_SOURCE[0]}")/../sim/cli/cli_expect.sh" wine "$exe"
 
 no_prompt() {  # no_prompt WHAT: the last run must not have waited for Enter
   if grep -qF "Press Enter" <<<"$output"; then

@@ -1,0 +1,243 @@
+// The table of game functions and their answers. Each answer takes the
+// argument slots as the plug-in pushed them (a 32-bit value in the low half,
+// a text by address) and gives the result slot; none builds a string or
+// allocates, so that a long session costs the plug-in's own time and little
+// more.
+#include "game/game_functions.h"
+
+#include <array>
+#include <cstring>
+
+#include "game/world.h"
+
+namespace sim {
+namespace {
+
+using Args = const std::uint64_t*;
+
+std::uint64_t fromInt(std::int32_t value) { return static_cast<std::uint32_t>(value); }
+std::uint64_t fromInt(std::int64_t value) { return fromInt(static_cast<std::int32_t>(value)); }
+bool isText(std::uint64_t slot, const char* expected) { return std::strcmp(textAt(slot), expected) == 0; }
+bool isPlayer(const World& world, std::uint64_t slot) { return slot == fromInt(world.playerHandle); }
+bool isCore(std::uint64_t slot) { return asInt(slot) >= 0 && asInt(slot) < 3; }
+
+std::uint64_t randomDraw(World& world, Args args) {
+    std::int32_t draw;
+    if (!world.scriptedDraws.empty()) {
+        draw = world.scriptedDraws.front();
+        world.scriptedDraws.pop_front();
+    } else {
+        const std::int64_t lower = asInt(args[0]);
+        const std::int64_t upper = asInt(args[1]);
+        draw = static_cast<std::int32_t>(
+            lower > upper ? lower : std::uniform_int_distribution<std::int64_t>(lower, upper)(world.random));
+    }
+    return fromInt(draw);
+}
+
+std::uint64_t speech(World& world, Args args) {
+    const auto* record = reinterpret_cast<const std::uint64_t*>(static_cast<std::uintptr_t>(args[1]));
+    if (record == nullptr) {
+        world.error(0x8E04FEDD28D42462, "speech without a record");
+        return 0;
+    }
+    world.addEvent(EventKind::Speech,
+                   {asInt(record[2]), asInt(record[3]), asInt(record[4]), asInt(record[5]), asInt(record[6]),
+                    asInt(record[7])},
+                   textAt(record[0]), textAt(record[1]));
+    return 0;
+}
+
+std::uint64_t timerARead(World& world, Args) {
+    const std::int32_t value = world.timerA();
+    // The plug-in's minute is 60000 ms of timer A: from this read until the
+    // restart it is inside a minute step.
+    if (value >= 60000)
+        world.minuteStepOpen = true;
+    return fromInt(value);
+}
+
+std::uint64_t timerARestart(World& world, Args args) {
+    world.setTimerA(asInt(args[0]));
+    ++world.timerAResets;
+    world.minuteStepOpen = false;
+    return 0;
+}
+
+std::uint64_t setCore(World& world, Args args) {
+    if (isPlayer(world, args[0]) && isCore(args[1])) {
+        const std::int32_t core = asInt(args[1]);
+        world.addEvent(EventKind::CoreSet, {core, world.cores[core], asInt(args[2])});
+        world.cores[core] = asInt(args[2]);
+    }
+    return 0;
+}
+
+std::uint64_t startScenario(World& world, Args args) {
+    static const std::uint32_t GROUND_SLEEP = nameHash("WORLD_PLAYER_SLEEP_GROUND");
+    const std::uint32_t scenario = static_cast<std::uint32_t>(args[1]);
+    world.addEvent(EventKind::ScenarioStart, {asInt(args[0]), scenario},
+                   scenario == GROUND_SLEEP ? "WORLD_PLAYER_SLEEP_GROUND" : "");
+    return 0;
+}
+
+std::uint64_t setClock(World& world, Args args) {
+    const std::int64_t before = world.clockSecondsOfDay();
+    world.setClock(asInt(args[0]), asInt(args[1]), asInt(args[2]));
+    world.addEvent(EventKind::ClockSet,
+                   {before / 3600, before / 60 % 60, before % 60, asInt(args[0]), asInt(args[1]), asInt(args[2])});
+    return 0;
+}
+
+std::uint64_t usingScenario(World& world, Args args) {
+    if (!isPlayer(world, args[0]))
+        return 0;
+    for (const std::string& name : world.scenariosInUse)
+        if (nameHash(name.c_str()) == static_cast<std::uint32_t>(args[1]))
+            return 1;
+    return 0;
+}
+
+}  // namespace
+
+// In the plug-in's own order of the wrappers. The answers are as plain as the
+// tests need: a handle other than the player's gets 0, the guard's questions
+// answer what the world is told to.
+const GameFunction GAME_FUNCTIONS[] = {
+    {0x096275889B8E0EE0, "playerPed", 0, -1, TextKind::None,
+     [](World& w, Args) { return fromInt(w.playerHandle); }},
+    {0xFD340785ADF8CFB7, "hashOfName", 1, 0, TextKind::Name,
+     [](World& w, Args a) -> std::uint64_t { return w.hashOfNameAt(textAt(a[0])); }},
+    {0xD53343AA4FB7DD28, "randomIntInRange", 2, -1, TextKind::None, randomDraw},
+    {0x40C719A5E410B9E4, "fadeOutScreen", 1, -1, TextKind::None,
+     [](World& w, Args a) -> std::uint64_t { return w.addEvent(EventKind::FadeOut, {asInt(a[0])}), 0; }},
+    {0x6A053CF596F67DF7, "fadeInScreen", 1, -1, TextKind::None,
+     [](World& w, Args a) -> std::uint64_t { return w.addEvent(EventKind::FadeIn, {asInt(a[0])}), 0; }},
+    {0x8E04FEDD28D42462, "playAmbientSpeech", 2, 1, TextKind::SpeechRecord, speech},
+    {0x83666F9FB8FEBD4B, "timerA", 0, -1, TextKind::None, timerARead},
+    {0xC1B1E9A034A63A62, "setTimerA", 1, -1, TextKind::None, timerARestart},
+    {0xB15CD1CF58771DE1, "isGlobalBusyA", 0, -1, TextKind::None,
+     [](World& w, Args) { return w.busyAnswerOf(GLOBAL_BUSY_A); }},
+    {0xF4D8BCD052E7EA1B, "isGlobalBusyB", 0, -1, TextKind::None,
+     [](World& w, Args) { return w.busyAnswerOf(GLOBAL_BUSY_B); }},
+    {0x4A123E85D7C4CA0B, "isScreenEffectRunning", 1, 0, TextKind::Name,
+     [](World& w, Args a) -> std::uint64_t {
+         return isText(a[0], "MissionFail01") ? w.busyAnswerOf(MISSION_FAIL_EFFECT) : 0;
+     }},
+    // The handle arrives sign-extended in this one call.
+    {0xAA135F9482C82CC3, "isPedBusyA", 2, -1, TextKind::None,
+     [](World& w, Args a) -> std::uint64_t {
+         return a[0] == static_cast<std::uint64_t>(std::int64_t{w.playerHandle}) ? w.busyAnswerOf(PED_BUSY_A) : 0;
+     }},
+    {0x57AB4A3080F85143, "isPedBusyB", 1, -1, TextKind::None,
+     [](World& w, Args a) -> std::uint64_t { return isPlayer(w, a[0]) ? w.busyAnswerOf(PED_BUSY_B) : 0; }},
+    {0x717E4D1F2048376D, "pedStateContext", 1, -1, TextKind::None,
+     [](World& w, Args a) -> std::uint64_t { return isPlayer(w, a[0]) ? w.stateContext : 0; }},
+    {0xD3852F22AB713A1F, "hasNamedState", 2, 1, TextKind::Name,
+     [](World& w, Args a) -> std::uint64_t {
+         return a[0] == w.stateContext && isText(a[1], "Bathing") ? w.busyAnswerOf(BATHING) : 0;
+     }},
+    {0x4859F1FC66A6278E, "isPedInCombat", 2, -1, TextKind::None,
+     [](World& w, Args a) -> std::uint64_t { return isPlayer(w, a[0]) ? w.busyAnswerOf(IN_COMBAT) : 0; }},
+    {0x4E209B2C1EAD5159, "isPedInMeleeCombat", 1, -1, TextKind::None,
+     [](World& w, Args a) -> std::uint64_t { return isPlayer(w, a[0]) ? w.busyAnswerOf(IN_MELEE) : 0; }},
+    {0x36731AC041289BB1, "getCoreValue", 2, -1, TextKind::None,
+     [](World& w, Args a) -> std::uint64_t {
+         return isPlayer(w, a[0]) && isCore(a[1]) ? fromInt(w.cores[asInt(a[1])]) : 0;
+     }},
+    {0xC6258F41D86676E0, "setCoreValue", 3, -1, TextKind::None, setCore},
+    {0xAE99FB955581844A, "ragdollPed", 7, -1, TextKind::None,
+     [](World& w, Args a) -> std::uint64_t {
+         w.addEvent(EventKind::Ragdoll,
+                    {asInt(a[0]), asInt(a[1]), asInt(a[2]), asInt(a[3]), asInt(a[4]), asInt(a[5]), asInt(a[6])});
+         return 0;
+     }},
+    {0x524B54361229154F, "startScenarioInPlace", 7, -1, TextKind::None, startScenario},
+    {0xA3A9299C4F2ADB98, "pedPostScenario", 1, -1, TextKind::None,
+     [](World& w, Args a) -> std::uint64_t { return w.addEvent(EventKind::PostScenario, {asInt(a[0])}), 0; }},
+    {0xC82CF208C2B19199, "clockHours", 0, -1, TextKind::None,
+     [](World& w, Args) { return fromInt(w.clockSecondsOfDay() / 3600); }},
+    {0x4E162231B823DBBF, "clockMinutes", 0, -1, TextKind::None,
+     [](World& w, Args) { return fromInt(w.clockSecondsOfDay() / 60 % 60); }},
+    {0xB6101ABE62B5F080, "clockSeconds", 0, -1, TextKind::None,
+     [](World& w, Args) { return fromInt(w.clockSecondsOfDay() % 60); }},
+    {0x3A52C59FFB2DEED8, "setClockTime", 3, -1, TextKind::None, setClock},
+    {0x34D6AC1157C8226C, "isPedUsingScenario", 2, -1, TextKind::None, usingScenario},
+    {0xDF7993356F52359A, "pedScenarioState", 2, -1, TextKind::None,
+     [](World& w, Args a) -> std::uint64_t {
+         return isPlayer(w, a[0]) && !w.scenariosInUse.empty() ? fromInt(w.scenarioState) : 0;
+     }},
+};
+
+const std::size_t GAME_FUNCTION_COUNT = std::size(GAME_FUNCTIONS);
+
+namespace {
+
+// A perfect hash over the rows: the multiplier is found once, the first one
+// under which no two rows share a slot, so a look-up is one multiply, one
+// load and one compare. A hash the table does not hold lands on a row whose
+// hash differs, or on an empty slot.
+constexpr std::size_t INDEX_BITS = 7;
+constexpr std::size_t INDEX_SIZE = std::size_t{1} << INDEX_BITS;
+static_assert(std::size(GAME_FUNCTIONS) * 2 <= INDEX_SIZE);
+
+struct Index {
+    std::uint64_t multiplier;
+    std::array<const GameFunction*, INDEX_SIZE> rows;
+};
+
+std::size_t slotOf(std::uint64_t hash, std::uint64_t multiplier) {
+    return static_cast<std::size_t>((hash * multiplier) >> (64 - INDEX_BITS));
+}
+
+Index buildIndex() {
+    for (std::uint64_t multiplier = 0x9E3779B97F4A7C15u;; multiplier += 2) {
+        Index index{multiplier, {}};
+        bool collided = false;
+        for (const GameFunction& function : GAME_FUNCTIONS) {
+            const GameFunction*& row = index.rows[slotOf(function.hash, multiplier)];
+            collided = collided || row != nullptr;
+            row = &function;
+        }
+        if (!collided)
+            return index;
+    }
+}
+
+}  // namespace
+
+const GameFunction* findGameFunction(std::uint64_t hash) {
+    // Built on first use, so that no other initialiser can see it half made.
+    static const Index index = buildIndex();
+    const GameFunction* row = index.rows[slotOf(hash, index.multiplier)];
+    return row != nullptr && row->hash == hash ? row : nullptr;
+}
+
+const GameFunction* gameFunctionLabelled(const char* label) {
+    for (const GameFunction& function : GAME_FUNCTIONS)
+        if (std::strcmp(function.label, label) == 0)
+            return &function;
+    return nullptr;
+}
+
+const char* functionName(std::uint64_t hash) {
+    const GameFunction* function = findGameFunction(hash);
+    return function == nullptr ? "" : function->label;
+}
+
+std::uint32_t nameHash(const char* name) {
+    std::uint32_t hash = 0;
+    for (; *name != '\0'; ++name) {
+        // ASCII lower case, as the game folds names; no locale involved.
+        const unsigned char c = static_cast<unsigned char>(*name);
+        hash += c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+        hash += hash << 10;
+        hash ^= hash >> 6;
+    }
+    hash += hash << 3;
+    hash ^= hash >> 11;
+    hash += hash << 15;
+    return hash;
+}
+
+}  // namespace sim

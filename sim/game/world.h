@@ -1,0 +1,129 @@
+// The simulated game: a small model of the world the plug-in sees through the
+// loader (the player, the three cores, the clocks, the activity guard's
+// answers, scenarios, fades, speech and random draws), the checks of the
+// loader's three-step call, and what happened, as game events and a trace.
+// Both hosts share it: the Linux host linked into the tools and tests, and our
+// stand-in ScriptHookRDR2.dll under Wine. Each game function's answer lives in
+// its row in game_functions.cpp.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "game/game_functions.h"
+#include "game/trace.h"
+
+namespace sim {
+
+// The activity guard's eight questions, in the order the plug-in asks them.
+enum BusyTest { GLOBAL_BUSY_A, GLOBAL_BUSY_B, MISSION_FAIL_EFFECT, PED_BUSY_A, PED_BUSY_B, BATHING, IN_COMBAT,
+                IN_MELEE, BUSY_TEST_COUNT };
+const char* busyTestName(BusyTest test);  // "combat", "bathing", ... as the sim tool spells them
+
+enum class EventKind { CoreSet, FadeOut, FadeIn, Ragdoll, ScenarioStart, PostScenario, ClockSet, Speech };
+
+// What a game function did to the world. Fixed-size, so that recording one
+// never allocates.
+struct Event {
+    EventKind kind;
+    std::int64_t atMs;
+    // CoreSet: core, old, new; fades: ms; Ragdoll: its seven arguments;
+    // ClockSet: old h m s, new h m s; Speech: the six numbers of the record.
+    std::int64_t values[7];
+    char text[64];   // Speech: the line; ScenarioStart: the scenario's name, if known
+    char voice[32];  // Speech: the voice
+};
+
+struct World {
+    // The player character.
+    std::int32_t playerHandle = 0x00012A0B;
+    std::int32_t cores[3] = {100, 100, 100};  // health, stamina, Dead Eye
+
+    // Time. Every wait moves the game on by whole frames, at least one.
+    std::int64_t nowMs = 0;
+    std::int64_t frameMs = 33;
+    std::int64_t timerAZeroMs = 0;             // script timer A reads nowMs - timerAZeroMs
+    std::int64_t clockBaseSeconds = 8 * 3600;  // in-game time of day at clockBaseMs
+    std::int64_t clockBaseMs = 0;
+    std::int64_t clockScale = 0;  // in-game seconds per real second; 0 stops the clock
+
+    // The activity guard: each question answers its raw result slot.
+    std::uint64_t busyAnswer[BUSY_TEST_COUNT] = {};
+    std::uint64_t stateContext = 0x00007FF6A0B1C2D3;  // what pedStateContext hands out
+
+    // Scenarios the player is using, and the state pedScenarioState reports for them.
+    std::vector<std::string> scenariosInUse;
+    std::int32_t scenarioState = -1;
+
+    // Random draws: scripted ones first, then uniform from lower to upper, both included.
+    std::mt19937 random{20261218};
+    std::deque<std::int32_t> scriptedDraws;
+
+    // What happened.
+    bool recordCalls = true;  // off for long sessions: events and errors are always kept
+    Trace trace;
+    std::vector<Event> events;
+    std::uint64_t callCount = 0;
+    std::uint64_t timerAResets = 0;  // setTimerA calls: one per minute step
+    // Timer A was read at a minute or more and has not been restarted since:
+    // the plug-in is inside a minute step, and any wait is an effect's.
+    bool minuteStepOpen = false;
+
+    // Name hashes the game has computed, by the text's address: the plug-in
+    // hashes the same ten literals every frame. An entry counts only while
+    // the text at that address is still the one hashed.
+    struct NameHashEntry {
+        const char* address;
+        std::size_t length;
+        std::uint32_t hash;
+        char text[64];
+    };
+    NameHashEntry nameHashes[64] = {};
+    std::uint32_t hashOfNameAt(const char* name);
+
+    // The loader's side.
+    void* registeredModule = nullptr;
+    void (*registeredScript)() = nullptr;
+
+    // The three-step game call.
+    void beginCall(std::uint64_t hash);
+    void pushArgument(std::uint64_t slot);
+    std::uint64_t* call();
+
+    // Records a wait and gives the game time at which it ends.
+    std::int64_t waitEnd(std::uint32_t ms);
+    void recordRegister(void* module, void (*script)());
+    void recordUnregister(void* module);
+
+    // The world's own view, for set-up, answers and checks.
+    std::int32_t timerA() const;
+    void setTimerA(std::int32_t ms);
+    std::int64_t clockSecondsOfDay() const;
+    void setClock(std::int32_t hours, std::int32_t minutes, std::int32_t seconds);
+    // A guard question's raw answer for the player.
+    std::uint64_t busyAnswerOf(BusyTest test) const { return busyAnswer[test]; }
+    void addEvent(EventKind kind, std::initializer_list<std::int64_t> values, const char* text = nullptr,
+                  const char* voice = nullptr);
+    // Errors are kept even when calls are not recorded: they are what a test must see.
+    void error(std::uint64_t hash, std::string message);
+    std::vector<TraceEntry> calls() const { return entriesOf(trace, TraceKind::Call); }
+    std::vector<TraceEntry> errors() const { return entriesOf(trace, TraceKind::Error); }
+
+  private:
+    static constexpr std::size_t MAX_ARGUMENTS = 8;
+    const GameFunction* pendingFunction_ = nullptr;
+    std::uint64_t pendingHash_ = 0;
+    bool pending_ = false;
+    std::uint64_t pendingArgs_[MAX_ARGUMENTS] = {};
+    std::size_t pendingCount_ = 0;
+    std::uint64_t resultSlot_ = 0;
+
+    void recordCall(std::uint64_t result);
+};
+
+}  // namespace sim

@@ -1,0 +1,72 @@
+// The simulated host: the loader's six functions linked straight into the
+// program, over the one simulated World, the same in torporline-sim on Linux
+// and on Windows. No real time passes: scriptWait moves the game on and
+// returns at once.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "settings/settings.h"
+#include "game/world.h"
+
+namespace sim {
+
+extern World world;
+
+// The host's own side of a session: when it ends, what runs at each frame,
+// and whether idle frames may be jumped over.
+struct HostRecord {
+    // The session ends at the first frame yield at or after this game time.
+    std::int64_t stopAtMs = std::numeric_limits<std::int64_t>::max();
+    std::function<void()> onFrame;       // at every frame yield, after that frame's sleep check
+    std::function<void()> onEffectWait;  // as every wait inside a minute step begins, whatever its length
+    // At a frame yield, with calls not recorded, move the game straight on to
+    // the frame of the next minute step, as if the idle frames between had
+    // been played: after an idle frame, or after a minute step that left the
+    // world's conditions as they were (its sleep check then stands for theirs).
+    // Exact only while nothing in the world changes between minute steps: a
+    // session whose conditions are given in game time must leave it off.
+    bool jumpIdleFrames = false;
+    // Set at a frame yield by whoever changed the world's conditions there:
+    // the frames that follow must be seen once before any jump.
+    bool conditionsChanged = false;
+    std::uint64_t framesJumped = 0;  // frames not played one by one
+    std::int64_t frameStartMs = 0;   // game time at which the frame now running began
+
+    // The jump's bookkeeping: what the world had counted at the last frame yield.
+    std::uint64_t resetsAtLastYield = 0;
+    std::uint64_t callsAtLastYield = 0;
+    std::uint64_t callsPerIdleFrame = 0;  // of the last idle frame played, 0 before any
+};
+
+extern HostRecord host;
+
+// Thrown out of scriptWait(0) once the game time reaches host.stopAtMs: the
+// only way the endless script loop ever ends in the simulator, and always
+// between two frames, never inside an effect.
+struct SessionEnd {};
+
+// What the game process does with the plug-in module: a load starts with the
+// module's state at zero, reads the settings as the module's initialisers do,
+// then runs the entry's process attach; an unload runs the process detach.
+// The settings file is the plug-in's own unless another is named.
+void loadModule(const std::string& settingsFile = SETTINGS_FILE);
+void unloadModule();
+
+// The plug-in's settings read, of a file as the player named it. The plug-in
+// names its own ".\Torporline.ini", since Windows' INI reader looks for a
+// bare file name in the Windows folder; a bare name given to the simulator
+// is read from the current folder in the same way.
+// Whether a settings or state file, named as the plug-in names it (".\\Torporline.ini"),
+// opens for reading here.
+bool fileFound(const std::string& path);
+
+void loadSettingsNamed(const std::string& settingsFile);
+
+// Runs the registered script until the session ends.
+void runScript();
+
+}  // namespace sim

@@ -1,0 +1,49 @@
+// Loading and unloading the plug-in in-process, in the order Windows does it
+// for the real module: module state at zero, global initialisers (the
+// settings read), then DllMain.
+#include <algorithm>
+#include <fstream>
+
+#include "runtime/loader.h"
+#include "settings/settings.h"
+#include "host/host.h"
+#include "tiredness/wake_state.h"
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
+
+namespace sim {
+namespace {
+// Where a 64-bit Windows DLL is usually based; any non-null value would do.
+HMODULE const MODULE_HANDLE = reinterpret_cast<HMODULE>(std::uintptr_t{0x180000000});
+}  // namespace
+
+bool fileFound(const std::string& path) {
+    // Every system the simulator runs on takes '/' as well as the Windows '\\'.
+    std::string portable = path;
+    std::replace(portable.begin(), portable.end(), '\\', '/');
+    return std::ifstream(portable).is_open();
+}
+
+void loadSettingsNamed(const std::string& settingsFile) {
+    const bool bareName = settingsFile.find_first_of("\\/") == std::string::npos;
+    loadSettingsFrom((bareName ? ".\\" + settingsFile : settingsFile).c_str());
+}
+
+void loadModule(const std::string& settingsFile) {
+    WakeState = {};
+    loadSettingsNamed(settingsFile);
+    DllMain(MODULE_HANDLE, DLL_PROCESS_ATTACH, nullptr);
+}
+
+void unloadModule() { DllMain(MODULE_HANDLE, DLL_PROCESS_DETACH, nullptr); }
+
+void runScript() {
+    if (world.registeredScript == nullptr)
+        return;
+    try {
+        world.registeredScript();
+    } catch (const SessionEnd&) {
+    }
+}
+
+}  // namespace sim

@@ -1,0 +1,282 @@
+// Plays the real plug-in on the simulated game and keeps one record per
+// minute step. The record is taken at the frame yield after the step, when the
+// sleep check of that frame has run, so it shows the count as the player
+// would have it; the count the stages saw is the one left at the yield
+// before. The session's conditions change only at those yields, which is what
+// lets the host jump over the idle frames between minute steps.
+#include "host/session.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "persistence/deferred_saves.h"
+#include "persistence/state_file.h"
+#include "settings/settings.h"
+#include "host/host.h"
+#include "host/session_print.h"
+#include "tiredness/wake_state.h"
+
+namespace sim {
+namespace {
+
+constexpr const char* BEDROLL = "WORLD_PLAYER_SLEEP_BEDROLL";
+
+// The conditions a step is played under: asleep, busy, both or neither.
+// True when they differ from the last step's.
+bool setConditions(const SessionOptions& options, int step) {
+    bool changed = false;
+    bool asleep = false;
+    for (const StepRange& sleep : options.sleeps)
+        asleep = asleep || sleep.covers(step);
+    if (asleep != !world.scenariosInUse.empty()) {
+        changed = true;
+        world.scenariosInUse.clear();
+        if (asleep)
+            world.scenariosInUse.emplace_back(BEDROLL);
+    }
+    std::uint64_t busy[BUSY_TEST_COUNT] = {};
+    for (const auto& [test, range] : options.busy)
+        if (range.covers(step))
+            busy[test] = 1;
+    for (int test = 0; test < BUSY_TEST_COUNT; ++test) {
+        changed = changed || world.busyAnswer[test] != busy[test];
+        world.busyAnswer[test] = busy[test];
+    }
+    return changed;
+}
+
+// What the step's game events add up to.
+void readEvents(StepRecord& record) {
+    std::int64_t darkFrom = -1, darkUntil = -1;
+    for (const Event& event : world.events) {
+        if (event.kind == EventKind::FadeOut && darkFrom < 0)
+            darkFrom = event.atMs;
+        if (event.kind == EventKind::FadeIn && event.atMs + event.values[0] > darkUntil)
+            darkUntil = event.atMs + event.values[0];
+        switch (event.kind) {
+        case EventKind::CoreSet:
+            record.drained = true;
+            record.drain[event.values[0]] = static_cast<std::int32_t>(event.values[1] - event.values[2]);
+            break;
+        case EventKind::Ragdoll:
+            record.passOut = true;
+            break;
+        case EventKind::FadeIn:
+            // The blink's one fade-in; a pass-out has two of its own.
+            if (!record.passOut) {
+                record.heavyBlink = true;
+                record.blinkFadeInMs = static_cast<std::int32_t>(event.values[0]);
+            }
+            break;
+        case EventKind::ClockSet:
+            record.clockBefore = event.values[0] * 3600 + event.values[1] * 60 + event.values[2];
+            record.clockAfter = event.values[3] * 3600 + event.values[4] * 60 + event.values[5];
+            break;
+        case EventKind::Speech:
+            std::snprintf(record.voiceLine, sizeof record.voiceLine, "%s", event.text);
+            std::snprintf(record.voice, sizeof record.voice, "%s", event.voice);
+            break;
+        case EventKind::FadeOut:
+        case EventKind::ScenarioStart:
+        case EventKind::PostScenario:
+            break;
+        }
+    }
+    if (darkFrom >= 0 && darkUntil > darkFrom)
+        record.darkMs = darkUntil - darkFrom;
+}
+
+std::string fileContent(const std::string& path, bool& found) {
+    std::ifstream in(path, std::ios::binary);
+    found = in.is_open();
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// The file's bytes as one line of the trace: anything unprintable as \xNN.
+std::string printable(const std::string& content) {
+    std::string text;
+    for (const unsigned char c : content) {
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            text += static_cast<char>(c);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            text += escaped;
+        }
+    }
+    return text;
+}
+
+// The session's view of the state file in the trace: the plug-in's file
+// access is not a game call, so the session reads the file itself and puts
+// the entry where the access happened.
+void traceFileAccess(TraceKind kind, std::size_t at, const std::string& path) {
+    bool found = false;
+    const std::string content = fileContent(path, found);
+    const std::string text = path + (found ? ": \"" + printable(content) + "\"" : ": not found");
+    world.trace.insert(world.trace.begin() + static_cast<std::ptrdiff_t>(at),
+                       TraceEntry{kind, 0, {}, 0, text, world.trace.size() > at ? world.trace[at].atMs : world.nowMs});
+}
+
+// Where the frame's save happened: right before the step's timer restart.
+std::size_t saveAt(std::size_t frameStart) {
+    static const std::uint64_t TIMER_RESTART = gameFunctionLabelled("setTimerA")->hash;
+    for (std::size_t i = world.trace.size(); i > frameStart; --i)
+        if (world.trace[i - 1].kind == TraceKind::Call && world.trace[i - 1].hash == TIMER_RESTART)
+            return i - 1;
+    return world.trace.size();
+}
+
+struct Play {
+    const SessionOptions& options;
+    std::ostream* live;
+    SessionResult result;
+    std::size_t traceSeen = 0;
+    std::uint64_t timerResets = 0;
+    std::int32_t awakeBefore = 0;
+    std::int32_t awakeInEffect = 0;
+    bool effectWaited = false;
+    bool started = false;
+
+    void start() {
+        started = true;
+        result.loadedCount = WakeState.minutesAwake;
+        if (Settings.ENABLE_PERSISTENCE) {
+            result.stateFile = StateFileName.file;
+            result.stateFound = fileFound(result.stateFile);
+            if (options.trace)
+                traceFileAccess(TraceKind::FileRead, traceSeen, result.stateFile);
+        }
+        if (live != nullptr)
+            printSessionStart(*live, result);
+    }
+
+    void printTrace() {
+        for (; traceSeen < world.trace.size(); ++traceSeen)
+            if (options.trace || world.trace[traceSeen].kind == TraceKind::Error)
+                *live << "       " << describe(world.trace[traceSeen]) << '\n';
+    }
+
+    void closeStep() {
+        timerResets = world.timerAResets;
+        StepRecord record{};
+        record.step = static_cast<int>(result.steps.size()) + 1;
+        record.gameMs = world.nowMs;
+        record.clockSeconds = world.clockSecondsOfDay();
+        record.awakeBefore = awakeBefore;
+        record.awakeAfter = WakeState.minutesAwake;
+        for (int core = 0; core < 3; ++core)
+            record.cores[core] = world.cores[core];
+        record.asleep = !world.scenariosInUse.empty();
+        for (int test = 0; test < BUSY_TEST_COUNT; ++test)
+            record.busy[test] = world.busyAnswer[test] != 0;
+        readEvents(record);
+        if (record.passOut)
+            record.passOutCount = awakeInEffect;
+        // The step's frame takes one frame; the effects' waits the rest.
+        record.heldMs = world.nowMs - host.frameStartMs - world.frameMs;
+        world.events.clear();
+        result.steps.push_back(record);
+        if (live != nullptr)
+            printStep(*live, record);
+        host.conditionsChanged = setConditions(options, record.step + 1);
+        if (record.step >= options.minuteSteps)
+            host.stopAtMs = world.nowMs;  // ends the session at this very yield
+    }
+
+    void onFrame() {
+        const std::size_t frameStart = traceSeen;
+        if (!started)
+            start();
+        const bool stepEnded = world.timerAResets != timerResets;
+        if (stepEnded && options.trace && Settings.ENABLE_PERSISTENCE)
+            traceFileAccess(TraceKind::FileWrite, saveAt(frameStart), result.stateFile);
+        if (live != nullptr)
+            printTrace();
+        if (stepEnded)
+            closeStep();
+        awakeBefore = WakeState.minutesAwake;
+        effectWaited = false;
+    }
+
+    void onEffectWait() {
+        // The first wait of an effect comes after a pass-out lowered the count.
+        if (!effectWaited)
+            awakeInEffect = WakeState.minutesAwake;
+        effectWaited = true;
+    }
+};
+
+}  // namespace
+
+SessionSummary summarize(const std::vector<StepRecord>& steps) {
+    SessionSummary summary;
+    for (const StepRecord& step : steps) {
+        ++summary.minuteSteps;
+        summary.drains += step.drained;
+        summary.heavyBlinks += step.heavyBlink;
+        summary.passOuts += step.passOut;
+        summary.voiceLines += step.voiceLine[0] != '\0';
+    }
+    return summary;
+}
+
+SessionResult playSession(const SessionOptions& options, std::ostream* live) {
+    world = World{};
+    world.playerHandle = options.playerHandle;
+    world.frameMs = options.frameMs;
+    world.random.seed(options.seed);
+    world.clockScale = 30;  // an in-game minute every two seconds
+    world.recordCalls = options.trace;
+    host = HostRecord{};
+    host.jumpIdleFrames = options.jumpIdleFrames;
+    host.stopAtMs = options.stopAtMs;
+    setConditions(options, 1);
+
+    Play play{options, live, {}};
+    play.result.iniFile = options.iniFile;
+    play.result.iniFound = fileFound(options.iniFile);
+    host.onFrame = [&play] { play.onFrame(); };
+    host.onEffectWait = [&play] { play.onEffectWait(); };
+    const std::string temporaryFile = options.stateFile + ".new";
+    const StateFileNameRecord plugInNames = StateFileName;
+    StateFileName = {options.stateFile.c_str(), temporaryFile.c_str()};
+    if constexpr (DEFERRED_SAVES) {
+        DeferredSaves = {};
+        DeferredSaves.on = options.deferSaves && !options.trace;
+    }
+
+    loadModule(options.iniFile);
+    // Before the first frame: the one-time load of the state file never runs.
+    if (options.keepStateFileAway) {
+        Settings.ENABLE_PERSISTENCE = false;
+        WakeState.minutesAwake = options.startCount;
+    }
+    runScript();
+    unloadModule();
+    if constexpr (DEFERRED_SAVES)
+        finishDeferredSaves();
+    StateFileName = plugInNames;
+    host.onFrame = nullptr;
+    host.onEffectWait = nullptr;
+    if (live != nullptr)
+        play.printTrace();
+
+    SessionResult& result = play.result;
+    result.summary = summarize(result.steps);
+    result.summary.errors = world.errors().size();
+    result.endMs = world.nowMs;
+    result.endCount = WakeState.minutesAwake;
+    for (int core = 0; core < 3; ++core)
+        result.endCores[core] = world.cores[core];
+    if (live != nullptr)
+        printSummary(*live, result);
+    return result;
+}
+
+}  // namespace sim

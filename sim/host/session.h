@@ -1,0 +1,108 @@
+// A played session of the real plug-in on the simulated game: the module is
+// loaded as the game loads it, its script runs frame by frame, and every
+// minute step leaves one record. The tool prints the records
+// (session_print.h); tests and the preview read them.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/world.h"
+
+namespace sim {
+
+// Minute steps from..to, both included.
+struct StepRange {
+    int from;
+    int to;
+    bool covers(int step) const { return step >= from && step <= to; }
+};
+
+struct SessionOptions {
+    int minuteSteps = 180;
+    std::vector<StepRange> sleeps;  // the player lies in a bedroll
+    std::vector<std::pair<BusyTest, StepRange>> busy;
+    std::uint32_t seed = 1;
+    std::int32_t playerHandle = 0x00012A0B;
+    std::int64_t frameMs = 33;
+    bool trace = false;           // also print every game call, wait and file access
+    bool jumpIdleFrames = true;   // off: every frame is played one by one (the same result, slower)
+    std::string iniFile = ".\\Torporline.ini";  // as the plug-in names it in the game folder
+    std::string stateFile = "Torporline.dat";    // the same in the current folder; the new count goes to FILE.new first
+    // Keep the saves in memory and write the last one out at the end: the
+    // same file as saving every minute step, without a rename per step.
+    // Off while tracing, which shows every save as it reaches the disk, and
+    // not available on Windows (DEFERRED_SAVES).
+    bool deferSaves = true;
+    // For the preview, which plays thousands of sessions from a chosen count
+    // and must never touch the player's Torporline.dat: right after the
+    // settings are read, persistence is forced off (nothing is read or written
+    // per minute step) and the count is set to startCount.
+    bool keepStateFileAway = false;
+    std::int32_t startCount = 0;
+    // The session also ends at the first frame yield at or after this game
+    // time, whichever of the two limits comes first.
+    std::int64_t stopAtMs = std::numeric_limits<std::int64_t>::max();
+};
+
+// One minute step as the player would see it: the line is taken at the frame
+// yield after the step, once that frame's sleep check has run.
+struct StepRecord {
+    int step;                    // 1 for the first minute step
+    std::int64_t gameMs;         // game time at the end of the step
+    std::int64_t clockSeconds;   // the in-game time of day then
+    std::int32_t awakeBefore;    // minutes awake as the step's stages saw them
+    std::int32_t awakeAfter;     // as the step and its frame's sleep check left them
+    std::int32_t cores[3];       // health, stamina, Dead Eye after the step
+    bool asleep;                 // conditions the step was played under
+    bool busy[BUSY_TEST_COUNT];
+    bool drained;
+    std::int32_t drain[3];       // points the drain took from each core (negative: gave)
+    bool heavyBlink;
+    std::int32_t blinkFadeInMs;
+    bool passOut;
+    std::int32_t passOutCount;   // the count the pass-out set
+    std::int64_t clockBefore;    // pass-out: the in-game time of day it set back...
+    std::int64_t clockAfter;     // ...and the one it set, in seconds of the day
+    std::int64_t heldMs;         // how long the effects held the script
+    std::int64_t darkMs;         // from the step's first fade-out to the end of its last fade-in
+    char voiceLine[64];          // "" when nothing was said
+    char voice[32];
+
+    bool operator==(const StepRecord&) const = default;
+};
+
+struct SessionSummary {
+    int minuteSteps = 0;
+    int drains = 0;
+    int heavyBlinks = 0;
+    int passOuts = 0;
+    int voiceLines = 0;
+    std::size_t errors = 0;
+};
+
+struct SessionResult {
+    std::string iniFile;           // as named to the plug-in
+    bool iniFound = false;
+    std::string stateFile;         // "" with persistence off
+    bool stateFound = false;
+    std::int32_t loadedCount = 0;  // minutes awake after the first frame's load
+    std::vector<StepRecord> steps;
+    SessionSummary summary;        // computed from the steps
+    std::int64_t endMs = 0;
+    std::int32_t endCount = 0;
+    std::int32_t endCores[3] = {};
+};
+
+SessionSummary summarize(const std::vector<StepRecord>& steps);
+
+// Loads the plug-in module (reading the settings file and, with persistence
+// on, ./Torporline.dat as the plug-in does), plays the session and unloads
+// it. With `live`, the lines are printed as the session goes, trace first.
+SessionResult playSession(const SessionOptions& options, std::ostream* live = nullptr);
+
+}  // namespace sim

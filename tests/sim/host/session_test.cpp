@@ -1,0 +1,252 @@
+// The simulator's session: its per-step records against what the plug-in
+// does at its thresholds, the printed form pinned once, and the jump over
+// idle frames giving exactly what frame-by-frame play gives.
+#include <filesystem>
+#include <sstream>
+
+#include "host/session.h"
+#include "persistence/state_file.h"
+#include "host/session_print.h"
+#include "support/sim_fixture.h"
+
+namespace {
+
+using Session = SimTest;
+
+TEST_F(Session, WithTheDefaultsEffectsComeAtTheirThresholds) {
+    // Each session starts from 0: the plug-in reads its settings as it loads.
+    writeFile("Torporline.ini", "[SETTINGS]\nENABLE_PERSISTENCE=0\n");
+    int passOuts = 0;
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        sim::SessionOptions options;
+        options.minuteSteps = 240;
+        options.seed = seed;
+        const sim::SessionResult result = sim::playSession(options);
+        EXPECT_EQ(result.summary.errors, 0u);
+        ASSERT_EQ(result.steps.size(), 240u);
+        bool tiredDrainSeen = false, veryTiredDrainSeen = false;
+        for (const sim::StepRecord& step : result.steps) {
+            SCOPED_TRACE(step.step);
+            EXPECT_EQ(step.drained, step.awakeBefore >= 36);
+            EXPECT_EQ(step.heldMs > 0, step.heavyBlink || step.passOut);
+            if (step.heavyBlink) {
+                EXPECT_GE(step.awakeBefore, 48);
+                EXPECT_STREQ(step.voiceLine, "MINIGAME_PLAYER_VOCAL_FX_DISAPPROVE");
+            }
+            if (step.passOut) {
+                ++passOuts;
+                EXPECT_GT(step.awakeBefore, 96);
+                EXPECT_EQ(step.passOutCount, 38);
+                EXPECT_EQ(step.awakeAfter, 39);
+                EXPECT_EQ((step.clockAfter - step.clockBefore + 86400) % 86400, 3600);
+                EXPECT_STREQ(step.voiceLine, "GENERIC_CURSE_MED");
+            } else {
+                EXPECT_EQ(step.awakeAfter, step.awakeBefore + 1);
+            }
+            if (step.drained && !tiredDrainSeen) {
+                tiredDrainSeen = true;
+                EXPECT_EQ(step.awakeBefore, 36);
+                EXPECT_EQ(std::vector<std::int32_t>(step.drain, step.drain + 3), (std::vector<std::int32_t>{1, 2, 3}));
+            }
+            if (step.awakeBefore == 48 && !veryTiredDrainSeen) {
+                veryTiredDrainSeen = true;
+                EXPECT_EQ(std::vector<std::int32_t>(step.drain, step.drain + 3), (std::vector<std::int32_t>{3, 4, 6}));
+            }
+        }
+        EXPECT_TRUE(tiredDrainSeen && veryTiredDrainSeen);
+    }
+    EXPECT_GE(passOuts, 1);
+}
+
+TEST_F(Session, SleepTakesTheCountBackToZeroAndBusyHoldsBackTheEffects) {
+    sim::SessionOptions options;
+    options.minuteSteps = 80;
+    options.sleeps = {{20, 22}};
+    options.busy = {{sim::IN_COMBAT, {50, 80}}};
+    const sim::SessionResult result = sim::playSession(options);
+    ASSERT_EQ(result.steps.size(), 80u);
+    for (int step = 20; step <= 22; ++step) {
+        EXPECT_EQ(result.steps[static_cast<std::size_t>(step - 1)].awakeAfter, 0);
+        EXPECT_TRUE(result.steps[static_cast<std::size_t>(step - 1)].asleep);
+    }
+    EXPECT_EQ(result.steps[22].awakeAfter, 1);  // awake again: counting from 0
+    for (int step = 50; step <= 80; ++step) {
+        const sim::StepRecord& record = result.steps[static_cast<std::size_t>(step - 1)];
+        EXPECT_TRUE(record.busy[sim::IN_COMBAT]);
+        EXPECT_FALSE(record.heavyBlink) << step;
+    }
+}
+
+// An effect whose wait comes to 0 ms is still inside its minute step: its
+// drain and blink belong to that step's record. The trace is the oracle:
+// every blink fades out once and every pass-out twice.
+TEST_F(Session, AnEffectWaitOfNoTimeStaysInItsStep) {
+    writeFile("Torporline.ini", "[TIMERS]\nMINUTES_UNTIL_VERY_TIRED=-2147483648\n");
+    writeFile("Torporline.dat", "200");
+    sim::SessionOptions options;
+    options.minuteSteps = 6;
+    options.frameMs = 500;
+    options.trace = true;
+    const sim::SessionResult result = sim::playSession(options);
+    ASSERT_EQ(result.steps.size(), 6u);
+    EXPECT_EQ(result.summary.drains, 6);
+    EXPECT_EQ(callsOf("setCoreValue").size(), 6u * 3u);
+    EXPECT_EQ(callsOf("fadeOutScreen").size(),
+              static_cast<std::size_t>(result.summary.heavyBlinks + 2 * result.summary.passOuts));
+    EXPECT_GE(result.summary.heavyBlinks + result.summary.passOuts, 1);
+}
+
+TEST_F(Session, ThePrintedFormIsAViewOfTheRecords) {
+    writeFile("Torporline.dat", "95");
+    sim::SessionOptions options;
+    options.minuteSteps = 4;
+    options.seed = 3;
+    options.sleeps = {{4, 4}};
+    options.busy = {{sim::BATHING, {1, 1}}};
+    std::ostringstream live;
+    const sim::SessionResult result = sim::playSession(options, &live);
+    std::ostringstream printed;
+    sim::printSession(printed, result);
+    EXPECT_EQ(live.str(), printed.str());
+    EXPECT_EQ(printed.str(), std::string(R"(settings: .\Torporline.ini (not found: the built-in defaults); state file: Torporline.dat; minutes awake at the start: 95
+ step  game time  clock     awake         health stamina deadeye  what happened
+    1   00:01:00  08:30:01     95 -> 96         97       96       94  busy (bathing); drain 3/4/6
+    2   00:02:22  09:11:03     96 -> 97         94       92       88  drain 3/4/6; heavy blink (fade-in 1456 ms), says MINIGAME_PLAYER_VOCAL_FX_DISAPPROVE (ARTHUR); fiber held 22.0 s
+    3   00:03:39  10:49:38     97 -> 39         91       88       82  drain 3/4/6; PASS-OUT: collapses, sleeps on the ground, clock 09:43:51 -> 10:43:51, count set to 38, says GENERIC_CURSE_MED (ARTHUR); fiber held 17.1 s
+    4   00:04:39  11:19:39      0 -> 0          91       88       82  asleep in a bedroll
+
+4 minute steps in 00:04:39 of game time: 3 drains, 1 heavy blinks, 1 pass-outs, 2 voice lines; minutes awake at the end: 0; cores at the end: 91/88/82
+)"));
+}
+
+// The jump over idle frames must change nothing but the speed.
+TEST_F(Session, JumpingOverIdleFramesGivesWhatFrameByFramePlayGives) {
+    int blinks = 0, passOuts = 0, asleep = 0;
+    for (const bool persistence : {true, false})
+        for (const std::int64_t frameMs : {7, 16, 33, 1000})
+            for (const std::uint32_t seed : {1u, 2u}) {
+                SCOPED_TRACE(::testing::Message() << "persistence " << persistence << ", frames of " << frameMs
+                                                  << " ms, seed " << seed);
+                writeFile("Torporline.ini", persistence ? "" : "[SETTINGS]\nENABLE_PERSISTENCE=0\n");
+                sim::SessionOptions options;
+                options.minuteSteps = 40;
+                options.seed = seed;
+                options.frameMs = frameMs;
+                options.sleeps = {{24, 25}, {38, 38}};
+                options.busy = {{sim::IN_COMBAT, {8, 11}}, {sim::GLOBAL_BUSY_B, {30, 31}}};
+                std::string printed[2], saved[2];
+                std::vector<sim::StepRecord> steps[2];
+                for (const bool jump : {false, true}) {
+                    writeFile("Torporline.dat", "95");
+                    options.jumpIdleFrames = jump;
+                    std::ostringstream out;
+                    const sim::SessionResult result = sim::playSession(options, &out);
+                    EXPECT_EQ(sim::host.framesJumped > 0, jump);
+                    printed[jump] = out.str();
+                    saved[jump] = readFile("Torporline.dat");
+                    steps[jump] = result.steps;
+                }
+                ASSERT_EQ(steps[0].size(), 40u);
+                EXPECT_TRUE(steps[0] == steps[1]);
+                EXPECT_EQ(printed[0], printed[1]);
+                EXPECT_EQ(saved[0], saved[1]);
+                EXPECT_EQ(saved[0], persistence ? std::to_string(steps[0].back().awakeAfter) : "95");
+                const sim::SessionSummary summary = sim::summarize(steps[0]);
+                blinks += summary.heavyBlinks;
+                passOuts += summary.passOuts;
+                asleep += steps[0][24].awakeAfter == 0;
+            }
+    // The sessions did meet every kind of step the jump has to get right.
+    EXPECT_GT(blinks, 0);
+    EXPECT_GT(passOuts, 0);
+    EXPECT_EQ(asleep, 16);
+}
+
+// Saves kept in memory and written out at the end leave the very file that a
+// save in every minute step leaves, whatever state the file was in.
+TEST_F(Session, DeferredSavesLeaveTheFileThatSavingEveryStepLeaves) {
+    struct Case {
+        const char* name;
+        const char* saved;  // nullptr: no file
+        bool readOnly;
+        const char* ini;
+        std::vector<sim::StepRange> sleeps;
+    };
+    const Case cases[] = {
+        {"no file", nullptr, false, "", {}},
+        {"a count", "95", false, "", {}},
+        {"asleep at the end", "40", false, "", {{9, 10}}},
+        {"read-only", "95", true, "", {}},
+        {"persistence off", "95", false, "[SETTINGS]\nENABLE_PERSISTENCE=0\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string content[2];
+        bool present[2], temporaryLeft[2];
+        for (const bool defer : {false, true}) {
+            std::filesystem::remove("Torporline.dat");
+            if (c.saved != nullptr)
+                writeFile("Torporline.dat", c.saved);
+            if (c.readOnly)
+                std::filesystem::permissions("Torporline.dat", std::filesystem::perms::owner_read);
+            writeFile("Torporline.ini", c.ini);
+            sim::SessionOptions options;
+            options.minuteSteps = 10;
+            options.sleeps = c.sleeps;
+            options.deferSaves = defer;
+            sim::playSession(options);
+            present[defer] = std::filesystem::exists("Torporline.dat");
+            content[defer] = readFile("Torporline.dat");
+            temporaryLeft[defer] = std::filesystem::exists("Torporline.dat.new");
+            std::filesystem::permissions("Torporline.dat", std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::replace);
+        }
+        EXPECT_EQ(present[0], present[1]);
+        EXPECT_EQ(content[0], content[1]);
+        EXPECT_FALSE(temporaryLeft[0] || temporaryLeft[1]);
+    }
+    EXPECT_EQ(readFile("Torporline.dat"), "95");  // the last case: persistence off
+}
+
+// --dat names the state file: read at the start, written at the end, the
+// plug-in's own name untouched afterwards.
+TEST_F(Session, TheStateFileCanBeNamed) {
+    std::filesystem::create_directories("saves");
+    writeFile("saves/mine.dat", "30");
+    sim::SessionOptions options;
+    options.minuteSteps = 3;
+    options.stateFile = "saves/mine.dat";
+    const sim::SessionResult result = sim::playSession(options);
+    EXPECT_EQ(result.loadedCount, 30);
+    EXPECT_TRUE(result.stateFound);
+    EXPECT_EQ(readFile("saves/mine.dat"), "33");
+    EXPECT_FALSE(std::filesystem::exists("Torporline.dat"));
+    EXPECT_STREQ(StateFileName.file, "Torporline.dat");
+}
+
+// The trace shows the plug-in's file access where it happened: the read
+// before the first frame's calls, each save just before the timer restarts.
+TEST_F(Session, TheTraceShowsTheStateFileAsItIsReadAndWritten) {
+    writeFile("Torporline.dat", "7\n");
+    sim::SessionOptions options;
+    options.minuteSteps = 2;
+    options.frameMs = 1000;
+    options.trace = true;
+    std::ostringstream out;
+    sim::playSession(options, &out);
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);)
+        if (line.find(" file ") != std::string::npos || line.find("setTimerA") != std::string::npos)
+            lines.push_back(line.substr(line.find(' ', 8) + 1));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "file read Torporline.dat: \"7\\x0A\"",
+                         "file write Torporline.dat: \"8\"",
+                         "setTimerA(0) -> 0",
+                         "file write Torporline.dat: \"9\"",
+                         "setTimerA(0) -> 0",
+                     }));
+}
+
+}  // namespace
