@@ -94,7 +94,7 @@ void SimulatedMinuteSteps(benchmark::State& state) {
     std::int64_t steps = 0;
     for (auto _ : state) {
         const sim::SessionResult result = sim::playSession(options);
-        steps += static_cast<std::int64_t>(result.steps.size());
+        steps += result.summary.minuteSteps;
         benchmark::DoNotOptimize(result.endCount);
     }
     state.counters["minute steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);

@@ -15,6 +15,7 @@
 #include "engine/check.h"
 #include "cli/game_folder.h"
 #include "host/platform.h"
+#include "cli/play_command.h"
 #include "cli/preview_command.h"
 #include "host/session.h"
 
@@ -138,6 +139,5 @@ int main(int argc, char** argv) {
         return sim::runCheck(checkOptions, std::cout);
     if (preview->parsed())
         return sim::runPreviewCommand(previewCommand);
-    const sim::SessionResult result = sim::playSession(options, &std::cout);
-    return result.summary.errors == 0 ? 0 : 1;
+    return sim::runPlayCommand(options);
 }

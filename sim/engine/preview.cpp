@@ -109,18 +109,18 @@ bool atLevel(const SettingsRecord& settings, TiredLevel level, std::int32_t coun
 }
 
 // One session's records into the totals.
-void addSession(PreviewTotals& totals, const SessionResult& result, const SettingsRecord& settings,
-                const PreviewOptions& options, int session) {
+void addSession(PreviewTotals& totals, const std::vector<StepRecord>& steps, const SessionResult& result,
+                const SettingsRecord& settings, const PreviewOptions& options, int session) {
     std::vector<std::int32_t> blinksThisHour(static_cast<std::size_t>(options.hours), 0);
     const bool sampled = session < SAMPLE_SESSIONS;
     if (sampled)
-        totals.sampleCounts.push_back({{0, result.loadedCount}});
+        totals.sampleCounts.push_back({{0, result.start.loadedCount}});
 
     SessionFigures figures{};
     figures.firstPassOutMs = -1;
     std::int64_t previousEndMs = 0;
     std::int64_t passOutSeconds = 0;  // in-game time the pass-outs moved the clock on
-    for (const StepRecord& step : result.steps) {
+    for (const StepRecord& step : steps) {
         const std::int64_t startMs = std::max<std::int64_t>(step.gameMs - step.heldMs, 0);
         const std::int64_t inGameSeconds = startMs * totals.clockScale / 1000 + passOutSeconds;
         for (int level = 0; level < TIRED_LEVEL_COUNT; ++level)
@@ -168,7 +168,7 @@ void addSession(PreviewTotals& totals, const SessionResult& result, const Settin
             totals.sampleCounts.back().push_back({step.gameMs, step.awakeAfter});
         previousEndMs = step.gameMs;
     }
-    figures.steps = static_cast<std::int32_t>(result.steps.size());
+    figures.steps = static_cast<std::int32_t>(steps.size());
     figures.playMs = result.endMs;
     // The frames after the last step, up to the end of the session, at the count it left.
     const int endLevel = drainLevel(settings, result.endCount);
@@ -206,10 +206,15 @@ void playSessions(const PreviewOptions& options, const std::string& iniFile, con
                   int first, int end, PreviewTotals& totals) {
     prepareTotals(totals, options);
     totals.sessions.reserve(static_cast<std::size_t>(end - first));
+    // One session's steps at a time, in a list kept for the next.
+    std::vector<StepRecord> steps;
+    SessionListener listener;
+    listener.step = [&steps](const StepRecord& step) { steps.push_back(step); };
     for (int session = first; session < end; ++session) {
-        const SessionResult result = playSession(sessionOptions(options, iniFile, session));
+        steps.clear();
+        const SessionResult result = playSession(sessionOptions(options, iniFile, session), listener);
         totals.clockScale = world.clockScale;
-        addSession(totals, result, settings, options, session);
+        addSession(totals, steps, result, settings, options, session);
     }
 }
 

@@ -1,4 +1,4 @@
-// Plays the real plug-in on the simulated game and keeps one record per
+// Plays the real plug-in on the simulated game and makes one record per
 // minute step. The record is taken at the frame yield after the step, when the
 // sleep check of that frame has run, so it shows the count as the player
 // would have it; the count the stages saw is the one left at the yield
@@ -9,14 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <ostream>
 #include <sstream>
 
 #include "persistence/deferred_saves.h"
 #include "persistence/state_file.h"
 #include "settings/settings.h"
 #include "host/host.h"
-#include "host/session_print.h"
 #include "tiredness/wake_state.h"
 
 namespace sim {
@@ -132,11 +130,13 @@ std::size_t saveAt(std::size_t frameStart) {
     return world.trace.size();
 }
 
-struct Play {
+// Watches the frames of one session and makes its records: the start once,
+// a step record after each minute step, and the trace entries of each frame.
+struct SessionRecorder {
     const SessionOptions& options;
-    std::ostream* live;
+    const SessionListener& listener;
     SessionResult result;
-    std::size_t traceSeen = 0;
+    std::size_t traceSeen = 0;  // entries of world.trace already handed on or looked at
     std::uint64_t timerResets = 0;
     std::int32_t awakeBefore = 0;
     std::int32_t awakeInEffect = 0;
@@ -145,27 +145,37 @@ struct Play {
 
     void start() {
         started = true;
-        result.loadedCount = WakeState.minutesAwake;
+        SessionStart& start = result.start;
+        start.loadedCount = WakeState.minutesAwake;
         if (Settings.ENABLE_PERSISTENCE) {
-            result.stateFile = StateFileName.file;
-            result.stateFound = fileFound(result.stateFile);
+            start.stateFile = StateFileName.file;
+            start.stateFound = fileFound(start.stateFile);
             if (options.trace)
-                traceFileAccess(TraceKind::FileRead, traceSeen, result.stateFile);
+                traceFileAccess(TraceKind::FileRead, traceSeen, start.stateFile);
         }
-        if (live != nullptr)
-            printSessionStart(*live, result);
+        if (listener.started)
+            listener.started(start);
     }
 
-    void printTrace() {
-        for (; traceSeen < world.trace.size(); ++traceSeen)
-            if (options.trace || world.trace[traceSeen].kind == TraceKind::Error)
-                *live << "       " << describe(world.trace[traceSeen]) << '\n';
+    // The frame's new trace entries: faulty calls counted, the shown ones
+    // handed on, and then dropped when someone took them.
+    void passTraceOn() {
+        for (; traceSeen < world.trace.size(); ++traceSeen) {
+            const TraceEntry& entry = world.trace[traceSeen];
+            result.summary.errors += entry.kind == TraceKind::Error;
+            if (listener.traced && (options.trace || entry.kind == TraceKind::Error))
+                listener.traced(entry);
+        }
+        if (listener.traced) {
+            world.trace.clear();
+            traceSeen = 0;
+        }
     }
 
     void closeStep() {
         timerResets = world.timerAResets;
         StepRecord record{};
-        record.step = static_cast<int>(result.steps.size()) + 1;
+        record.step = result.summary.minuteSteps + 1;
         record.gameMs = world.nowMs;
         record.clockSeconds = world.clockSecondsOfDay();
         record.awakeBefore = awakeBefore;
@@ -181,9 +191,9 @@ struct Play {
         // The step's frame takes one frame; the effects' waits the rest.
         record.heldMs = world.nowMs - host.frameStartMs - world.frameMs;
         world.events.clear();
-        result.steps.push_back(record);
-        if (live != nullptr)
-            printStep(*live, record);
+        countStep(result.summary, record);
+        if (listener.step)
+            listener.step(record);
         host.conditionsChanged = setConditions(options, record.step + 1);
         if (record.step >= options.minuteSteps)
             host.stopAtMs = world.nowMs;  // ends the session at this very yield
@@ -195,9 +205,9 @@ struct Play {
             start();
         const bool stepEnded = world.timerAResets != timerResets;
         if (stepEnded && options.trace && Settings.ENABLE_PERSISTENCE)
-            traceFileAccess(TraceKind::FileWrite, saveAt(frameStart), result.stateFile);
-        if (live != nullptr)
-            printTrace();
+            traceFileAccess(TraceKind::FileWrite, saveAt(frameStart), result.start.stateFile);
+        // The frame's calls come before the line of the step they made.
+        passTraceOn();
         if (stepEnded)
             closeStep();
         awakeBefore = WakeState.minutesAwake;
@@ -214,19 +224,15 @@ struct Play {
 
 }  // namespace
 
-SessionSummary summarize(const std::vector<StepRecord>& steps) {
-    SessionSummary summary;
-    for (const StepRecord& step : steps) {
-        ++summary.minuteSteps;
-        summary.drains += step.drained;
-        summary.heavyBlinks += step.heavyBlink;
-        summary.passOuts += step.passOut;
-        summary.voiceLines += step.voiceLine[0] != '\0';
-    }
-    return summary;
+void countStep(SessionSummary& summary, const StepRecord& step) {
+    ++summary.minuteSteps;
+    summary.drains += step.drained;
+    summary.heavyBlinks += step.heavyBlink;
+    summary.passOuts += step.passOut;
+    summary.voiceLines += step.voiceLine[0] != '\0';
 }
 
-SessionResult playSession(const SessionOptions& options, std::ostream* live) {
+SessionResult playSession(const SessionOptions& options, const SessionListener& listener) {
     world = World{};
     world.playerHandle = options.playerHandle;
     world.frameMs = options.frameMs;
@@ -238,11 +244,11 @@ SessionResult playSession(const SessionOptions& options, std::ostream* live) {
     host.stopAtMs = options.stopAtMs;
     setConditions(options, 1);
 
-    Play play{options, live, {}};
-    play.result.iniFile = options.iniFile;
-    play.result.iniFound = fileFound(options.iniFile);
-    host.onFrame = [&play] { play.onFrame(); };
-    host.onEffectWait = [&play] { play.onEffectWait(); };
+    SessionRecorder recorder{options, listener, {}};
+    recorder.result.start.iniFile = options.iniFile;
+    recorder.result.start.iniFound = fileFound(options.iniFile);
+    host.onFrame = [&recorder] { recorder.onFrame(); };
+    host.onEffectWait = [&recorder] { recorder.onEffectWait(); };
     const std::string temporaryFile = options.stateFile + ".new";
     const StateFileNameRecord plugInNames = StateFileName;
     StateFileName = {options.stateFile.c_str(), temporaryFile.c_str()};
@@ -264,18 +270,14 @@ SessionResult playSession(const SessionOptions& options, std::ostream* live) {
     StateFileName = plugInNames;
     host.onFrame = nullptr;
     host.onEffectWait = nullptr;
-    if (live != nullptr)
-        play.printTrace();
+    // The unload's own entries, after the last frame.
+    recorder.passTraceOn();
 
-    SessionResult& result = play.result;
-    result.summary = summarize(result.steps);
-    result.summary.errors = world.errors().size();
+    SessionResult& result = recorder.result;
     result.endMs = world.nowMs;
     result.endCount = WakeState.minutesAwake;
     for (int core = 0; core < 3; ++core)
         result.endCores[core] = world.cores[core];
-    if (live != nullptr)
-        printSummary(*live, result);
     return result;
 }
 

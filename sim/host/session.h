@@ -1,16 +1,19 @@
 // A played session of the real plug-in on the simulated game: the module is
 // loaded as the game loads it, its script runs frame by frame, and every
-// minute step leaves one record. The tool prints the records
-// (session_print.h); tests and the preview read them.
+// minute step makes one record, handed to whoever listens as it is made and
+// then forgotten, so a session of any length plays in the same memory. The
+// session prints nothing: the play command's lines are one view of the
+// records (views/session_text.h), the preview's figures another.
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
+#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "game/trace.h"
 #include "game/world.h"
 
 namespace sim {
@@ -29,7 +32,7 @@ struct SessionOptions {
     std::uint32_t seed = 1;
     std::int32_t playerHandle = 0x00012A0B;
     std::int64_t frameMs = 33;
-    bool trace = false;           // also print every game call, wait and file access
+    bool trace = false;           // also report every game call and wait, and the state file as it is read and written
     bool jumpIdleFrames = true;   // off: every frame is played one by one (the same result, slower)
     std::string iniFile = ".\\Torporline.ini";  // as the plug-in names it in the game folder
     std::string stateFile = "Torporline.dat";    // the same in the current folder; the new count goes to FILE.new first
@@ -49,8 +52,18 @@ struct SessionOptions {
     std::int64_t stopAtMs = std::numeric_limits<std::int64_t>::max();
 };
 
-// One minute step as the player would see it: the line is taken at the frame
-// yield after the step, once that frame's sleep check has run.
+// What the session found before its first minute step: the files the plug-in
+// read, and the count it starts from.
+struct SessionStart {
+    std::string iniFile;           // as named to the plug-in
+    bool iniFound = false;
+    std::string stateFile;         // "" with persistence off
+    bool stateFound = false;
+    std::int32_t loadedCount = 0;  // minutes awake after the first frame's load
+};
+
+// One minute step as the player would see it: the record is taken at the
+// frame yield after the step, once that frame's sleep check has run.
 struct StepRecord {
     int step;                    // 1 for the first minute step
     std::int64_t gameMs;         // game time at the end of the step
@@ -86,23 +99,30 @@ struct SessionSummary {
 };
 
 struct SessionResult {
-    std::string iniFile;           // as named to the plug-in
-    bool iniFound = false;
-    std::string stateFile;         // "" with persistence off
-    bool stateFound = false;
-    std::int32_t loadedCount = 0;  // minutes awake after the first frame's load
-    std::vector<StepRecord> steps;
-    SessionSummary summary;        // computed from the steps
+    SessionStart start;
+    SessionSummary summary;        // counted as the steps went by
     std::int64_t endMs = 0;
     std::int32_t endCount = 0;
     std::int32_t endCores[3] = {};
 };
 
-SessionSummary summarize(const std::vector<StepRecord>& steps);
+// Who hears of the session as it plays; any of them may be left empty.
+struct SessionListener {
+    std::function<void(const SessionStart&)> started;  // once, at the first frame yield
+    std::function<void(const StepRecord&)> step;       // at the frame yield after each minute step
+    // Each entry of the game's trace, in order, once its frame has yielded:
+    // every game call, wait and file access with options.trace, and the
+    // faulty calls always. Entries handed on are dropped from world.trace,
+    // so a traced session of any length stays in the memory of one frame;
+    // with no one listening, world.trace keeps them for the caller.
+    std::function<void(const TraceEntry&)> traced;
+};
+
+// Adds one step to a summary: what playSession counts as it goes.
+void countStep(SessionSummary& summary, const StepRecord& step);
 
 // Loads the plug-in module (reading the settings file and, with persistence
-// on, ./Torporline.dat as the plug-in does), plays the session and unloads
-// it. With `live`, the lines are printed as the session goes, trace first.
-SessionResult playSession(const SessionOptions& options, std::ostream* live = nullptr);
+// on, the state file as the plug-in does), plays the session and unloads it.
+SessionResult playSession(const SessionOptions& options, const SessionListener& listener = {});
 
 }  // namespace sim

@@ -87,3 +87,11 @@ std::vector<std::uint64_t> SimTest::waits() const {
 }
 
 std::uint64_t addressOf(const char* text) { return reinterpret_cast<std::uintptr_t>(text); }
+
+KeptSession playAndKeep(const sim::SessionOptions& options) {
+    KeptSession kept;
+    sim::SessionListener listener;
+    listener.step = [&kept](const sim::StepRecord& step) { kept.steps.push_back(step); };
+    kept.result = sim::playSession(options, listener);
+    return kept;
+}

@@ -11,6 +11,7 @@
 
 #include "settings/settings.h"
 #include "host/host.h"
+#include "host/session.h"
 #include "tiredness/wake_state.h"
 
 class SimTest : public ::testing::Test {
@@ -43,3 +44,10 @@ class SimTest : public ::testing::Test {
 
 // The address of a text as the plug-in pushes it.
 std::uint64_t addressOf(const char* text);
+
+// A session with every step record kept, for tests that look back over them.
+struct KeptSession {
+    sim::SessionResult result;
+    std::vector<sim::StepRecord> steps;
+};
+KeptSession playAndKeep(const sim::SessionOptions& options);

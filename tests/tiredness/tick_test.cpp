@@ -83,13 +83,13 @@ TEST_F(MinuteClock, TheSavedCountIsLoadedBeforeTheFirstSleepCheck) {
     sim::SessionOptions options;
     options.minuteSteps = 2;
     options.sleeps = {{1, 1}};
-    const sim::SessionResult result = sim::playSession(options);
-    EXPECT_EQ(result.loadedCount, 0);  // asleep from the first frame on
-    ASSERT_EQ(result.steps.size(), 2u);
-    EXPECT_EQ(result.steps[0].awakeBefore, 0);
-    EXPECT_FALSE(result.steps[0].drained);
-    EXPECT_FALSE(result.steps[0].heavyBlink);
-    EXPECT_EQ(result.steps[1].awakeAfter, 1);
+    const KeptSession played = playAndKeep(options);
+    EXPECT_EQ(played.result.start.loadedCount, 0);  // asleep from the first frame on
+    ASSERT_EQ(played.steps.size(), 2u);
+    EXPECT_EQ(played.steps[0].awakeBefore, 0);
+    EXPECT_FALSE(played.steps[0].drained);
+    EXPECT_FALSE(played.steps[0].heavyBlink);
+    EXPECT_EQ(played.steps[1].awakeAfter, 1);
     EXPECT_EQ(readFile("Torporline.dat"), "1");
 }
 

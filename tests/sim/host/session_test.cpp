@@ -1,12 +1,11 @@
 // The simulator's session: its per-step records against what the plug-in
-// does at its thresholds, the printed form pinned once, and the jump over
-// idle frames giving exactly what frame-by-frame play gives.
+// does at its thresholds, the records and trace handed on as they are made,
+// and the jump over idle frames giving exactly what frame-by-frame play gives.
+#include <algorithm>
 #include <filesystem>
-#include <sstream>
 
 #include "host/session.h"
 #include "persistence/state_file.h"
-#include "host/session_print.h"
 #include "support/sim_fixture.h"
 
 namespace {
@@ -22,11 +21,11 @@ TEST_F(Session, WithTheDefaultsEffectsComeAtTheirThresholds) {
         sim::SessionOptions options;
         options.minuteSteps = 240;
         options.seed = seed;
-        const sim::SessionResult result = sim::playSession(options);
-        EXPECT_EQ(result.summary.errors, 0u);
-        ASSERT_EQ(result.steps.size(), 240u);
+        const KeptSession played = playAndKeep(options);
+        EXPECT_EQ(played.result.summary.errors, 0u);
+        ASSERT_EQ(played.steps.size(), 240u);
         bool tiredDrainSeen = false, veryTiredDrainSeen = false;
-        for (const sim::StepRecord& step : result.steps) {
+        for (const sim::StepRecord& step : played.steps) {
             SCOPED_TRACE(step.step);
             EXPECT_EQ(step.drained, step.awakeBefore >= 36);
             EXPECT_EQ(step.heldMs > 0, step.heavyBlink || step.passOut);
@@ -64,15 +63,15 @@ TEST_F(Session, SleepTakesTheCountBackToZeroAndBusyHoldsBackTheEffects) {
     options.minuteSteps = 80;
     options.sleeps = {{20, 22}};
     options.busy = {{sim::IN_COMBAT, {50, 80}}};
-    const sim::SessionResult result = sim::playSession(options);
-    ASSERT_EQ(result.steps.size(), 80u);
+    const std::vector<sim::StepRecord> steps = playAndKeep(options).steps;
+    ASSERT_EQ(steps.size(), 80u);
     for (int step = 20; step <= 22; ++step) {
-        EXPECT_EQ(result.steps[static_cast<std::size_t>(step - 1)].awakeAfter, 0);
-        EXPECT_TRUE(result.steps[static_cast<std::size_t>(step - 1)].asleep);
+        EXPECT_EQ(steps[static_cast<std::size_t>(step - 1)].awakeAfter, 0);
+        EXPECT_TRUE(steps[static_cast<std::size_t>(step - 1)].asleep);
     }
-    EXPECT_EQ(result.steps[22].awakeAfter, 1);  // awake again: counting from 0
+    EXPECT_EQ(steps[22].awakeAfter, 1);  // awake again: counting from 0
     for (int step = 50; step <= 80; ++step) {
-        const sim::StepRecord& record = result.steps[static_cast<std::size_t>(step - 1)];
+        const sim::StepRecord& record = steps[static_cast<std::size_t>(step - 1)];
         EXPECT_TRUE(record.busy[sim::IN_COMBAT]);
         EXPECT_FALSE(record.heavyBlink) << step;
     }
@@ -89,7 +88,7 @@ TEST_F(Session, AnEffectWaitOfNoTimeStaysInItsStep) {
     options.frameMs = 500;
     options.trace = true;
     const sim::SessionResult result = sim::playSession(options);
-    ASSERT_EQ(result.steps.size(), 6u);
+    ASSERT_EQ(result.summary.minuteSteps, 6);
     EXPECT_EQ(result.summary.drains, 6);
     EXPECT_EQ(callsOf("setCoreValue").size(), 6u * 3u);
     EXPECT_EQ(callsOf("fadeOutScreen").size(),
@@ -97,27 +96,66 @@ TEST_F(Session, AnEffectWaitOfNoTimeStaysInItsStep) {
     EXPECT_GE(result.summary.heavyBlinks + result.summary.passOuts, 1);
 }
 
-TEST_F(Session, ThePrintedFormIsAViewOfTheRecords) {
+// The records reach the listener as the session makes them, each once, in
+// order, with the frame's trace before the step it made; the summary is the
+// sum of what was handed on.
+TEST_F(Session, TheListenerHearsOfEachStepAsItIsMade) {
     writeFile("Torporline.dat", "95");
     sim::SessionOptions options;
-    options.minuteSteps = 4;
-    options.seed = 3;
-    options.sleeps = {{4, 4}};
-    options.busy = {{sim::BATHING, {1, 1}}};
-    std::ostringstream live;
-    const sim::SessionResult result = sim::playSession(options, &live);
-    std::ostringstream printed;
-    sim::printSession(printed, result);
-    EXPECT_EQ(live.str(), printed.str());
-    EXPECT_EQ(printed.str(), std::string(R"(settings: .\Torporline.ini (not found: the built-in defaults); state file: Torporline.dat; minutes awake at the start: 95
- step  game time  clock     awake         health stamina deadeye  what happened
-    1   00:01:00  08:30:01     95 -> 96         97       96       94  busy (bathing); drain 3/4/6
-    2   00:02:22  09:11:03     96 -> 97         94       92       88  drain 3/4/6; heavy blink (fade-in 1456 ms), says MINIGAME_PLAYER_VOCAL_FX_DISAPPROVE (ARTHUR); fiber held 22.0 s
-    3   00:03:39  10:49:38     97 -> 39         91       88       82  drain 3/4/6; PASS-OUT: collapses, sleeps on the ground, clock 09:43:51 -> 10:43:51, count set to 38, says GENERIC_CURSE_MED (ARTHUR); fiber held 17.1 s
-    4   00:04:39  11:19:39      0 -> 0          91       88       82  asleep in a bedroll
+    options.minuteSteps = 12;
+    options.frameMs = 1000;
+    options.trace = true;
+    options.sleeps = {{10, 12}};
+    std::vector<std::string> heard;
+    sim::SessionSummary summed;
+    std::size_t largestTrace = 0;
+    sim::SessionListener listener;
+    listener.started = [&](const sim::SessionStart& start) {
+        heard.push_back("start " + std::to_string(start.loadedCount));
+    };
+    listener.step = [&](const sim::StepRecord& step) {
+        heard.push_back("step " + std::to_string(step.step));
+        sim::countStep(summed, step);
+    };
+    listener.traced = [&](const sim::TraceEntry& entry) {
+        if (entry.kind == sim::TraceKind::FileWrite)
+            heard.push_back("save");
+        largestTrace = std::max(largestTrace, world.trace.size());
+    };
+    const sim::SessionResult result = sim::playSession(options, listener);
+    std::vector<std::string> expected = {"start 95"};
+    for (int step = 1; step <= 12; ++step) {
+        expected.push_back("save");
+        expected.push_back("step " + std::to_string(step));
+    }
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(result.summary.minuteSteps, summed.minuteSteps);
+    EXPECT_EQ(result.summary.drains, summed.drains);
+    EXPECT_EQ(result.summary.heavyBlinks, summed.heavyBlinks);
+    EXPECT_EQ(result.summary.passOuts, summed.passOuts);
+    EXPECT_EQ(result.summary.voiceLines, summed.voiceLines);
+    EXPECT_GT(result.summary.heavyBlinks + result.summary.passOuts, 0);
+    // Handed on, the entries are dropped: a frame of 1000 ms is a few dozen
+    // calls, an effect a few hundred, twelve minutes many thousands.
+    EXPECT_LT(largestTrace, 1000u);
+    EXPECT_TRUE(world.trace.empty());
+}
 
-4 minute steps in 00:04:39 of game time: 3 drains, 1 heavy blinks, 1 pass-outs, 2 voice lines; minutes awake at the end: 0; cores at the end: 91/88/82
-)"));
+// A faulty game call is counted and handed on without --trace too.
+TEST_F(Session, FaultyCallsReachTheListenerAndTheSummary) {
+    sim::SessionOptions options;
+    options.minuteSteps = 3;
+    std::vector<std::string> traced;
+    sim::SessionListener listener;
+    listener.step = [&](const sim::StepRecord& step) {
+        if (step.step == 2)
+            world.error(0x1234, "planted");
+    };
+    listener.traced = [&](const sim::TraceEntry& entry) { traced.push_back(sim::describe(entry)); };
+    const sim::SessionResult result = sim::playSession(options, listener);
+    ASSERT_EQ(traced.size(), 1u);
+    EXPECT_NE(traced[0].find("error 4660: planted"), std::string::npos) << traced[0];
+    EXPECT_EQ(result.summary.errors, 1u);
 }
 
 // The jump over idle frames must change nothing but the speed.
@@ -135,24 +173,23 @@ TEST_F(Session, JumpingOverIdleFramesGivesWhatFrameByFramePlayGives) {
                 options.frameMs = frameMs;
                 options.sleeps = {{24, 25}, {38, 38}};
                 options.busy = {{sim::IN_COMBAT, {8, 11}}, {sim::GLOBAL_BUSY_B, {30, 31}}};
-                std::string printed[2], saved[2];
-                std::vector<sim::StepRecord> steps[2];
+                std::string saved[2];
+                KeptSession played[2];
                 for (const bool jump : {false, true}) {
                     writeFile("Torporline.dat", "95");
                     options.jumpIdleFrames = jump;
-                    std::ostringstream out;
-                    const sim::SessionResult result = sim::playSession(options, &out);
+                    played[jump] = playAndKeep(options);
                     EXPECT_EQ(sim::host.framesJumped > 0, jump);
-                    printed[jump] = out.str();
                     saved[jump] = readFile("Torporline.dat");
-                    steps[jump] = result.steps;
                 }
+                const std::vector<sim::StepRecord>(&steps)[2] = {played[0].steps, played[1].steps};
                 ASSERT_EQ(steps[0].size(), 40u);
                 EXPECT_TRUE(steps[0] == steps[1]);
-                EXPECT_EQ(printed[0], printed[1]);
+                EXPECT_EQ(played[0].result.endMs, played[1].result.endMs);
+                EXPECT_EQ(played[0].result.endCount, played[1].result.endCount);
                 EXPECT_EQ(saved[0], saved[1]);
                 EXPECT_EQ(saved[0], persistence ? std::to_string(steps[0].back().awakeAfter) : "95");
-                const sim::SessionSummary summary = sim::summarize(steps[0]);
+                const sim::SessionSummary& summary = played[0].result.summary;
                 blinks += summary.heavyBlinks;
                 passOuts += summary.passOuts;
                 asleep += steps[0][24].awakeAfter == 0;
@@ -218,8 +255,8 @@ TEST_F(Session, TheStateFileCanBeNamed) {
     options.minuteSteps = 3;
     options.stateFile = "saves/mine.dat";
     const sim::SessionResult result = sim::playSession(options);
-    EXPECT_EQ(result.loadedCount, 30);
-    EXPECT_TRUE(result.stateFound);
+    EXPECT_EQ(result.start.loadedCount, 30);
+    EXPECT_TRUE(result.start.stateFound);
     EXPECT_EQ(readFile("saves/mine.dat"), "33");
     EXPECT_FALSE(std::filesystem::exists("Torporline.dat"));
     EXPECT_STREQ(StateFileName.file, "Torporline.dat");
@@ -233,13 +270,14 @@ TEST_F(Session, TheTraceShowsTheStateFileAsItIsReadAndWritten) {
     options.minuteSteps = 2;
     options.frameMs = 1000;
     options.trace = true;
-    std::ostringstream out;
-    sim::playSession(options, &out);
     std::vector<std::string> lines;
-    std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);)
+    sim::SessionListener listener;
+    listener.traced = [&lines](const sim::TraceEntry& entry) {
+        const std::string line = sim::describe(entry);
         if (line.find(" file ") != std::string::npos || line.find("setTimerA") != std::string::npos)
-            lines.push_back(line.substr(line.find(' ', 8) + 1));
+            lines.push_back(line.substr(line.find(' ') + 1));
+    };
+    sim::playSession(options, listener);
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "file read Torporline.dat: \"7\\x0A\"",
                          "file write Torporline.dat: \"8\"",

@@ -1,11 +1,13 @@
-// Formatting the records. One minute step a line: its number, the game time
+// Printing the records. One minute step a line: its number, the game time
 // and the in-game clock when it ended, minutes awake before and after, the
 // three cores, and what happened.
-#include "host/session_print.h"
+#include "views/session_text.h"
 
 #include <cstdio>
 #include <ostream>
 #include <string>
+
+#include "game/trace.h"
 
 namespace sim {
 namespace {
@@ -55,13 +57,13 @@ std::string happened(const StepRecord& step) {
 
 }  // namespace
 
-void printSessionStart(std::ostream& out, const SessionResult& result) {
-    out << "settings: " << result.iniFile << (result.iniFound ? "" : " (not found: the built-in defaults)");
-    if (result.stateFile.empty())
+void printSessionStart(std::ostream& out, const SessionStart& start) {
+    out << "settings: " << start.iniFile << (start.iniFound ? "" : " (not found: the built-in defaults)");
+    if (start.stateFile.empty())
         out << "; state file: none (persistence off)";
     else
-        out << "; state file: " << result.stateFile << (result.stateFound ? "" : " (not found)");
-    out << "; minutes awake at the start: " << result.loadedCount << "\n";
+        out << "; state file: " << start.stateFile << (start.stateFound ? "" : " (not found)");
+    out << "; minutes awake at the start: " << start.loadedCount << "\n";
     out << " step  game time  clock     awake         health stamina deadeye  what happened\n";
 }
 
@@ -84,11 +86,6 @@ void printSummary(std::ostream& out, const SessionResult& result) {
         out << summary.errors << " faulty game calls (see the lines marked error above)\n";
 }
 
-void printSession(std::ostream& out, const SessionResult& result) {
-    printSessionStart(out, result);
-    for (const StepRecord& step : result.steps)
-        printStep(out, step);
-    printSummary(out, result);
-}
+void printTraceEntry(std::ostream& out, const TraceEntry& entry) { out << "       " << describe(entry) << '\n'; }
 
 }  // namespace sim
