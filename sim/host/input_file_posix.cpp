@@ -1,0 +1,94 @@
+// The input-file question on POSIX. stat() names what is there without
+// opening it, so a FIFO or a device is never opened at all; the one open, of
+// what stat() found to be a regular file, does not block even if that file
+// was swapped for a FIFO in between, and what was opened is asked again.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include "host/input_file.h"
+
+namespace sim {
+namespace {
+
+// The system's reason as the end of a sentence: "permission denied".
+std::string reasonOf(int error) {
+    std::string reason = std::strerror(error);
+    if (reason.size() > 1 && reason[0] >= 'A' && reason[0] <= 'Z' && reason[1] >= 'a' && reason[1] <= 'z')
+        reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
+    return reason;
+}
+
+InputFile failed(InputFileKind kind, std::string what) { return {kind, {}, std::move(what)}; }
+
+InputFile fromError(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:  // a file where a folder of the path should be: nothing of that name
+        return failed(InputFileKind::Missing, "");
+    case ELOOP:
+        return failed(InputFileKind::NotRegular, "a loop of symbolic links");
+    default:
+        return failed(InputFileKind::Unreadable, reasonOf(error));
+    }
+}
+
+const char* kindOfNode(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a FIFO (named pipe)";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a regular file";
+}
+
+InputFile readOpened(int descriptor) {
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0)
+        return failed(InputFileKind::Unreadable, reasonOf(errno));
+    if (!S_ISREG(status.st_mode))
+        return failed(InputFileKind::NotRegular, kindOfNode(status.st_mode));
+    InputFile file{InputFileKind::Regular, {}, {}};
+    // Files whose size says nothing (those under /proc say 0) are read up to
+    // one byte past the limit, which is enough to know they are too large.
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = read(descriptor, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return failed(InputFileKind::Unreadable, reasonOf(errno));
+        if (count == 0)
+            return file;
+        file.bytes.append(buffer, static_cast<std::size_t>(count));
+        if (file.bytes.size() > INPUT_FILE_LIMIT)
+            return failed(InputFileKind::TooLarge, "");
+    }
+}
+
+}  // namespace
+
+InputFile readInputFile(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0)
+        return fromError(errno);
+    if (!S_ISREG(status.st_mode))
+        return failed(InputFileKind::NotRegular, kindOfNode(status.st_mode));
+    if (status.st_size < 0 || static_cast<std::uintmax_t>(status.st_size) > INPUT_FILE_LIMIT)
+        return failed(InputFileKind::TooLarge, "");
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return fromError(errno);
+    InputFile file = readOpened(descriptor);
+    close(descriptor);
+    return file;
+}
+
+}  // namespace sim
