@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
-#include <random>
 
 #include "host/host.h"
 #include "tiredness/arithmetic.h"
@@ -45,11 +44,9 @@ std::vector<std::pair<BusyTest, StepRange>> busyRanges(const PreviewOptions& opt
     std::vector<std::pair<BusyTest, StepRange>> busy;
     if (options.busyFraction <= 0)
         return busy;
-    std::seed_seq seeds{sessionSeed, 0x6275u};
-    std::mt19937 draws(seeds);
-    std::bernoulli_distribution busyStep(std::min(options.busyFraction, 1.0));
+    DrawStream draws{(std::uint64_t{sessionSeed} << 32) | 0x6275u};
     for (int step = 1; step <= maxSteps(options); ++step) {
-        if (!busyStep(draws))
+        if (!drawChance(draws, options.busyFraction))
             continue;
         // Runs of busy steps as one range: the session scans them every step.
         if (!busy.empty() && busy.back().second.to == step - 1)

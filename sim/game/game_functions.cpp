@@ -29,8 +29,7 @@ std::uint64_t randomDraw(World& world, Args args) {
     } else {
         const std::int64_t lower = asInt(args[0]);
         const std::int64_t upper = asInt(args[1]);
-        draw = static_cast<std::int32_t>(
-            lower > upper ? lower : std::uniform_int_distribution<std::int64_t>(lower, upper)(world.random));
+        draw = static_cast<std::int32_t>(drawBetween(world.random, lower, upper));
     }
     return fromInt(draw);
 }

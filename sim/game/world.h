@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "game/draws.h"
 #include "game/game_functions.h"
 #include "game/trace.h"
 
@@ -61,7 +61,7 @@ struct World {
     std::int32_t scenarioState = -1;
 
     // Random draws: scripted ones first, then uniform from lower to upper, both included.
-    std::mt19937 random{20261218};
+    DrawStream random{20261218};
     std::deque<std::int32_t> scriptedDraws;
 
     // What happened.

@@ -236,7 +236,7 @@ SessionResult playSession(const SessionOptions& options, const SessionListener& 
     world = World{};
     world.playerHandle = options.playerHandle;
     world.frameMs = options.frameMs;
-    world.random.seed(options.seed);
+    world.random = DrawStream{options.seed};
     world.clockScale = 30;  // an in-game minute every two seconds
     world.recordCalls = options.trace;
     host = HostRecord{};
