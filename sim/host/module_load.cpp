@@ -13,8 +13,10 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
 
 namespace sim {
 namespace {
-// Where a 64-bit Windows DLL is usually based; any non-null value would do.
-HMODULE const MODULE_HANDLE = reinterpret_cast<HMODULE>(std::uintptr_t{0x180000000});
+// Where a 64-bit Windows DLL is usually based; any non-null value would do,
+// and where pointers are 32 bits wide (WebAssembly) a 32-bit DLL's base serves.
+HMODULE const MODULE_HANDLE = reinterpret_cast<HMODULE>(
+    static_cast<std::uintptr_t>(sizeof(std::uintptr_t) >= 8 ? 0x180000000u : 0x10000000u));
 }  // namespace
 
 bool fileFound(const std::string& path) {

@@ -9,7 +9,6 @@
 // calls themselves cost, and inlined the wrappers cost next to nothing.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
 #include "runtime/loader.h"
@@ -30,7 +29,9 @@ namespace slot {
 inline UINT64 zeroExtended(std::int32_t value) { return static_cast<std::uint32_t>(value); }
 inline UINT64 zeroExtended(std::uint32_t value) { return value; }
 inline UINT64 signExtended(std::int32_t value) { return static_cast<UINT64>(static_cast<std::int64_t>(value)); }
-inline UINT64 floatBits(float value) { return std::bit_cast<std::uint32_t>(value); }
+// The compiler's own bit cast, which std::bit_cast rests on: the libc++ of
+// Debian's emscripten (the page's build) does not have std::bit_cast yet.
+inline UINT64 floatBits(float value) { return __builtin_bit_cast(std::uint32_t, value); }
 inline UINT64 address(const void* pointer) { return reinterpret_cast<std::uintptr_t>(pointer); }
 inline std::int32_t low32(const UINT64* result) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(*result));
