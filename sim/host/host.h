@@ -54,6 +54,9 @@ struct SessionEnd {};
 // then runs the entry's process attach; an unload runs the process detach.
 // The settings file is the plug-in's own unless another is named.
 void loadModule(const std::string& settingsFile = SETTINGS_FILE);
+// The same load with the settings read before, for tools that play many
+// sessions of one file: the record takes the place of the initialisers' read.
+void loadModuleWith(const SettingsRecord& settings);
 void unloadModule();
 
 // The plug-in's settings read, of a file as the player named it. The plug-in

@@ -37,6 +37,12 @@ void loadModule(const std::string& settingsFile) {
     DllMain(MODULE_HANDLE, DLL_PROCESS_ATTACH, nullptr);
 }
 
+void loadModuleWith(const SettingsRecord& settings) {
+    WakeState = {};
+    Settings = settings;
+    DllMain(MODULE_HANDLE, DLL_PROCESS_ATTACH, nullptr);
+}
+
 void unloadModule() { DllMain(MODULE_HANDLE, DLL_PROCESS_DETACH, nullptr); }
 
 void runScript() {

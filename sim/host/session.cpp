@@ -246,7 +246,7 @@ SessionResult playSession(const SessionOptions& options, const SessionListener& 
 
     SessionRecorder recorder{options, listener, {}};
     recorder.result.start.iniFile = options.iniFile;
-    recorder.result.start.iniFound = fileFound(options.iniFile);
+    recorder.result.start.iniFound = !options.settings && fileFound(options.iniFile);
     host.onFrame = [&recorder] { recorder.onFrame(); };
     host.onEffectWait = [&recorder] { recorder.onEffectWait(); };
     const std::string temporaryFile = options.stateFile + ".new";
@@ -257,7 +257,10 @@ SessionResult playSession(const SessionOptions& options, const SessionListener& 
         DeferredSaves.on = options.deferSaves && !options.trace;
     }
 
-    loadModule(options.iniFile);
+    if (options.settings)
+        loadModuleWith(*options.settings);
+    else
+        loadModule(options.iniFile);
     // Before the first frame: the one-time load of the state file never runs.
     if (options.keepStateFileAway) {
         Settings.ENABLE_PERSISTENCE = false;

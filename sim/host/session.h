@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "game/trace.h"
 #include "game/world.h"
+#include "settings/settings.h"
 
 namespace sim {
 
@@ -35,6 +37,9 @@ struct SessionOptions {
     bool trace = false;           // also report every game call and wait, and the state file as it is read and written
     bool jumpIdleFrames = true;   // off: every frame is played one by one (the same result, slower)
     std::string iniFile = ".\\Torporline.ini";  // as the plug-in names it in the game folder
+    // Settings read before, for the many sessions of one file: the module
+    // loads with these and iniFile is neither looked for nor read.
+    std::optional<SettingsRecord> settings;
     std::string stateFile = "Torporline.dat";    // the same in the current folder; the new count goes to FILE.new first
     // Keep the saves in memory and write the last one out at the end: the
     // same file as saving every minute step, without a rename per step.

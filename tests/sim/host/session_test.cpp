@@ -288,3 +288,27 @@ TEST_F(Session, TheTraceShowsTheStateFileAsItIsReadAndWritten) {
 }
 
 }  // namespace
+
+// Settings given as a record stand in for the file: the file's values never
+// reach the plug-in, the record's do.
+TEST_F(Session, SettingsGivenAsARecordStandInForTheFile) {
+    writeFile("Torporline.ini", "[TIMERS]\nMINUTES_UNTIL_TIRED=100\n");
+    SettingsRecord given = Settings;
+    given.MINUTES_UNTIL_TIRED = 2;
+    given.TIRED_HEALTH_DRAIN = 7;
+    given.ENABLE_PERSISTENCE = false;
+    sim::SessionOptions options;
+    options.minuteSteps = 4;
+    options.settings = given;
+    std::vector<sim::StepRecord> steps;
+    sim::SessionListener listener;
+    listener.step = [&steps](const sim::StepRecord& step) { steps.push_back(step); };
+    const sim::SessionResult result = sim::playSession(options, listener);
+    EXPECT_FALSE(result.start.iniFound);
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_FALSE(steps[1].drained);  // the stages saw 1
+    EXPECT_TRUE(steps[2].drained);   // and here 2: tired by the record
+    EXPECT_EQ(steps[2].drain[0], 7);
+    EXPECT_EQ(Settings.MINUTES_UNTIL_TIRED, 2);
+    EXPECT_FALSE(std::filesystem::exists("Torporline.dat"));
+}
