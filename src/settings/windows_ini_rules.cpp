@@ -253,12 +253,28 @@ std::string_view iniValueText(const IniKeyLine& key) {
     return text;
 }
 
+std::string_view iniIntegerText(const IniKeyLine& key) {
+    // Windows copies the value into a buffer of 30 characters, 29 and the
+    // NUL. A quoted value is copied from after its opening quote, and when
+    // what follows that quote is at most 30 characters long, the copy's last
+    // character is dropped as the closing quote. At exactly 30 (29 between
+    // the quotes) the closing quote was not copied, so the character dropped
+    // is the value's own last one; past 30 nothing is dropped. Characters are
+    // counted here as bytes, which differs only past the first non-ASCII
+    // character, and that ends the number anyway.
+    constexpr std::size_t BUFFER_CHARACTERS = 29;
+    std::string_view text = key.value;
+    if (iniValueText(key).size() == text.size())
+        return text.substr(0, BUFFER_CHARACTERS);
+    text.remove_prefix(1);
+    const bool lastDroppedAsQuote = text.size() <= BUFFER_CHARACTERS + 1;
+    text = text.substr(0, BUFFER_CHARACTERS);
+    if (lastDroppedAsQuote)
+        text.remove_suffix(1);
+    return text;
+}
+
 std::int32_t iniIntegerOf(std::string_view text) {
-    // Windows reads the value into a buffer of 30 characters, so a number
-    // that starts past the 29th character is not seen. The characters counted
-    // here are bytes, which differs only past the first non-ASCII character,
-    // and that ends the number anyway.
-    text = text.substr(0, 29);
     std::size_t i = 0;
     while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ')
         ++i;
@@ -296,9 +312,9 @@ IniIntRead readIniIntFrom(const IniDocument& document, std::string_view section,
         read.key = findIniKey(*read.section, key);
     // The first line of the key decides, even when it has no value: a bare
     // "KEY" or an empty "KEY=" hides a "KEY=5" below it.
-    if (read.key == nullptr || !read.key->hasEquals || iniValueText(*read.key).empty())
+    if (read.key == nullptr || !read.key->hasEquals || iniIntegerText(*read.key).empty())
         return read;
     read.usedFallback = false;
-    read.value = iniIntegerOf(iniValueText(*read.key));
+    read.value = iniIntegerOf(iniIntegerText(*read.key));
     return read;
 }

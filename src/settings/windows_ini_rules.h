@@ -58,11 +58,15 @@ const IniKeyLine* findIniKey(const IniSection& section, std::string_view name);
 
 // The value Windows hands out: without one pair of matching quotes around it.
 std::string_view iniValueText(const IniKeyLine& key);
-// The integer Windows makes of a value's text: at most its first 29
-// characters; control characters and spaces skipped; one optional sign; a
-// "0x", "0o" or "0b" prefix for base 16, 8 or 2, else base 10; digits up to
-// the first that does not belong to the base (0 when there is none); the low
-// 32 bits of a longer number.
+// The part of the value Windows reads an integer from: what fits a buffer of
+// 29 characters, taken from the value with one pair of matching quotes
+// dropped as it is copied. A quoted value with exactly 29 characters between
+// its quotes loses its last one (`"00000000000000000000000000012"` reads as 1).
+std::string_view iniIntegerText(const IniKeyLine& key);
+// The integer Windows makes of such a text: control characters and spaces
+// skipped; one optional sign; a "0x", "0o" or "0b" prefix for base 16, 8 or
+// 2, else base 10; digits up to the first that does not belong to the base
+// (0 when there is none); the low 32 bits of a longer number.
 std::int32_t iniIntegerOf(std::string_view text);
 
 // What the reader made of one key: the line it used, if any, and the value.
