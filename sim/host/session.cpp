@@ -46,6 +46,15 @@ bool setConditions(const SessionOptions& options, int step) {
     return changed;
 }
 
+// The event's text into the record's, as much as fits, always terminated.
+template <std::size_t SIZE_TO, std::size_t SIZE_FROM>
+void copyText(char (&to)[SIZE_TO], const char (&from)[SIZE_FROM]) {
+    std::size_t i = 0;
+    for (; i + 1 < SIZE_TO && i < SIZE_FROM && from[i] != '\0'; ++i)
+        to[i] = from[i];
+    to[i] = '\0';
+}
+
 // What the step's game events add up to.
 void readEvents(StepRecord& record) {
     std::int64_t darkFrom = -1, darkUntil = -1;
@@ -74,8 +83,8 @@ void readEvents(StepRecord& record) {
             record.clockAfter = event.values[3] * 3600 + event.values[4] * 60 + event.values[5];
             break;
         case EventKind::Speech:
-            std::snprintf(record.voiceLine, sizeof record.voiceLine, "%s", event.text);
-            std::snprintf(record.voice, sizeof record.voice, "%s", event.voice);
+            copyText(record.voiceLine, event.text);
+            copyText(record.voice, event.voice);
             break;
         case EventKind::FadeOut:
         case EventKind::ScenarioStart:

@@ -1,91 +1,150 @@
 // Printing the records. One minute step a line: its number, the game time
 // and the in-game clock when it ended, minutes awake before and after, the
-// three cores, and what happened.
+// three cores, and what happened. Written by hand into the caller's line,
+// which the play command reuses for every step.
 #include "views/session_text.h"
-
-#include <cstdio>
-#include <ostream>
-#include <string>
 
 #include "game/trace.h"
 
 namespace sim {
 namespace {
 
-std::string clockText(std::int64_t secondsOfDay) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld", static_cast<long long>(secondsOfDay / 3600),
-                  static_cast<long long>(secondsOfDay / 60 % 60), static_cast<long long>(secondsOfDay % 60));
-    return buffer;
-}
+// What happened, its parts apart by "; ".
+struct Parts {
+    TextLine& line;
+    bool first = true;
+    void begin() {
+        if (!first)
+            line.add("; ");
+        first = false;
+    }
+};
 
-std::string gameTimeText(std::int64_t ms) { return clockText(ms / 1000); }
-
-std::string seconds(std::int64_t ms) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.1f s", static_cast<double>(ms) / 1000.0);
-    return buffer;
-}
-
-void append(std::string& text, const std::string& part) {
-    if (!part.empty())
-        text += (text.empty() ? "" : "; ") + part;
-}
-
-std::string happened(const StepRecord& step) {
-    std::string text;
-    if (step.asleep)
-        append(text, "asleep in a bedroll");
+void addHappened(TextLine& line, const StepRecord& step) {
+    Parts parts{line};
+    if (step.asleep) {
+        parts.begin();
+        line.add("asleep in a bedroll");
+    }
     for (int test = 0; test < BUSY_TEST_COUNT; ++test)
-        if (step.busy[test])
-            append(text, std::string("busy (") + busyTestName(static_cast<BusyTest>(test)) + ")");
-    if (step.drained)
-        append(text, "drain " + std::to_string(step.drain[0]) + "/" + std::to_string(step.drain[1]) + "/" +
-                         std::to_string(step.drain[2]));
-    std::string effect;
-    if (step.passOut)
-        effect = "PASS-OUT: collapses, sleeps on the ground, clock " + clockText(step.clockBefore) + " -> " +
-                 clockText(step.clockAfter) + ", count set to " + std::to_string(step.passOutCount);
-    if (step.heavyBlink)
-        effect += "heavy blink (fade-in " + std::to_string(step.blinkFadeInMs) + " ms)";
-    if (step.voiceLine[0] != '\0')
-        effect += std::string(", says ") + step.voiceLine + " (" + step.voice + ")";
-    if (!effect.empty())
-        append(text, effect + "; fiber held " + seconds(step.heldMs));
-    return text;
+        if (step.busy[test]) {
+            parts.begin();
+            line.add("busy (");
+            line.add(busyTestName(static_cast<BusyTest>(test)));
+            line.add(')');
+        }
+    if (step.drained) {
+        parts.begin();
+        line.add("drain ");
+        line.addNumber(step.drain[0]);
+        line.add('/');
+        line.addNumber(step.drain[1]);
+        line.add('/');
+        line.addNumber(step.drain[2]);
+    }
+    const bool said = step.voiceLine[0] != '\0';
+    if (!step.passOut && !step.heavyBlink && !said)
+        return;
+    parts.begin();
+    if (step.passOut) {
+        line.add("PASS-OUT: collapses, sleeps on the ground, clock ");
+        line.addClock(step.clockBefore);
+        line.add(" -> ");
+        line.addClock(step.clockAfter);
+        line.add(", count set to ");
+        line.addNumber(step.passOutCount);
+    }
+    if (step.heavyBlink) {
+        line.add("heavy blink (fade-in ");
+        line.addNumber(step.blinkFadeInMs);
+        line.add(" ms)");
+    }
+    if (said) {
+        line.add(", says ");
+        line.add(step.voiceLine);
+        line.add(" (");
+        line.add(step.voice);
+        line.add(')');
+    }
+    line.add("; fiber held ");
+    line.addSeconds(step.heldMs);
+    line.add(" s");
 }
 
 }  // namespace
 
-void printSessionStart(std::ostream& out, const SessionStart& start) {
-    out << "settings: " << start.iniFile << (start.iniFound ? "" : " (not found: the built-in defaults)");
-    if (start.stateFile.empty())
-        out << "; state file: none (persistence off)";
-    else
-        out << "; state file: " << start.stateFile << (start.stateFound ? "" : " (not found)");
-    out << "; minutes awake at the start: " << start.loadedCount << "\n";
-    out << " step  game time  clock     awake         health stamina deadeye  what happened\n";
+void addSessionStart(TextLine& line, const SessionStart& start) {
+    line.add("settings: ");
+    line.add(start.iniFile);
+    if (!start.iniFound)
+        line.add(" (not found: the built-in defaults)");
+    if (start.stateFile.empty()) {
+        line.add("; state file: none (persistence off)");
+    } else {
+        line.add("; state file: ");
+        line.add(start.stateFile);
+        if (!start.stateFound)
+            line.add(" (not found)");
+    }
+    line.add("; minutes awake at the start: ");
+    line.addNumber(start.loadedCount);
+    line.add("\n step  game time  clock     awake         health stamina deadeye  what happened\n");
 }
 
-void printStep(std::ostream& out, const StepRecord& step) {
-    char line[200];
-    std::snprintf(line, sizeof line, "%5d  %9s  %s  %5d -> %-5d  %6d  %7d  %7d  ", step.step,
-                  gameTimeText(step.gameMs).c_str(), clockText(step.clockSeconds).c_str(), step.awakeBefore,
-                  step.awakeAfter, step.cores[0], step.cores[1], step.cores[2]);
-    out << line << happened(step) << '\n';
+void addStep(TextLine& line, const StepRecord& step) {
+    line.addNumberRight(step.step, 5);
+    line.add("  ");
+    line.addClockRight(step.gameMs / 1000, 9);
+    line.add("  ");
+    line.addClock(step.clockSeconds);
+    line.add("  ");
+    line.addNumberRight(step.awakeBefore, 5);
+    line.add(" -> ");
+    line.addNumberLeft(step.awakeAfter, 5);
+    line.add("  ");
+    line.addNumberRight(step.cores[0], 6);
+    line.add("  ");
+    line.addNumberRight(step.cores[1], 7);
+    line.add("  ");
+    line.addNumberRight(step.cores[2], 7);
+    line.add("  ");
+    addHappened(line, step);
+    line.add('\n');
 }
 
-void printSummary(std::ostream& out, const SessionResult& result) {
+void addTraceEntry(TextLine& line, const TraceEntry& entry) {
+    line.add("       ");
+    line.add(describe(entry));
+    line.add('\n');
+}
+
+void addSummary(TextLine& line, const SessionResult& result) {
     const SessionSummary& summary = result.summary;
-    out << "\n" << summary.minuteSteps << " minute steps in " << gameTimeText(result.endMs)
-        << " of game time: " << summary.drains << " drains, " << summary.heavyBlinks << " heavy blinks, "
-        << summary.passOuts << " pass-outs, " << summary.voiceLines << " voice lines; minutes awake at the end: "
-        << result.endCount << "; cores at the end: " << result.endCores[0] << "/" << result.endCores[1] << "/"
-        << result.endCores[2] << "\n";
-    if (summary.errors != 0)
-        out << summary.errors << " faulty game calls (see the lines marked error above)\n";
+    line.add('\n');
+    line.addNumber(summary.minuteSteps);
+    line.add(" minute steps in ");
+    line.addClock(result.endMs / 1000);
+    line.add(" of game time: ");
+    line.addNumber(summary.drains);
+    line.add(" drains, ");
+    line.addNumber(summary.heavyBlinks);
+    line.add(" heavy blinks, ");
+    line.addNumber(summary.passOuts);
+    line.add(" pass-outs, ");
+    line.addNumber(summary.voiceLines);
+    line.add(" voice lines; minutes awake at the end: ");
+    line.addNumber(result.endCount);
+    line.add("; cores at the end: ");
+    line.addNumber(result.endCores[0]);
+    line.add('/');
+    line.addNumber(result.endCores[1]);
+    line.add('/');
+    line.addNumber(result.endCores[2]);
+    line.add('\n');
+    if (summary.errors != 0) {
+        line.addNumber(static_cast<std::int64_t>(summary.errors));
+        line.add(" faulty game calls (see the lines marked error above)\n");
+    }
 }
-
-void printTraceEntry(std::ostream& out, const TraceEntry& entry) { out << "       " << describe(entry) << '\n'; }
 
 }  // namespace sim

@@ -1,17 +1,19 @@
 // The session as the play command prints it: a line naming the files read,
 // one line per minute step as the session makes it, and a summary. Only a
-// view of the session's records.
+// view of the session's records; each function adds whole lines, ending in
+// a line end, to the caller's text.
 #pragma once
 
-#include <iosfwd>
-
 #include "host/session.h"
+#include "views/text_line.h"
 
 namespace sim {
 
-void printSessionStart(std::ostream& out, const SessionStart& start);
-void printStep(std::ostream& out, const StepRecord& step);
-void printTraceEntry(std::ostream& out, const TraceEntry& entry);
-void printSummary(std::ostream& out, const SessionResult& result);
+// The line naming the files and the count read, and the table's heading.
+void addSessionStart(TextLine& line, const SessionStart& start);
+void addStep(TextLine& line, const StepRecord& step);
+void addTraceEntry(TextLine& line, const TraceEntry& entry);
+// A blank line, then what the session came to.
+void addSummary(TextLine& line, const SessionResult& result);
 
 }  // namespace sim

@@ -1,7 +1,5 @@
 // The play command's printed form: a session's records as lines, printed
 // while the session plays.
-#include <sstream>
-
 #include "support/sim_fixture.h"
 #include "views/session_text.h"
 
@@ -16,12 +14,12 @@ TEST_F(SessionText, EachKindOfStepHasItsLine) {
     options.seed = 1;
     options.sleeps = {{4, 4}};
     options.busy = {{sim::BATHING, {1, 1}}};
-    std::ostringstream printed;
+    sim::TextLine printed;
     sim::SessionListener listener;
-    listener.started = [&printed](const sim::SessionStart& start) { sim::printSessionStart(printed, start); };
-    listener.step = [&printed](const sim::StepRecord& step) { sim::printStep(printed, step); };
-    sim::printSummary(printed, sim::playSession(options, listener));
-    EXPECT_EQ(printed.str(), std::string(R"(settings: .\Torporline.ini (not found: the built-in defaults); state file: Torporline.dat; minutes awake at the start: 95
+    listener.started = [&printed](const sim::SessionStart& start) { sim::addSessionStart(printed, start); };
+    listener.step = [&printed](const sim::StepRecord& step) { sim::addStep(printed, step); };
+    sim::addSummary(printed, sim::playSession(options, listener));
+    EXPECT_EQ(printed.text(), std::string(R"(settings: .\Torporline.ini (not found: the built-in defaults); state file: Torporline.dat; minutes awake at the start: 95
  step  game time  clock     awake         health stamina deadeye  what happened
     1   00:01:00  08:30:01     95 -> 96         97       96       94  busy (bathing); drain 3/4/6
     2   00:02:09  09:04:38     96 -> 97         94       92       88  drain 3/4/6; heavy blink (fade-in 656 ms), says MINIGAME_PLAYER_VOCAL_FX_DISAPPROVE (ARTHUR); fiber held 9.2 s

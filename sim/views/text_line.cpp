@@ -1,0 +1,169 @@
+// Numbers are written straight into the line: their length first, from the
+// powers of ten, then the digits two at a time from the back. No format to
+// parse, no locale, no string made per field.
+#include "views/text_line.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace sim {
+namespace {
+
+constexpr char DIGIT_PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+std::uint64_t magnitudeOf(std::int64_t value) {
+    // Unsigned, so that the lowest 64-bit number has a magnitude too.
+    return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+}
+
+std::size_t digitCount(std::uint64_t magnitude) {
+    std::size_t count = 1;
+    for (std::uint64_t power = 10; magnitude >= power; power *= 10) {
+        ++count;
+        if (count == 20)  // 10^19 is the last power below 2^64
+            break;
+    }
+    return count;
+}
+
+// The digits of the magnitude, ending just before `end`.
+void putDigits(char* end, std::uint64_t magnitude) {
+    while (magnitude >= 100) {
+        const std::size_t pair = static_cast<std::size_t>(magnitude % 100) * 2;
+        magnitude /= 100;
+        end -= 2;
+        end[0] = DIGIT_PAIRS[pair];
+        end[1] = DIGIT_PAIRS[pair + 1];
+    }
+    if (magnitude >= 10) {
+        const std::size_t pair = static_cast<std::size_t>(magnitude) * 2;
+        end[-2] = DIGIT_PAIRS[pair];
+        end[-1] = DIGIT_PAIRS[pair + 1];
+    } else {
+        end[-1] = static_cast<char>('0' + magnitude);
+    }
+}
+
+// A number as printf writes it with a field width: `pad` spaces on the left
+// or the right, or zeros after the sign, up to `width` columns in all.
+enum class Fill { SpacesBefore, SpacesAfter, ZerosAfterSign };
+
+void putNumber(TextLine& line, std::int64_t value, std::size_t width, Fill fill) {
+    const std::uint64_t magnitude = magnitudeOf(value);
+    const std::size_t sign = value < 0 ? 1 : 0;
+    const std::size_t digits = digitCount(magnitude);
+    const std::size_t pad = sign + digits < width ? width - sign - digits : 0;
+    char* at = line.room(pad + sign + digits);
+    line.length += pad + sign + digits;
+    if (fill == Fill::SpacesBefore)
+        for (std::size_t i = 0; i < pad; ++i)
+            *at++ = ' ';
+    if (sign != 0)
+        *at++ = '-';
+    if (fill == Fill::ZerosAfterSign)
+        for (std::size_t i = 0; i < pad; ++i)
+            *at++ = '0';
+    putDigits(at + digits, magnitude);
+    at += digits;
+    if (fill == Fill::SpacesAfter)
+        for (std::size_t i = 0; i < pad; ++i)
+            *at++ = ' ';
+}
+
+// The clock's text, "%02lld:%02lld:%02lld", and its length.
+std::size_t clockLength(std::int64_t seconds) {
+    std::size_t length = 2;  // the colons
+    for (const std::int64_t part : {seconds / 3600, seconds / 60 % 60, seconds % 60})
+        length += std::max<std::size_t>(2, digitCount(magnitudeOf(part)) + (part < 0 ? 1 : 0));
+    return length;
+}
+
+}  // namespace
+
+void TextLine::grow(std::size_t count) {
+    const std::size_t wanted = std::max({capacity * 2, length + count, std::size_t{256}});
+    std::unique_ptr<char[]> larger(new char[wanted]);
+    if (length != 0)
+        std::memcpy(larger.get(), storage.get(), length);
+    storage = std::move(larger);
+    capacity = wanted;
+}
+
+void TextLine::addNumber(std::int64_t value) { putNumber(*this, value, 0, Fill::SpacesBefore); }
+
+void TextLine::addNumberRight(std::int64_t value, std::size_t width) {
+    putNumber(*this, value, width, Fill::SpacesBefore);
+}
+
+void TextLine::addNumberLeft(std::int64_t value, std::size_t width) {
+    putNumber(*this, value, width, Fill::SpacesAfter);
+}
+
+void TextLine::addClock(std::int64_t seconds) {
+    // The usual clock, every part 0 to 59 and the hours below 100, in one go.
+    if (seconds >= 0 && seconds < 100 * 3600) {
+        const std::size_t hours = static_cast<std::size_t>(seconds / 3600) * 2;
+        const std::size_t minutes = static_cast<std::size_t>(seconds / 60 % 60) * 2;
+        const std::size_t rest = static_cast<std::size_t>(seconds % 60) * 2;
+        char* at = room(8);
+        length += 8;
+        at[0] = DIGIT_PAIRS[hours];
+        at[1] = DIGIT_PAIRS[hours + 1];
+        at[2] = ':';
+        at[3] = DIGIT_PAIRS[minutes];
+        at[4] = DIGIT_PAIRS[minutes + 1];
+        at[5] = ':';
+        at[6] = DIGIT_PAIRS[rest];
+        at[7] = DIGIT_PAIRS[rest + 1];
+        return;
+    }
+    putNumber(*this, seconds / 3600, 2, Fill::ZerosAfterSign);
+    add(':');
+    putNumber(*this, seconds / 60 % 60, 2, Fill::ZerosAfterSign);
+    add(':');
+    putNumber(*this, seconds % 60, 2, Fill::ZerosAfterSign);
+}
+
+void TextLine::addClockRight(std::int64_t seconds, std::size_t width) {
+    const std::size_t size = seconds >= 0 && seconds < 100 * 3600 ? 8 : clockLength(seconds);
+    if (size < width)
+        addSpaces(width - size);
+    addClock(seconds);
+}
+
+void TextLine::addSeconds(std::int64_t ms) {
+    // Beyond 2^53 ms (285,000 years) the double no longer holds every
+    // millisecond, and only printf knows how it rounds what it holds.
+    constexpr std::int64_t EXACT = std::int64_t{1} << 53;
+    if (ms >= EXACT || ms <= -EXACT) {
+        char buffer[48];
+        const int size = std::snprintf(buffer, sizeof buffer, "%.1f", static_cast<double>(ms) / 1000.0);
+        add(std::string_view(buffer, static_cast<std::size_t>(std::clamp(size, 0, 47))));
+        return;
+    }
+    const std::uint64_t magnitude = magnitudeOf(ms);
+    std::uint64_t tenths = magnitude / 100;
+    const std::uint64_t rest = magnitude % 100;
+    // printf rounds the double nearest ms / 1000, not the decimal. At half a
+    // tenth the double mostly lies a little above or below, and the fused
+    // multiply-add tells which side exactly; where it holds the half itself
+    // (0.75 s, 2.25 s), printf rounds to the even tenth.
+    bool up = rest > 50;
+    if (rest == 50) {
+        const double seconds = static_cast<double>(magnitude) / 1000.0;
+        const double above = std::fma(seconds, 1000.0, -static_cast<double>(magnitude));
+        up = above > 0 || (above == 0 && tenths % 2 == 1);
+    }
+    tenths += up ? 1 : 0;
+    if (ms < 0)
+        add('-');
+    addNumber(static_cast<std::int64_t>(tenths / 10));
+    add('.');
+    add(static_cast<char>('0' + tenths % 10));
+}
+
+}  // namespace sim

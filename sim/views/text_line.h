@@ -1,0 +1,63 @@
+// Text built by hand into one buffer that is kept from line to line: the
+// play command prints a line per minute step, hundreds of thousands a second,
+// and printf's format parsing and a string per field would cost more than
+// the step itself. Each number comes out exactly as the printf format named
+// beside its function would write it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace sim {
+
+struct TextLine {
+    // Grown when a line needs more, never shrunk: after the first lines of a
+    // session nothing is allocated.
+    std::unique_ptr<char[]> storage;
+    std::size_t capacity = 0;
+    std::size_t length = 0;
+
+    void clear() { length = 0; }
+    std::string_view view() const { return {storage.get(), length}; }
+    std::string text() const { return std::string(view()); }
+
+    // Space for `count` more characters at the end, to write straight into.
+    char* room(std::size_t count) {
+        if (capacity - length < count)
+            grow(count);
+        return storage.get() + length;
+    }
+    void add(char c) {
+        *room(1) = c;
+        ++length;
+    }
+    void add(std::string_view part) {
+        std::memcpy(room(part.size()), part.data(), part.size());
+        length += part.size();
+    }
+    void addSpaces(std::size_t count) {
+        std::memset(room(count), ' ', count);
+        length += count;
+    }
+    // "%lld"
+    void addNumber(std::int64_t value);
+    // "%*lld": right-aligned in `width` columns, wider numbers as they are
+    void addNumberRight(std::int64_t value, std::size_t width);
+    // "%-*lld": left-aligned, the rest of `width` filled with spaces
+    void addNumberLeft(std::int64_t value, std::size_t width);
+    // "%02lld:%02lld:%02lld" of seconds / 3600, seconds / 60 % 60, seconds % 60
+    void addClock(std::int64_t seconds);
+    // "%*s" of addClock's text: right-aligned in `width` columns
+    void addClockRight(std::int64_t seconds, std::size_t width);
+    // "%.1f" of ms / 1000.0: tenths of a second, rounded as printf rounds the double
+    void addSeconds(std::int64_t ms);
+
+  private:
+    void grow(std::size_t count);
+};
+
+}  // namespace sim
