@@ -18,21 +18,6 @@
 
 namespace {
 
-// Written out again, like the hashes: the call-log check compares these texts
-// with the ones the plug-in's sleep check pushes.
-constexpr const char* SLEEP_SCENARIOS[] = {
-    "WORLD_PLAYER_SLEEP_BEDROLL",
-    "WORLD_PLAYER_SLEEP_BEDROLL_ARTHUR",
-    "PROP_PLAYER_SLEEP_BED",
-    "PROP_PLAYER_SLEEP_BED_ARTHUR",
-    "PROP_PLAYER_SLEEP_TENT_A_FRAME",
-    "PROP_PLAYER_SLEEP_TENT_A_FRAME_ARTHUR",
-    "PROP_PLAYER_SLEEP_TENT_MALE_A",
-    "PROP_PLAYER_SLEEP_TENT_MALE_A_ARTHUR",
-    "PROP_PLAYER_SLEEP_A_FRAME_TENT_PLAYER_CAMPS",
-    "PROP_PLAYER_SLEEP_A_FRAME_TENT_PLAYER_CAMPS_ARTHUR",
-};
-
 BASELINE_INLINE UINT64 textSlot(const char* text) { return reinterpret_cast<std::uintptr_t>(text); }
 
 // A signed 32-bit answer, as the plug-in tests it.
@@ -58,18 +43,42 @@ BASELINE_INLINE void timerRestartCalls() {
     nativeCall();
 }
 
+// True when the player uses the scenario. The names are written out again, like
+// the hashes: the call-log check compares these texts with the ones the
+// plug-in's sleep check pushes.
+BASELINE_INLINE bool usingScenario(const char* scenario) {
+    nativeInit(HASH_HASH_OF_NAME);
+    nativePush64(textSlot(scenario));
+    const UINT64 scenarioHash = low32Slot(nativeCall());
+    const UINT64 player = playerSlot();
+    nativeInit(HASH_IS_PED_USING_SCENARIO);
+    nativePush64(player);
+    nativePush64(scenarioHash);
+    return low32(nativeCall()) != 0;
+}
+
+// One question after another, as a program written for these ten names would
+// ask them: no table and no loop.
 BASELINE_INLINE void sleepCheckCalls() {
-    for (const char* scenario : SLEEP_SCENARIOS) {
-        nativeInit(HASH_HASH_OF_NAME);
-        nativePush64(textSlot(scenario));
-        const UINT64 scenarioHash = low32Slot(nativeCall());
-        const UINT64 player = playerSlot();
-        nativeInit(HASH_IS_PED_USING_SCENARIO);
-        nativePush64(player);
-        nativePush64(scenarioHash);
-        if (low32(nativeCall()) != 0)
-            return;
-    }
+    if (usingScenario("WORLD_PLAYER_SLEEP_BEDROLL"))
+        return;
+    if (usingScenario("WORLD_PLAYER_SLEEP_BEDROLL_ARTHUR"))
+        return;
+    if (usingScenario("PROP_PLAYER_SLEEP_BED"))
+        return;
+    if (usingScenario("PROP_PLAYER_SLEEP_BED_ARTHUR"))
+        return;
+    if (usingScenario("PROP_PLAYER_SLEEP_TENT_A_FRAME"))
+        return;
+    if (usingScenario("PROP_PLAYER_SLEEP_TENT_A_FRAME_ARTHUR"))
+        return;
+    if (usingScenario("PROP_PLAYER_SLEEP_TENT_MALE_A"))
+        return;
+    if (usingScenario("PROP_PLAYER_SLEEP_TENT_MALE_A_ARTHUR"))
+        return;
+    if (usingScenario("PROP_PLAYER_SLEEP_A_FRAME_TENT_PLAYER_CAMPS"))
+        return;
+    usingScenario("PROP_PLAYER_SLEEP_A_FRAME_TENT_PLAYER_CAMPS_ARTHUR");
 }
 
 BASELINE_INLINE void drainCalls(std::uint32_t health, std::uint32_t stamina, std::uint32_t deadEye) {
