@@ -16,13 +16,17 @@ struct StateFileNameRecord {
 
 extern StateFileNameRecord StateFileName;
 
+// The load and the save stay out of line even where the frame step takes its
+// stages in whole: they run once per session and once per minute, and inlined
+// they would make every frame save and restore the registers they use.
+
 // Reads the count into minutesAwake, if the file can be opened and holds more
 // than white space, and marks the state as loaded in every case.
-void loadMinutesAwake();
+[[gnu::noinline]] void loadMinutesAwake();
 // Writes minutesAwake. The file always holds the old count or the new one,
 // never a part; a failed save changes nothing and the next minute tries again.
 // A read-only file is never changed.
-void saveMinutesAwake();
+[[gnu::noinline]] void saveMinutesAwake();
 
 // The reader on its own: white space, an optional sign, decimal digits up to
 // the first other character. No digits read as 0, a number out of range as

@@ -1,7 +1,7 @@
 // Arithmetic on the game's 32-bit values that cannot overflow. Settings are not
 // validated and the saved count can be anything, so sums and products of them
-// are computed 64 bits wide and clamped to the range of what they feed. With
-// ordinary values the result is exactly the 32-bit one.
+// are clamped to the range of what they feed. With ordinary values the result
+// is exactly the 32-bit one.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,32 @@ constexpr std::uint32_t clampToUint32(std::int64_t value) {
     return static_cast<std::uint32_t>(value < 0 ? 0 : value > high ? high : value);
 }
 
+// The 32-bit sum and difference, or the nearer limit where they would
+// overflow. They run on every minute step, so GCC and Clang are asked for the
+// processor's overflow flag, one instruction beside the sum; other compilers
+// compute them wide and clamp.
+constexpr std::int32_t saturatingSum(std::int32_t a, std::int32_t b) {
+#if defined(__GNUC__)
+    std::int32_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum))
+        return sum;
+    return b < 0 ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
+#else
+    return clampToInt32(std::int64_t{a} + b);
+#endif
+}
+
+constexpr std::int32_t saturatingDifference(std::int32_t a, std::int32_t b) {
+#if defined(__GNUC__)
+    std::int32_t difference = 0;
+    if (!__builtin_sub_overflow(a, b, &difference))
+        return difference;
+    return b < 0 ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
+#else
+    return clampToInt32(std::int64_t{a} - b);
+#endif
+}
+
 constexpr std::int32_t saturatingIncrement(std::int32_t value) {
-    return clampToInt32(std::int64_t{value} + 1);
+    return value == std::numeric_limits<std::int32_t>::max() ? value : value + 1;
 }

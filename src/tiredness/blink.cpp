@@ -11,11 +11,12 @@
 #include "tiredness/wake_state.h"
 
 void heavyBlinkGate() {
-    if (!Settings.ENABLE_HEAVY_BLINK)
-        return;
     // Sees the count as the pass-out gate left it: after an episode it is
-    // below the very-tired level and no blink follows.
+    // below the very-tired level and no blink follows. The threshold before
+    // the switch: neither calls the game, and most steps are below it.
     if (WakeState.minutesAwake < Settings.MINUTES_UNTIL_VERY_TIRED)
+        return;
+    if (!Settings.ENABLE_HEAVY_BLINK)
         return;
     // Asked afresh, even if the pass-out gate asked a moment ago.
     if (isPlayerBusy())
@@ -23,12 +24,11 @@ void heavyBlinkGate() {
     tryHeavyBlink();
 }
 
-void tryHeavyBlink() {
-    const DrawWindow window = heavyBlinkDrawWindow(Settings);
-    const std::int32_t draw = randomIntInRange(window.lower, window.upper);
-    if (WakeState.minutesAwake <= draw)
-        return;
+namespace {
 
+// The blink for a draw below the count. Out of line: it runs rarely and for
+// seconds, and kept apart its registers are not saved on every minute step.
+[[gnu::noinline]] void playHeavyBlink(std::int32_t draw) {
     const std::int64_t factor = draw >= 1 ? draw : 1;
     // Computed wide: an extreme count or setting would overflow 32 bits here.
     const std::int64_t fadeInMs = WakeState.minutesAwake + 20 * factor;
@@ -47,4 +47,13 @@ void tryHeavyBlink() {
         scriptWait(10000);
         sayLine("MINIGAME_PLAYER_AMB_VOCALFX_LOSS_SMALL", "JOHN_PLAYER");
     }
+}
+
+}  // namespace
+
+void tryHeavyBlink() {
+    const DrawWindow window = heavyBlinkDrawWindow(Settings);
+    const std::int32_t draw = randomIntInRange(window.lower, window.upper);
+    if (WakeState.minutesAwake > draw)
+        playHeavyBlink(draw);
 }

@@ -10,8 +10,11 @@
 
 void decideCoreDrain() {
     // Counted in every step, also below the tired level, so the first tired
-    // step after a long rested stretch may drain at once.
-    WakeState.minutesSinceDrain = saturatingIncrement(WakeState.minutesSinceDrain);
+    // step after a long rested stretch may drain at once. Counted up to the
+    // interval and no further: past it a further count decides nothing, and
+    // so it cannot overflow however long the player stays rested.
+    if (WakeState.minutesSinceDrain < Settings.CORE_DRAIN_TIMER)
+        ++WakeState.minutesSinceDrain;
     if (WakeState.minutesSinceDrain < Settings.CORE_DRAIN_TIMER)
         return;
     switch (drainLevelAt(Settings, WakeState.minutesAwake)) {
@@ -29,14 +32,26 @@ void decideCoreDrain() {
     WakeState.minutesSinceDrain = 0;
 }
 
-void drainCores(std::int32_t health, std::int32_t stamina, std::int32_t deadEye) {
-    const std::int32_t amounts[3] = {health, stamina, deadEye};
-    for (std::int32_t core = 0; core < 3; ++core) {
-        const std::int32_t value = getCoreValue(playerPed(), core);
-        // Wide, then clamped: a negative amount (which raises the core) or a
-        // value near the limits must not overflow.
-        const std::int32_t difference = clampToInt32(std::int64_t{value} - amounts[core]);
-        // Written every time, even unchanged, with a handle fetched for the write.
-        setCoreValue(playerPed(), core, difference > 0 ? difference : 0);
-    }
+namespace {
+
+enum Core : std::int32_t { HEALTH = 0, STAMINA = 1, DEAD_EYE = 2 };
+
+void drainCore(Core core, std::int32_t amount) {
+    const std::int32_t value = getCoreValue(playerPed(), core);
+    // A negative amount (which raises the core) or a value near the limits
+    // must not overflow; every difference below 1 is written as 0.
+    const std::int32_t difference = saturatingDifference(value, amount);
+    const std::int32_t written = difference > 0 ? difference : 0;
+    // Written every time, even unchanged, with a handle fetched for the write.
+    setCoreValue(playerPed(), core, written);
+}
+
+}  // namespace
+
+// Out of line: a drain needs registers across its calls that the frame step
+// would otherwise save on every frame.
+[[gnu::noinline, gnu::flatten]] void drainCores(std::int32_t health, std::int32_t stamina, std::int32_t deadEye) {
+    drainCore(HEALTH, health);
+    drainCore(STAMINA, stamina);
+    drainCore(DEAD_EYE, deadEye);
 }

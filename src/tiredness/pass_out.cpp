@@ -11,9 +11,11 @@
 #include "tiredness/wake_state.h"
 
 void passOutGate() {
-    if (!Settings.ENABLE_PASS_OUT)
-        return;
+    // The threshold before the switch: neither calls the game, and most steps
+    // are below the threshold.
     if (WakeState.minutesAwake <= Settings.MINUTES_UNTIL_PASS_OUT)
+        return;
+    if (!Settings.ENABLE_PASS_OUT)
         return;
     // Asked only once the switch and the threshold pass: the guard costs up to fourteen game calls.
     if (isPlayerBusy())
@@ -21,12 +23,11 @@ void passOutGate() {
     tryPassOut();
 }
 
-void tryPassOut() {
-    const DrawWindow window = passOutDrawWindow(Settings);
-    const std::int32_t draw = randomIntInRange(window.lower, window.upper);
-    if (WakeState.minutesAwake <= draw)
-        return;
+namespace {
 
+// The episode itself. Out of line: it runs rarely and for seconds, and kept
+// apart its registers and stack are not saved on every minute step.
+[[gnu::noinline]] void playPassOut() {
     // Lowered before the first game call: the heavy-blink gate later in this
     // step, and the save, must see the lowered count.
     WakeState.minutesAwake = countAfterPassOut(Settings);
@@ -59,4 +60,13 @@ void tryPassOut() {
         return;
     scriptWait(10000);
     sayLine("GENERIC_CURSE_MED", Settings.ARTHUR_OR_JOHN ? "ARTHUR" : "JOHN_PLAYER");
+}
+
+}  // namespace
+
+void tryPassOut() {
+    const DrawWindow window = passOutDrawWindow(Settings);
+    const std::int32_t draw = randomIntInRange(window.lower, window.upper);
+    if (WakeState.minutesAwake > draw)
+        playPassOut();
 }

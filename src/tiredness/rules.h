@@ -37,22 +37,21 @@ struct DrawWindow {
 // one minute past it about 36 in 100 draws fall below the count, one more per
 // further minute awake.
 constexpr DrawWindow passOutDrawWindow(const SettingsRecord& settings) {
-    const std::int64_t threshold = settings.MINUTES_UNTIL_PASS_OUT;
-    return {clampToInt32(threshold - 35), clampToInt32(threshold + 65)};
+    const std::int32_t threshold = settings.MINUTES_UNTIL_PASS_OUT;
+    return {saturatingDifference(threshold, 35), saturatingSum(threshold, 65)};
 }
 
 // The heavy blink's window is a hundred wide and starts CHANCE_TO_BLINK below
 // the very-tired threshold, so at that threshold about CHANCE_TO_BLINK of the
 // hundred values lie below the count.
 constexpr DrawWindow heavyBlinkDrawWindow(const SettingsRecord& settings) {
-    const std::int32_t lower =
-        clampToInt32(std::int64_t{settings.MINUTES_UNTIL_VERY_TIRED} - settings.CHANCE_TO_BLINK);
-    return {lower, clampToInt32(std::int64_t{lower} + 100)};
+    const std::int32_t lower = saturatingDifference(settings.MINUTES_UNTIL_VERY_TIRED, settings.CHANCE_TO_BLINK);
+    return {lower, saturatingSum(lower, 100)};
 }
 
 // The count a pass-out sets, ten below the very-tired level: the heavy blink
 // that follows in the same minute step finds the player no longer very tired,
 // and the next pass-out needs the count to climb past its threshold again.
 constexpr std::int32_t countAfterPassOut(const SettingsRecord& settings) {
-    return clampToInt32(std::int64_t{settings.MINUTES_UNTIL_VERY_TIRED} - 10);
+    return saturatingDifference(settings.MINUTES_UNTIL_VERY_TIRED, 10);
 }

@@ -25,16 +25,23 @@ constexpr const char* SLEEP_SCENARIOS[] = {
 
 constexpr std::int32_t ASLEEP = -1;
 
+// Asked only of a scenario the player is using. Out of line, so that the
+// frame's path through the ten questions is the questions alone.
+[[gnu::noinline]] bool isAsleepInScenario() {
+    // The handle is fetched again rather than reused: no handle is held
+    // across game calls.
+    return pedScenarioState(playerPed(), 1) == ASLEEP;
+}
+
 }  // namespace
 
 void checkSleep() {
+    // Unrolled at compile time: each question then pushes its name's address
+    // as a constant, and the frame pays for the calls and no loop.
+#pragma GCC unroll 10
     for (const char* scenario : SLEEP_SCENARIOS) {
         const std::uint32_t scenarioHash = hashOfName(scenario);
-        if (!isPedUsingScenario(playerPed(), scenarioHash))
-            continue;
-        // The handle is fetched again rather than reused: no handle is held
-        // across game calls.
-        if (pedScenarioState(playerPed(), 1) == ASLEEP) {
+        if (isPedUsingScenario(playerPed(), scenarioHash) && isAsleepInScenario()) {
             WakeState.minutesAwake = 0;
             return;
         }

@@ -37,8 +37,10 @@ void runMinuteStep() {
 }  // namespace
 
 // Flattened: built with link-time optimisation, as the module is, the stages
-// are compiled into the frame step itself, so that a minute step costs little
-// more than its game calls. Each stage stays a file of its own for the reader.
+// are compiled into the frame step itself, so that a frame costs little more
+// than its game calls; only the effects, the file work and the drain's writes
+// stay out of line, since their registers would be saved on every frame.
+// Each stage stays a file of its own for the reader.
 [[gnu::flatten]] void onTick() {
     // First of all, before the timer is ever read: the count saved last time.
     if (Settings.ENABLE_PERSISTENCE && !WakeState.stateLoaded)
