@@ -50,7 +50,7 @@ else()
   # drops what nothing calls, and stripped.
   target_compile_options(torporline_core PRIVATE -Os -ffunction-sections -fdata-sections)
   target_compile_options(Torporline PRIVATE -Os -ffunction-sections -fdata-sections)
-  target_link_options(Torporline PRIVATE -Wl,--gc-sections)
+  target_link_options(Torporline PRIVATE -Wl,--gc-sections -fwhole-program)
 endif()
 
 # The simulator for players, a console program that runs from the game folder
