@@ -11,9 +11,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "persistence/deferred_saves.h"
 #include "persistence/state_file.h"
 #include "settings/settings.h"
+#include "host/deferred_saves.h"
 #include "host/host.h"
 #include "tiredness/wake_state.h"
 
@@ -122,9 +122,14 @@ std::string printable(const std::string& content) {
 // The session's view of the state file in the trace: the plug-in's file
 // access is not a game call, so the session reads the file itself and puts
 // the entry where the access happened.
+// A save held in memory is shown as the file would hold it.
 void traceFileAccess(TraceKind kind, std::size_t at, const std::string& path) {
-    bool found = false;
-    const std::string content = fileContent(path, found);
+    const char* held = nullptr;
+    if constexpr (SAVES_CAN_BE_DEFERRED)
+        if (kind == TraceKind::FileWrite)
+            held = heldSave();
+    bool found = held != nullptr;
+    const std::string content = held != nullptr ? std::string(held) : fileContent(path, found);
     const std::string text = path + (found ? ": \"" + printable(content) + "\"" : ": not found");
     world.trace.insert(world.trace.begin() + static_cast<std::ptrdiff_t>(at),
                        TraceEntry{kind, 0, {}, 0, text, world.trace.size() > at ? world.trace[at].atMs : world.nowMs});
@@ -261,10 +266,9 @@ SessionResult playSession(const SessionOptions& options, const SessionListener& 
     const std::string temporaryFile = options.stateFile + ".new";
     const StateFileNameRecord plugInNames = StateFileName;
     StateFileName = {options.stateFile.c_str(), temporaryFile.c_str()};
-    if constexpr (DEFERRED_SAVES) {
-        DeferredSaves = {};
-        DeferredSaves.on = options.deferSaves && !options.trace;
-    }
+    if constexpr (SAVES_CAN_BE_DEFERRED)
+        if (options.deferSaves)
+            beginDeferredSaves();
 
     if (options.settings)
         loadModuleWith(*options.settings);
@@ -277,8 +281,8 @@ SessionResult playSession(const SessionOptions& options, const SessionListener& 
     }
     runScript();
     unloadModule();
-    if constexpr (DEFERRED_SAVES)
-        finishDeferredSaves();
+    if constexpr (SAVES_CAN_BE_DEFERRED)
+        recorder.result.finalSave = endDeferredSaves(options.writeStateFile);
     StateFileName = plugInNames;
     host.onFrame = nullptr;
     host.onEffectWait = nullptr;

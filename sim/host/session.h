@@ -16,6 +16,7 @@
 
 #include "game/trace.h"
 #include "game/world.h"
+#include "host/deferred_saves.h"
 #include "settings/settings.h"
 
 namespace sim {
@@ -43,9 +44,12 @@ struct SessionOptions {
     std::string stateFile = "Torporline.dat";    // the same in the current folder; the new count goes to FILE.new first
     // Keep the saves in memory and write the last one out at the end: the
     // same file as saving every minute step, without a rename per step.
-    // Off while tracing, which shows every save as it reaches the disk, and
-    // not available on Windows (DEFERRED_SAVES).
+    // Not available on Windows (SAVES_CAN_BE_DEFERRED).
     bool deferSaves = true;
+    // Whether the held count goes to the state file at the end, or is
+    // dropped: the plug-in saves every minute as in the game, but the
+    // player's own file stays as it was.
+    bool writeStateFile = true;
     // For the preview, which plays thousands of sessions from a chosen count
     // and must never touch the player's Torporline.dat: right after the
     // settings are read, persistence is forced off (nothing is read or written
@@ -105,6 +109,7 @@ struct SessionSummary {
 
 struct SessionResult {
     SessionStart start;
+    FinalSaveResult finalSave;     // the held count and what became of it (deferred saves)
     SessionSummary summary;        // counted as the steps went by
     std::int64_t endMs = 0;
     std::int32_t endCount = 0;

@@ -1,6 +1,6 @@
 #include "support/sim_fixture.h"
 
-#include "persistence/deferred_saves.h"
+#include "host/deferred_saves.h"
 #include "persistence/file_faults.h"
 #include "persistence/state_file.h"
 
@@ -22,7 +22,7 @@ void SimTest::SetUp() {
     sim::host = sim::HostRecord{};
     WakeState = {};
     FileFaults = {};
-    DeferredSaves = {};
+    sim::endDeferredSaves(false);  // a test that failed half-way may have left them held
     // Back to the plug-in's own names, as the module left them when it loaded.
     static const StateFileNameRecord plugInNames = StateFileName;
     StateFileName = plugInNames;
