@@ -5,8 +5,8 @@
 // more.
 #include "game/game_functions.h"
 
-#include <array>
 #include <cstring>
+#include <iterator>
 
 #include "game/world.h"
 
@@ -102,7 +102,7 @@ std::uint64_t usingScenario(World& world, Args args) {
 // In the plug-in's own order of the wrappers. The answers are as plain as the
 // tests need: a handle other than the player's gets 0, the guard's questions
 // answer what the world is told to.
-const GameFunction GAME_FUNCTIONS[] = {
+constexpr GameFunction GAME_FUNCTIONS[] = {
     {0x096275889B8E0EE0, "playerPed", 0, -1, TextKind::None,
      [](World& w, Args) { return fromInt(w.playerHandle); }},
     {0xFD340785ADF8CFB7, "hashOfName", 1, 0, TextKind::Name,
@@ -172,29 +172,17 @@ const std::size_t GAME_FUNCTION_COUNT = std::size(GAME_FUNCTIONS);
 
 namespace {
 
-// A perfect hash over the rows: the multiplier is found once, the first one
-// under which no two rows share a slot, so a look-up is one multiply, one
-// load and one compare. A hash the table does not hold lands on a row whose
-// hash differs, or on an empty slot.
-constexpr std::size_t INDEX_BITS = 7;
-constexpr std::size_t INDEX_SIZE = std::size_t{1} << INDEX_BITS;
-static_assert(std::size(GAME_FUNCTIONS) * 2 <= INDEX_SIZE);
+static_assert(std::size(GAME_FUNCTIONS) * 2 <= GameFunctionIndex::SIZE);
 
-struct Index {
-    std::uint64_t multiplier;
-    std::array<const GameFunction*, INDEX_SIZE> rows;
-};
-
-std::size_t slotOf(std::uint64_t hash, std::uint64_t multiplier) {
-    return static_cast<std::size_t>((hash * multiplier) >> (64 - INDEX_BITS));
-}
-
-Index buildIndex() {
+// The first multiplier under which no two rows share a slot. Made while
+// compiling, so the index is constant data that no initialiser can see half
+// made, and that link-time optimisation reads through.
+constexpr GameFunctionIndex buildIndex() {
     for (std::uint64_t multiplier = 0x9E3779B97F4A7C15u;; multiplier += 2) {
-        Index index{multiplier, {}};
+        GameFunctionIndex index{multiplier, {}};
         bool collided = false;
         for (const GameFunction& function : GAME_FUNCTIONS) {
-            const GameFunction*& row = index.rows[slotOf(function.hash, multiplier)];
+            const GameFunction*& row = index.rows[GameFunctionIndex::slotOf(function.hash, multiplier)];
             collided = collided || row != nullptr;
             row = &function;
         }
@@ -205,12 +193,7 @@ Index buildIndex() {
 
 }  // namespace
 
-const GameFunction* findGameFunction(std::uint64_t hash) {
-    // Built on first use, so that no other initialiser can see it half made.
-    static const Index index = buildIndex();
-    const GameFunction* row = index.rows[slotOf(hash, index.multiplier)];
-    return row != nullptr && row->hash == hash ? row : nullptr;
-}
+constexpr GameFunctionIndex GAME_FUNCTION_INDEX = buildIndex();
 
 const GameFunction* gameFunctionLabelled(const char* label) {
     for (const GameFunction& function : GAME_FUNCTIONS)

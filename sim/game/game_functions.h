@@ -1,7 +1,7 @@
 // The simulated game's knowledge of each game function the plug-in calls, one
 // row per function: its hash, the wrapper's label, how many arguments it
 // takes, which argument is a text (or the speech record), and its answer.
-// Adding a game function means its wrapper in src/runtime/game.cpp, a row
+// Adding a game function means its wrapper in src/runtime/game.h, a row
 // here, and a row in the wrapper test. The hashes are typed in twice on
 // purpose: the wrapper's copy and this one check each other.
 #pragma once
@@ -33,9 +33,28 @@ struct GameFunction {
 extern const GameFunction GAME_FUNCTIONS[];
 extern const std::size_t GAME_FUNCTION_COUNT;
 
-// The row for a hash, or nullptr for a hash the plug-in never calls. A
-// constant-time lookup: it runs once per game call.
-const GameFunction* findGameFunction(std::uint64_t hash);
+// A perfect hash over the rows, made by the compiler (game_functions.cpp): a
+// look-up is one multiply, one load and one compare, and where the hash is
+// known as the program is built, as in every wrapper of the plug-in, none of
+// them. A hash the table does not hold lands on a row whose hash differs, or
+// on an empty slot.
+struct GameFunctionIndex {
+    static constexpr std::size_t BITS = 7;
+    static constexpr std::size_t SIZE = std::size_t{1} << BITS;
+    std::uint64_t multiplier;
+    const GameFunction* rows[SIZE];
+
+    static constexpr std::size_t slotOf(std::uint64_t hash, std::uint64_t multiplier) {
+        return static_cast<std::size_t>((hash * multiplier) >> (64 - BITS));
+    }
+};
+extern const GameFunctionIndex GAME_FUNCTION_INDEX;
+
+// The row for a hash, or nullptr for a hash the plug-in never calls.
+inline const GameFunction* findGameFunction(std::uint64_t hash) {
+    const GameFunction* row = GAME_FUNCTION_INDEX.rows[GameFunctionIndex::slotOf(hash, GAME_FUNCTION_INDEX.multiplier)];
+    return row != nullptr && row->hash == hash ? row : nullptr;
+}
 
 // A slot as the game reads it: a 32-bit value in the low half; a text by
 // address, an absent one as "".

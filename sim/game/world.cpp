@@ -47,32 +47,15 @@ const char* busyTestName(BusyTest test) {
     return NAMES[test];
 }
 
-void World::beginCall(std::uint64_t hash) {
-    pendingHash_ = hash;
-    pendingFunction_ = findGameFunction(hash);
-    pending_ = true;
-    pendingCount_ = 0;
-}
+void World::strayArgument() { error(0, "argument pushed outside a call"); }
 
-void World::pushArgument(std::uint64_t slot) {
-    if (!pending_) {
-        error(0, "argument pushed outside a call");
-        return;
-    }
-    if (pendingCount_ < MAX_ARGUMENTS)
-        pendingArgs_[pendingCount_] = slot;
-    ++pendingCount_;
-}
-
-std::uint64_t* World::call() {
-    ++callCount;
+std::uint64_t* World::callWithTrace(const GameFunction* function) {
     resultSlot_ = 0;
     if (!pending_) {
         error(0, "call without nativeInit");
         return &resultSlot_;
     }
     pending_ = false;
-    const GameFunction* function = pendingFunction_;
     if (function == nullptr) {
         error(pendingHash_, "unknown game function");
         return &resultSlot_;
@@ -84,14 +67,14 @@ std::uint64_t* World::call() {
     }
     resultSlot_ = function->answer(*this, pendingArgs_);
     if (recordCalls)
-        recordCall(resultSlot_);
+        recordCall(*function, resultSlot_);
     return &resultSlot_;
 }
 
-void World::recordCall(std::uint64_t result) {
+void World::recordCall(const GameFunction& function, std::uint64_t result) {
     std::string text;
-    if (pendingFunction_->textKind != TextKind::None)
-        text = argumentText(*pendingFunction_, pendingArgs_);
+    if (function.textKind != TextKind::None)
+        text = argumentText(function, pendingArgs_);
     trace.push_back({TraceKind::Call, pendingHash_, std::vector<std::uint64_t>(pendingArgs_, pendingArgs_ + pendingCount_),
                      result, std::move(text), nowMs});
 }

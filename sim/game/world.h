@@ -90,10 +90,34 @@ struct World {
     void* registeredModule = nullptr;
     void (*registeredScript)() = nullptr;
 
-    // The three-step game call.
-    void beginCall(std::uint64_t hash);
-    void pushArgument(std::uint64_t slot);
-    std::uint64_t* call();
+    // The three-step game call, inline: built with link-time optimisation,
+    // each of the plug-in's wrappers compiles into one path from its hash to
+    // the answer, the look-up folded away. The checks stay on that path as
+    // tests of values the compiler mostly knows; whatever is wrong, or to be
+    // recorded, goes the long way round (callWithTrace), which says what.
+    void beginCall(std::uint64_t hash) {
+        pendingHash_ = hash;
+        pendingCount_ = 0;
+        pending_ = true;
+    }
+    void pushArgument(std::uint64_t slot) {
+        if (!pending_) [[unlikely]] {
+            strayArgument();
+            return;
+        }
+        if (pendingCount_ < MAX_ARGUMENTS)
+            pendingArgs_[pendingCount_] = slot;
+        ++pendingCount_;
+    }
+    std::uint64_t* call() {
+        ++callCount;
+        const GameFunction* function = findGameFunction(pendingHash_);
+        if (!pending_ || function == nullptr || pendingCount_ != function->argumentCount || recordCalls) [[unlikely]]
+            return callWithTrace(function);
+        pending_ = false;
+        resultSlot_ = function->answer(*this, pendingArgs_);
+        return &resultSlot_;
+    }
 
     // Records a wait and gives the game time at which it ends.
     std::int64_t waitEnd(std::uint32_t ms);
@@ -116,14 +140,17 @@ struct World {
 
   private:
     static constexpr std::size_t MAX_ARGUMENTS = 8;
-    const GameFunction* pendingFunction_ = nullptr;
     std::uint64_t pendingHash_ = 0;
     bool pending_ = false;
     std::uint64_t pendingArgs_[MAX_ARGUMENTS] = {};
     std::size_t pendingCount_ = 0;
     std::uint64_t resultSlot_ = 0;
 
-    void recordCall(std::uint64_t result);
+    [[gnu::cold, gnu::noinline]] void strayArgument();
+    // A faulty call, answered 0 with an error in the trace, or a call to
+    // record: answered as on the short way, then recorded.
+    [[gnu::cold, gnu::noinline]] std::uint64_t* callWithTrace(const GameFunction* function);
+    void recordCall(const GameFunction& function, std::uint64_t result);
 };
 
 }  // namespace sim

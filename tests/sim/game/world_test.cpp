@@ -10,18 +10,29 @@ namespace {
 using SimulatedWorld = SimTest;
 
 TEST_F(SimulatedWorld, AFaultyCallIsAnErrorInTheTraceNotACrash) {
+    world.recordCalls = false;  // the short way of a call checks as much as the long one
     nativeInit(0x0123456789ABCDEF);
     nativePush64(1);
     EXPECT_EQ(*nativeCall(), 0u);
     nativeInit(0x36731AC041289BB1);  // getCoreValue with one argument short
     nativePush64(1);
     EXPECT_EQ(*nativeCall(), 0u);
-    nativeCall();  // without nativeInit
+    nativeInit(0xC6258F41D86676E0);  // setCoreValue of the player's health with one too many: not done
+    for (const std::uint64_t slot : {std::uint64_t{0x00012A0B}, std::uint64_t{0}, std::uint64_t{5}, std::uint64_t{7}})
+        nativePush64(slot);
+    nativeCall();
+    nativePush64(1);  // after the call, outside any
+    nativeCall();     // without nativeInit
     const std::vector<sim::TraceEntry> errors = world.errors();
-    ASSERT_EQ(errors.size(), 3u);
+    ASSERT_EQ(errors.size(), 5u);
     EXPECT_EQ(errors[0].text, "unknown game function");
+    EXPECT_EQ(errors[0].hash, 0x0123456789ABCDEFu);
     EXPECT_EQ(errors[1].text, "getCoreValue takes 2 arguments, got 1");
-    EXPECT_EQ(errors[2].text, "call without nativeInit");
+    EXPECT_EQ(errors[2].text, "setCoreValue takes 3 arguments, got 4");
+    EXPECT_EQ(errors[3].text, "argument pushed outside a call");
+    EXPECT_EQ(errors[4].text, "call without nativeInit");
+    EXPECT_EQ(world.cores[0], 100);
+    EXPECT_EQ(world.callCount, 4u);
 }
 
 // A trace entry with a hash the game does not know (a wrapper with a typo in
