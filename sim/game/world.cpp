@@ -93,8 +93,11 @@ void World::recordRegister(void* module, void (*script)()) {
 }
 
 void World::recordUnregister(void* module) {
-    if (module == registeredModule)
+    if (module == registeredModule) {
         registeredScript = nullptr;
+        // The module's read-only data may go with it, and other text come in its place.
+        forgetNameHashes();
+    }
     trace.push_back({TraceKind::Unregister, 0, {reinterpret_cast<std::uintptr_t>(module)}, 0, {}, nowMs});
 }
 
@@ -126,12 +129,17 @@ void World::addEvent(EventKind kind, std::initializer_list<std::int64_t> values,
 }
 
 std::uint32_t World::hashOfNameAt(const char* name) {
-    const std::size_t length = std::strlen(name);
     // Fibonacci hashing spreads the literals, which lie close together, over
     // the table; a few neighbouring slots take the odd collision.
     constexpr std::size_t WAYS = 4;
     const std::uint64_t mixed = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(name)) * 0x9E3779B97F4A7C15u;
     const std::size_t first = static_cast<std::size_t>(mixed >> 58);
+    for (std::size_t way = 0; way < WAYS; ++way) {
+        const NameHashEntry& entry = nameHashes[(first + way) % std::size(nameHashes)];
+        if (entry.address == name && entry.fixed)
+            return entry.hash;
+    }
+    const std::size_t length = std::strlen(name);
     NameHashEntry* vacant = nullptr;
     for (std::size_t way = 0; way < WAYS; ++way) {
         NameHashEntry& entry = nameHashes[(first + way) % std::size(nameHashes)];
@@ -144,11 +152,17 @@ std::uint32_t World::hashOfNameAt(const char* name) {
     NameHashEntry& entry = vacant != nullptr ? *vacant : nameHashes[first];
     if (length < sizeof entry.text) {
         entry.address = name;
+        entry.fixed = textIsFixed != nullptr && textIsFixed(name, length);
         entry.length = length;
         entry.hash = hash;
         std::memcpy(entry.text, name, length);
     }
     return hash;
+}
+
+void World::forgetNameHashes() {
+    for (NameHashEntry& entry : nameHashes)
+        entry = {};
 }
 
 void World::error(std::uint64_t hash, std::string message) {

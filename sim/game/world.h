@@ -75,16 +75,22 @@ struct World {
     bool minuteStepOpen = false;
 
     // Name hashes the game has computed, by the text's address: the plug-in
-    // hashes the same ten literals every frame. An entry counts only while
-    // the text at that address is still the one hashed.
+    // hashes the same ten literals every frame. Where the text lies in memory
+    // that nothing can write (a module's read-only data, as the host's
+    // textIsFixed says when the entry is made), the address alone proves the
+    // text, until the module is unregistered; elsewhere an entry counts only
+    // while the text at that address is still the one hashed.
     struct NameHashEntry {
         const char* address;
+        bool fixed;
         std::size_t length;
         std::uint32_t hash;
         char text[64];
     };
     NameHashEntry nameHashes[64] = {};
+    bool (*textIsFixed)(const char* text, std::size_t length) = nullptr;
     std::uint32_t hashOfNameAt(const char* name);
+    void forgetNameHashes();
 
     // The loader's side.
     void* registeredModule = nullptr;

@@ -7,6 +7,7 @@
 #include "runtime/loader.h"
 #include "settings/settings.h"
 #include "host/host.h"
+#include "host/platform.h"
 #include "tiredness/wake_state.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved);
@@ -17,6 +18,11 @@ namespace {
 // and where pointers are 32 bits wide (WebAssembly) a 32-bit DLL's base serves.
 HMODULE const MODULE_HANDLE = reinterpret_cast<HMODULE>(
     static_cast<std::uintptr_t>(sizeof(std::uintptr_t) >= 8 ? 0x180000000u : 0x10000000u));
+
+// The plug-in is linked into this program, so its literals lie in the
+// program's read-only data, where no one can change them under the game's
+// name-hash cache.
+bool textIsFixed(const char* text, std::size_t length) { return isReadOnlyModuleMemory(text, length + 1); }
 }  // namespace
 
 bool fileFound(const std::string& path) {
@@ -33,6 +39,7 @@ void loadSettingsNamed(const std::string& settingsFile) {
 
 void loadModule(const std::string& settingsFile) {
     WakeState = {};
+    world.textIsFixed = textIsFixed;
     loadSettingsNamed(settingsFile);
     DllMain(MODULE_HANDLE, DLL_PROCESS_ATTACH, nullptr);
 }

@@ -3,6 +3,7 @@
 // Linux and Windows, and these few questions are answered differently.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace sim {
@@ -18,5 +19,10 @@ bool folderIsWritable(const std::string& folder);
 // double-click in Explorer: it closes as the program ends, so the program
 // should wait before it does.
 bool consoleIsThisProgramsAlone();
+
+// Whether the bytes lie wholly in the read-only data of the program or of a
+// library loaded into it, which nothing in the process can write: there a
+// text's address proves the text for as long as the module stays loaded.
+bool isReadOnlyModuleMemory(const void* address, std::size_t size);
 
 }  // namespace sim

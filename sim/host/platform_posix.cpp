@@ -1,9 +1,13 @@
 // The simulator's questions to a POSIX system. A terminal always outlives
 // the programs started in it, so there is never a window to hold open.
+#ifndef __EMSCRIPTEN__
+#include <link.h>
+#endif
 #include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "host/platform.h"
 
@@ -20,5 +24,38 @@ int availableCores() {
 bool folderIsWritable(const std::string& folder) { return access(folder.c_str(), W_OK) == 0; }
 
 bool consoleIsThisProgramsAlone() { return false; }
+
+#ifdef __EMSCRIPTEN__
+// WebAssembly's one memory is writable throughout: no text is proven there.
+bool isReadOnlyModuleMemory(const void*, std::size_t) { return false; }
+#else
+bool isReadOnlyModuleMemory(const void* address, std::size_t size) {
+    struct Range {
+        std::uintptr_t from, to;
+        bool found;
+    } range{reinterpret_cast<std::uintptr_t>(address), reinterpret_cast<std::uintptr_t>(address) + size, false};
+    if (size == 0 || range.to < range.from)
+        return false;
+    // Each loaded object's segments as its program headers map them; a
+    // segment without the write flag stays read-only while the object is loaded.
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            Range& wanted = *static_cast<Range*>(data);
+            for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W) != 0)
+                    continue;
+                const std::uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+                if (wanted.from >= start && wanted.to <= start + segment.p_memsz) {
+                    wanted.found = true;
+                    return 1;
+                }
+            }
+            return 0;
+        },
+        &range);
+    return range.found;
+}
+#endif
 
 }  // namespace sim

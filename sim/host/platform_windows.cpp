@@ -4,6 +4,8 @@
 // administrator rights), so the check creates a file and lets it vanish.
 #include <windows.h>
 
+#include <cstdint>
+
 #include "host/platform.h"
 
 namespace sim {
@@ -21,6 +23,19 @@ bool folderIsWritable(const std::string& folder) {
         return GetLastError() == ERROR_FILE_EXISTS;
     CloseHandle(file);
     return true;
+}
+
+bool isReadOnlyModuleMemory(const void* address, std::size_t size) {
+    MEMORY_BASIC_INFORMATION region;
+    if (size == 0 || VirtualQuery(address, &region, sizeof region) != sizeof region)
+        return false;
+    // Part of a loaded image, committed, and readable without being writable;
+    // the region holds every byte of the range.
+    const DWORD readOnly = PAGE_READONLY | PAGE_EXECUTE_READ;
+    const auto from = reinterpret_cast<std::uintptr_t>(address);
+    const auto regionEnd = reinterpret_cast<std::uintptr_t>(region.BaseAddress) + region.RegionSize;
+    return region.Type == MEM_IMAGE && region.State == MEM_COMMIT && (region.Protect & readOnly) != 0 &&
+           (region.Protect & (PAGE_GUARD | PAGE_NOACCESS)) == 0 && from + size >= from && from + size <= regionEnd;
 }
 
 bool consoleIsThisProgramsAlone() {

@@ -73,6 +73,46 @@ TEST_F(SimulatedWorld, DrawsCoverBothBoundsAndScriptedDrawsComeFirst) {
     EXPECT_EQ(seen, (std::set<std::int32_t>{-2, -1, 0, 1, 2, 3, 4, 5, 6, 7}));
 }
 
+// The game keeps a name's hash by the text's address. Where the host proves
+// the text fixed, the address alone counts, until the module is unregistered;
+// elsewhere the text is compared, so a buffer written over gets a new hash.
+TEST_F(SimulatedWorld, NameHashesKeptByAddressFollowTheTextUnlessItIsFixed) {
+    static int proofsAsked;
+    struct Case {
+        const char* name;
+        bool (*textIsFixed)(const char*, std::size_t);
+        bool followsTheText;
+    };
+    const Case cases[] = {
+        {"no proof", nullptr, true},
+        {"proven not fixed", [](const char*, std::size_t) { return ++proofsAsked, false; }, true},
+        {"proven fixed", [](const char*, std::size_t) { return ++proofsAsked, true; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world = sim::World{};
+        world.textIsFixed = c.textIsFixed;
+        proofsAsked = 0;
+        char text[] = "WORLD_PLAYER_SLEEP_BEDROLL";
+        const auto hashOf = [&] {
+            nativeInit(0xFD340785ADF8CFB7);
+            nativePush64(addressOf(text));
+            return static_cast<std::uint32_t>(*nativeCall());
+        };
+        const std::uint32_t first = hashOf();
+        EXPECT_EQ(first, sim::nameHash("WORLD_PLAYER_SLEEP_BEDROLL"));
+        EXPECT_EQ(hashOf(), first);
+        text[0] = 'X';
+        EXPECT_EQ(hashOf(), c.followsTheText ? sim::nameHash("XORLD_PLAYER_SLEEP_BEDROLL") : first);
+        // A fixed text is proven once; the others are asked about as their entries are made again.
+        EXPECT_EQ(proofsAsked, c.textIsFixed == nullptr ? 0 : c.followsTheText ? 2 : 1);
+        // Unregistering the module forgets every entry: its data may go with it.
+        world.recordRegister(reinterpret_cast<void*>(1), nullptr);
+        world.recordUnregister(reinterpret_cast<void*>(1));
+        EXPECT_EQ(hashOf(), sim::nameHash("XORLD_PLAYER_SLEEP_BEDROLL"));
+    }
+}
+
 TEST_F(SimulatedWorld, WaitsMoveTheGameOnByWholeFrames) {
     const std::int64_t start = world.nowMs;
     scriptWait(0);  // no session end is set: a plain frame
