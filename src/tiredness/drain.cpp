@@ -36,7 +36,7 @@ namespace {
 
 enum Core : std::int32_t { HEALTH = 0, STAMINA = 1, DEAD_EYE = 2 };
 
-void drainCore(Core core, std::int32_t amount) {
+void drainCore(Core core, const std::int32_t& amount) {
     const std::int32_t value = getCoreValue(playerPed(), core);
     // A negative amount (which raises the core) or a value near the limits
     // must not overflow; every difference below 1 is written as 0.
@@ -48,9 +48,10 @@ void drainCore(Core core, std::int32_t amount) {
 
 }  // namespace
 
-// Out of line: a drain needs registers across its calls that the frame step
-// would otherwise save on every frame.
-[[gnu::noinline, gnu::flatten]] void drainCores(std::int32_t health, std::int32_t stamina, std::int32_t deadEye) {
+// The amounts by reference: compiled into the frame step, each is then read
+// from Settings where it is used, after the game calls before it, instead of
+// held in a register across them, which every frame would pay for.
+void drainCores(const std::int32_t& health, const std::int32_t& stamina, const std::int32_t& deadEye) {
     drainCore(HEALTH, health);
     drainCore(STAMINA, stamina);
     drainCore(DEAD_EYE, deadEye);

@@ -38,7 +38,9 @@ constexpr std::int32_t ASLEEP = -1;
 void checkSleep() {
     // Unrolled at compile time: each question then pushes its name's address
     // as a constant, and the frame pays for the calls and no loop.
+#if defined(__GNUC__)
 #pragma GCC unroll 10
+#endif
     for (const char* scenario : SLEEP_SCENARIOS) {
         const std::uint32_t scenarioHash = hashOfName(scenario);
         if (isPedUsingScenario(playerPed(), scenarioHash) && isAsleepInScenario()) {

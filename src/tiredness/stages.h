@@ -12,7 +12,7 @@ bool isPlayerBusy();
 // with the very-tired amounts once very tired.
 void decideCoreDrain();
 // Lowers health, stamina and Dead Eye by the given amounts; a core never goes below 0.
-void drainCores(std::int32_t health, std::int32_t stamina, std::int32_t deadEye);
+void drainCores(const std::int32_t& health, const std::int32_t& stamina, const std::int32_t& deadEye);
 
 // Past the pass-out threshold and free: a random draw may start a pass-out.
 void passOutGate();

@@ -83,6 +83,20 @@ TEST_F(CoreDrain, AStretchBelowTheTiredLevelStillCountsTowardTheInterval) {
     EXPECT_EQ(WakeState.minutesSinceDrain, 0);
 }
 
+// A counter that ran past the top of its range would turn negative and never
+// reach the interval again: no drain for the rest of the session.
+TEST_F(CoreDrain, ALongRestedStretchNeverOverflowsTheStepCounter) {
+    Settings.CORE_DRAIN_TIMER = MAX;
+    WakeState = {10, MAX - 1, false};
+    for (int step = 0; step < 3; ++step)
+        decideCoreDrain();
+    EXPECT_EQ(world.cores[0], 100);
+    WakeState.minutesAwake = 40;
+    decideCoreDrain();
+    EXPECT_EQ(world.cores[0], 99);
+    EXPECT_EQ(WakeState.minutesSinceDrain, 0);
+}
+
 TEST_F(CoreDrain, EachCoreIsReadAndWrittenWithItsOwnFreshHandle) {
     world.cores[0] = 10;
     world.cores[1] = 3;
