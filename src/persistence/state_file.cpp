@@ -7,7 +7,6 @@
 // machinery into the module, nine tenths of its size, for one number.
 #include "persistence/state_file.h"
 
-#include <charconv>
 #include <cstdio>
 
 #include "persistence/file_faults.h"
@@ -28,11 +27,32 @@ bool isDigit(int c) { return c >= '0' && c <= '9'; }
 // Above every 32-bit magnitude: digits past it cannot bring a number back in range.
 constexpr std::int64_t BEYOND_RANGE = std::int64_t{1} << 32;
 
+// The count as decimal text, a minus sign first when negative: what
+// std::to_chars writes, done by hand because its table of digit pairs alone
+// would cost the module a sector of its read-only data. Gives the length.
+std::size_t formatCount(std::int32_t count, char (&text)[11]) {
+    // Unsigned, so that the lowest count's magnitude has room.
+    std::uint32_t magnitude = static_cast<std::uint32_t>(count);
+    if (count < 0)
+        magnitude = 0u - magnitude;
+    char reversed[10];
+    std::size_t digits = 0;
+    do {
+        reversed[digits++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    std::size_t length = 0;
+    if (count < 0)
+        text[length++] = '-';
+    while (digits > 0)
+        text[length++] = reversed[--digits];
+    return length;
+}
+
 // The whole save into `path`, each step checked.
 bool writeCount(const char* path) {
-    char text[16];
-    const std::to_chars_result end = std::to_chars(text, text + sizeof text, WakeState.minutesAwake);
-    const std::size_t length = static_cast<std::size_t>(end.ptr - text);
+    char text[11];
+    const std::size_t length = formatCount(WakeState.minutesAwake, text);
     if (injectedFault())
         return false;
     std::FILE* out = openShared(path, "w");

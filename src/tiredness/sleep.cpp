@@ -36,9 +36,11 @@ constexpr std::int32_t ASLEEP = -1;
 }  // namespace
 
 void checkSleep() {
-    // Unrolled at compile time: each question then pushes its name's address
-    // as a constant, and the frame pays for the calls and no loop.
-#if defined(__GNUC__)
+    // Unrolled at compile time where the build is for speed: each question
+    // then pushes its name's address as a constant, and the frame pays for
+    // the calls and no loop. The module is built for size, and there the loop
+    // stays: unrolled, the ten questions would take a ninth of its code.
+#if defined(__GNUC__) && !defined(__OPTIMIZE_SIZE__)
 #pragma GCC unroll 10
 #endif
     for (const char* scenario : SLEEP_SCENARIOS) {

@@ -50,7 +50,10 @@ TEST_F(StateFile, EachMinuteStepWritesTheCountAfterTheFirstStepLoadedIt) {
         {"no file yet", "", false, "1"},
         {"twenty", "20", true, "21"},
         {"negative", "-15", true, "-14"},
+        {"minus one", "-1", true, "0"},
+        {"a digit more", "99", true, "100"},
         {"at the top", "2147483647", true, "2147483647"},
+        {"at the bottom", "-2147483648", true, "-2147483647"},
         {"eleven nines", "99999999999", true, "2147483647"},
     };
     for (const Case& c : cases) {
