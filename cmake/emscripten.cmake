@@ -1,0 +1,10 @@
+# Building the tuner page with Debian's emscripten: its own CMake platform
+# file, found beside the compiler Debian installs. The page is one HTML file
+# that carries the plug-in's code and the simulator's engine as WebAssembly.
+find_program(TORPORLINE_EMCC emcc REQUIRED)
+get_filename_component(emscripten_root "${TORPORLINE_EMCC}" REALPATH)
+get_filename_component(emscripten_root "${emscripten_root}" DIRECTORY)
+find_file(TORPORLINE_EMSCRIPTEN_PLATFORM Emscripten.cmake
+  PATHS "${emscripten_root}/cmake/Modules/Platform" /usr/share/emscripten/cmake/Modules/Platform
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+include("${TORPORLINE_EMSCRIPTEN_PLATFORM}")

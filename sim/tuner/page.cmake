@@ -1,0 +1,25 @@
+# The page: the engine compiled to WebAssembly as one script with the module
+# inside it (SINGLE_FILE), for a Web Worker made from a Blob, and the HTML
+# around it with the page's styles, scripts, the presets and the version, all
+# inlined, so the file opens from a folder with no server and no network.
+add_executable(torporline_tuner_engine tuner_exports.cpp)
+target_link_libraries(torporline_tuner_engine PRIVATE torporline_tuner torporline_warnings)
+target_link_options(torporline_tuner_engine PRIVATE
+  -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=TorporlineEngine -sENVIRONMENT=worker
+  -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=1
+  "-sEXPORTED_FUNCTIONS=['_tunerOpen','_tunerEvaluate','_malloc','_free']"
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']")
+set_target_properties(torporline_tuner_engine PROPERTIES SUFFIX ".js")
+
+set(TUNER_PAGE "${CMAKE_BINARY_DIR}/Torporline Tuner.html")
+set(PAGE_SOURCES page/tuner.html page/tuner.css page/ui.js page/charts.js page/worker.js)
+list(TRANSFORM PAGE_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+set(PRESET_FILES ${CMAKE_SOURCE_DIR}/dist/Torporline.ini ${CMAKE_SOURCE_DIR}/dist/presets/Gentle.ini
+  ${CMAKE_SOURCE_DIR}/dist/presets/Hardcore.ini)
+add_custom_command(OUTPUT ${TUNER_PAGE}
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${CMAKE_CURRENT_SOURCE_DIR}/page
+    -DENGINE=$<TARGET_FILE:torporline_tuner_engine> "-DPRESETS=${PRESET_FILES}"
+    -DVERSION=${PROJECT_VERSION} "-DOUTPUT=${TUNER_PAGE}" -P ${CMAKE_CURRENT_SOURCE_DIR}/assemble_page.cmake
+  DEPENDS torporline_tuner_engine ${PAGE_SOURCES} ${PRESET_FILES} ${CMAKE_CURRENT_SOURCE_DIR}/assemble_page.cmake
+  VERBATIM)
+add_custom_target(torporline_tuner_page ALL DEPENDS ${TUNER_PAGE})

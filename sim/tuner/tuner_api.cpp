@@ -1,0 +1,137 @@
+// The page's questions answered by the engine's own functions: the check and
+// the preview read a settings file by name, so the bytes are written to a
+// file in the tuner's folder first and named to them, as a player names a
+// file to torporline-sim.
+#include "tuner/tuner_api.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "engine/check.h"
+#include "engine/preview.h"
+#include "host/host.h"
+#include "settings/settings.h"
+#include "tuner/settings_file.h"
+#include "views/preview_report.h"
+
+namespace sim {
+namespace {
+
+bool writeFile(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out.flush());
+}
+
+std::string errorJson(const std::string& message) { return nlohmann::json{{"error", message}}.dump(); }
+
+nlohmann::json valuesJson(const SettingsRecord& values) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const SettingRow& row : SETTING_ROWS) {
+        if (row.number != nullptr)
+            out[row.key] = values.*row.number;
+        else
+            out[row.key] = values.*row.onOff;
+    }
+    return out;
+}
+
+// The settings the plug-in reads from the file at `path`.
+SettingsRecord readBack(const std::string& path) {
+    const SettingsRecord kept = Settings;
+    loadSettingsNamed(path);
+    const SettingsRecord read = Settings;
+    Settings = kept;
+    return read;
+}
+
+nlohmann::json checkJson(const std::string& folder, const std::string& iniPath) {
+    CheckOptions options;
+    options.iniFile = iniPath;
+    // No state file: the page is about the settings, and the count starts at 0.
+    options.stateFile = folder + "/no-state-file.dat";
+    options.json = true;
+    std::ostringstream report;
+    runCheck(options, report);
+    nlohmann::json parsed = nlohmann::json::parse(report.str(), nullptr, false);
+    return parsed.is_discarded() ? nlohmann::json{{"error", "the check gave no JSON"}} : parsed;
+}
+
+// The page's values over the defaults; false with a reason for anything else.
+bool valuesFrom(std::string_view text, SettingsRecord& values, std::string& failure) {
+    const nlohmann::json given = nlohmann::json::parse(text, nullptr, false);
+    if (given.is_discarded() || !given.is_object()) {
+        failure = "the values are not a JSON object";
+        return false;
+    }
+    values = defaultSettings();
+    for (const SettingRow& row : SETTING_ROWS) {
+        const auto found = given.find(row.key);
+        if (found == given.end())
+            continue;
+        std::int64_t value = 0;
+        if (found->is_boolean())
+            value = found->get<bool>() ? 1 : 0;
+        else if (found->is_number_integer())
+            value = found->get<std::int64_t>();
+        else if (found->is_number_unsigned() && found->get<std::uint64_t>() <= std::uint64_t{INT32_MAX})
+            value = static_cast<std::int64_t>(found->get<std::uint64_t>());
+        else {
+            failure = std::string(row.key) + " is not a whole number";
+            return false;
+        }
+        if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+            failure = std::string(row.key) + " is outside the 32-bit range the plug-in reads";
+            return false;
+        }
+        storeSetting(values, row, static_cast<std::int32_t>(value));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string openedFileJson(const std::string& folder, std::string_view bytes) {
+    const std::string path = folder + "/Torporline.ini";
+    if (!writeFile(path, bytes))
+        return errorJson("cannot write " + path);
+    nlohmann::json out;
+    out["settings"] = valuesJson(readBack(path));
+    out["check"] = checkJson(folder, path);
+    return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string evaluationJson(const std::string& folder, std::string_view valuesText, const TunerPreviewOptions& options) {
+    SettingsRecord values{};
+    std::string failure;
+    if (!valuesFrom(valuesText, values, failure))
+        return errorJson(failure);
+    const std::string path = folder + "/Torporline.ini";
+    const std::string file = settingsFileText(values);
+    if (!writeFile(path, file))
+        return errorJson("cannot write " + path);
+
+    PreviewOptions preview;
+    preview.iniFile = path;
+    preview.sessions = options.sessions;
+    preview.hours = options.hours;
+    preview.seed = options.seed;
+    preview.jobs = 1;  // the page plays in its one worker
+    PreviewReport report;
+    if (!runPreview(preview, report, failure))
+        return errorJson(failure);
+
+    nlohmann::json out;
+    out["file"] = file;
+    out["settings"] = valuesJson(readBack(path));
+    out["check"] = checkJson(folder, path);
+    // The preview's own JSON goes in as its view wrote it, not parsed again.
+    std::string text = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    text.pop_back();
+    return text + ",\"preview\":" + previewJson(report) + "}";
+}
+
+}  // namespace sim

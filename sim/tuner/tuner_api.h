@@ -1,0 +1,32 @@
+// What the tuner page asks of the engine, as functions from a file's bytes or
+// the page's values to JSON text: the values a Torporline.ini gives and the
+// check's findings on it, and for a set of values the file the page would
+// save, the check of that file and the preview's figures of it. The files go
+// through a folder of their own (in the page, the module's memory file
+// system), so every value is read by the plug-in's own reader.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace sim {
+
+struct TunerPreviewOptions {
+    int sessions = 200;
+    int hours = 8;
+    std::uint32_t seed = 1;
+};
+
+// {"settings": {KEY: value...}, "check": the check's JSON report}, for a file
+// the player opened, as the plug-in would read it from the game folder.
+std::string openedFileJson(const std::string& folder, std::string_view bytes);
+
+// For values given as {KEY: number or boolean...} (a key not given keeps its
+// default): {"file": the Torporline.ini to save, "settings": the values the
+// plug-in reads back from it, "check": the check's report on it, "preview":
+// the preview's JSON for it}. {"error": ...} when the values are not such an
+// object of 32-bit integers and switches.
+std::string evaluationJson(const std::string& folder, std::string_view valuesJson, const TunerPreviewOptions& options);
+
+}  // namespace sim

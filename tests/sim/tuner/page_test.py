@@ -1,0 +1,317 @@
+#!/usr/bin/python3
+# The tuner page in a real browser: headless Chromium (Debian's, driven by
+# its chromium-driver through python3-selenium) opens the built page from
+# file:// and is used as a player would use it. The figures it shows are held
+# to what the Linux tool, torporline-sim, gives for the same settings file.
+#
+#   page_test.py PAGE TORPORLINE_SIM DIST [unittest arguments]
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import urllib.parse
+
+from PIL import Image
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+PAGE, SIM, DIST = sys.argv[1:4]
+del sys.argv[1:4]
+
+KEYS = ["MINUTES_UNTIL_TIRED", "MINUTES_UNTIL_VERY_TIRED", "MINUTES_UNTIL_PASS_OUT", "CORE_DRAIN_TIMER",
+        "TIRED_HEALTH_DRAIN", "TIRED_STAMINA_DRAIN", "TIRED_DEADEYE_DRAIN", "VERY_TIRED_HEALTH_DRAIN",
+        "VERY_TIRED_STAMINA_DRAIN", "VERY_TIRED_DEADEYE_DRAIN", "ENABLE_HEAVY_BLINK", "CHANCE_TO_BLINK",
+        "ENABLE_ANNOYED_SOUND", "ARTHUR_OR_JOHN", "ENABLE_PASS_OUT", "ENABLE_PERSISTENCE"]
+WAIT_SECONDS = 120  # a bound on every wait, so a page that never answers fails instead of hanging
+
+
+def crlf(path):
+    with open(path, "rb") as file:
+        return file.read().replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
+
+
+def start_browser(download_folder):
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for argument in ["--headless=new", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
+                     "--disable-sync", "--no-first-run", "--window-size=1280,720"]:
+        options.add_argument(argument)
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": 1280, "height": 720, "deviceScaleFactor": 1, "mobile": False})
+    driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": download_folder})
+    return driver
+
+
+def sim(*arguments, check=True):
+    return subprocess.run([SIM, *arguments], capture_output=True, check=check, timeout=300)
+
+
+def sim_preview(ini_path, sessions, hours=8):
+    out = sim("preview", "--json", "--ini", ini_path, "--sessions", str(sessions), "--hours", str(hours),
+              "--seed", "1").stdout
+    return json.loads(out)
+
+
+def comparable(preview):
+    """A preview's figures without what names the file or times the run."""
+    preview = json.loads(json.dumps(preview))
+    preview.pop("speed", None)
+    for run in preview["runs"]:
+        run.pop("iniFile", None)
+        run.pop("iniFound", None)
+    return preview
+
+
+class PageTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.downloads = os.path.join(self.folder.name, "downloads")
+        os.mkdir(self.downloads)
+        self.driver = start_browser(self.downloads)
+        self.driver.get("file://" + urllib.parse.quote(os.path.abspath(PAGE)))
+        self.wait_for_figures()
+
+    def tearDown(self):
+        self.driver.quit()
+        self.folder.cleanup()
+
+    def js(self, script, *arguments):
+        return self.driver.execute_script(script, *arguments)
+
+    def wait_until(self, script, what):
+        deadline = time.monotonic() + WAIT_SECONDS
+        while time.monotonic() < deadline:
+            value = self.js(script)
+            if value:
+                return value
+            time.sleep(0.05)
+        status = self.js("return document.getElementById('status').textContent")
+        self.fail(f"the page never showed {what}; status: {status}")
+
+    def wait_for_figures(self, set_name="A"):
+        """Waits for the figures of the set's current values; returns [sessions, preview, file, check]."""
+        return self.wait_until(f"""
+            const set = tunerState.sets.{set_name};
+            if (!set || !set.result || !set.result.preview) return null;
+            const values = {{}};
+            for (const key of Object.keys(set.result.settings)) values[key] = set.values[key];
+            if (JSON.stringify(values) !== JSON.stringify(set.result.settings)) return null;
+            return [set.shown, set.result.preview, set.result.file, set.result.check];""", "figures for its values")
+
+    def write(self, name, data):
+        path = os.path.join(self.folder.name, name)
+        with open(path, "wb") as file:
+            file.write(data)
+        return path
+
+    def assert_figures_are_the_tools(self, ini_path):
+        sessions, preview, _, _ = self.wait_for_figures()
+        self.assertEqual(comparable(preview), comparable(sim_preview(ini_path, sessions)))
+        return preview
+
+    def downloaded(self):
+        path = os.path.join(self.downloads, "Torporline.ini")
+        deadline = time.monotonic() + WAIT_SECONDS
+        while not os.path.exists(path) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertTrue(os.path.exists(path), "no Torporline.ini was downloaded")
+        time.sleep(0.2)  # the download's last write
+        with open(path, "rb") as file:
+            data = file.read()
+        os.remove(path)
+        return data
+
+    def test_loads_with_no_console_error_and_no_network_request(self):
+        severe = [entry for entry in self.driver.get_log("browser") if entry["level"] in ("SEVERE", "WARNING")]
+        self.assertEqual(severe, [])
+        requested = []
+        for entry in self.driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if message["method"] == "Network.requestWillBeSent":
+                requested.append(message["params"]["request"]["url"])
+        self.assertTrue(requested, "the performance log shows no request at all, not even the page's own")
+        outside = [url for url in requested if not url.startswith(("file:", "blob:", "data:"))]
+        self.assertEqual(outside, [])
+        self.assertIn("Torporline Tuner", self.driver.title)
+        version = self.js("return document.getElementById('version').textContent")
+        self.assertRegex(version, r"^\d+\.\d+\.\d+$")
+
+    def test_shipped_files_give_the_linux_tools_figures(self):
+        # The shipped default first, as the page starts; then each preset as the player picks it.
+        preview = self.assert_figures_are_the_tools(os.path.join(DIST, "Torporline.ini"))
+        tired = preview["runs"][0]["reached"]["tired"]["playHours"]["p50"]
+        shown = self.js("return document.querySelector('td[data-set=A][data-level=tired] .moment').textContent")
+        self.assertTrue(shown.startswith(f"after {round(tired * 60)} minutes of play, "), shown)
+        for index, name in [(1, "presets/Gentle.ini"), (2, "presets/Hardcore.ini")]:
+            with self.subTest(preset=name):
+                self.driver.find_element(By.CSS_SELECTOR, f"#preset option[value='{index}']").click()
+                self.assert_figures_are_the_tools(os.path.join(DIST, name))
+
+    def test_moving_a_slider_gives_the_linux_tools_figures_for_the_saved_file(self):
+        _, before, _, _ = self.wait_for_figures()
+        slider = self.driver.find_element(By.ID, "slider-MINUTES_UNTIL_VERY_TIRED")
+        slider.send_keys(Keys.ARROW_RIGHT * 12)  # 48 becomes 60, by the keyboard as a player may
+        self.assertEqual(self.js("return document.getElementById('input-MINUTES_UNTIL_VERY_TIRED').value"), "60")
+        _, after, file, _ = self.wait_for_figures()
+        self.assertEqual(after["runs"][0]["settings"]["MINUTES_UNTIL_VERY_TIRED"], 60)
+        self.assertNotEqual(after["runs"][0]["reached"], before["runs"][0]["reached"])
+        self.assert_figures_are_the_tools(self.write("moved.ini", file.encode("ascii")))
+
+    def test_a_broken_file_shows_the_checks_findings_beside_its_fields(self):
+        broken = (b"[TIMERS]\r\nMINUTES_UNTIL_TIRED=60\r\nMINUTES_UNTL_VERY_TIRED=40\r\nCORE_DRAIN_TIMER=abc\r\n"
+                  b"[SETTINGS]\r\nENABLE_PASS_OUT=2\r\nTIRED_HEALTH_DRAIN=5\r\n")
+        path = self.write("Torporline.ini", broken)
+        expected = json.loads(sim("check", "--json", "--ini", path, check=False).stdout)["findings"]
+        self.assertGreaterEqual(len(expected), 4)
+        # Opened by the file picker.
+        self.driver.find_element(By.ID, "file-input").send_keys(path)
+        self.wait_until("return tunerState.sets.A.opened", "the opened file")
+        self.wait_for_figures()
+        for finding in expected:
+            with self.subTest(kind=finding["kind"]):
+                shown = self.js("return [...document.querySelectorAll('.finding')].map((e) => e.textContent)")
+                self.assertTrue(any(finding["message"] in text for text in shown), shown)
+        # Beside the field each one concerns: the misspelt key at the key it meant.
+        beside = self.js("return document.getElementById('findings-MINUTES_UNTIL_VERY_TIRED').textContent")
+        self.assertIn("MINUTES_UNTL_VERY_TIRED", beside)
+        beside = self.js("return document.getElementById('findings-CORE_DRAIN_TIMER').textContent")
+        self.assertIn("'abc'", beside)
+        # The values shown are the plug-in's reading of the file.
+        self.assertEqual(self.js("return document.getElementById('input-CORE_DRAIN_TIMER').value"), "0")
+        self.assertEqual(self.js("return document.getElementById('input-MINUTES_UNTIL_TIRED').value"), "60")
+
+    def test_a_file_dropped_on_the_page_is_opened(self):
+        self.js("""
+            const file = new File([new Uint8Array(arguments[0])], 'Torporline.ini');
+            const transfer = new DataTransfer();
+            transfer.items.add(file);
+            for (const kind of ['dragenter', 'dragover', 'drop'])
+              document.body.dispatchEvent(new DragEvent(kind, { dataTransfer: transfer, bubbles: true }));""",
+                list(b"[SETTINGS]\r\nCHANCE_TO_BLINK=70\r\nENABLE_HEAVY_BLINK=0\r\n"))
+        self.wait_until("return tunerState.sets.A.opened", "the dropped file")
+        self.assertEqual(self.js("return document.getElementById('input-CHANCE_TO_BLINK').value"), "70")
+        self.assertFalse(self.js("return document.getElementById('input-ENABLE_HEAVY_BLINK').checked"))
+        self.assertTrue(self.js("return document.getElementById('drop-overlay').hidden"))
+
+    def test_saving_gives_the_expected_bytes(self):
+        shipped = crlf(os.path.join(DIST, "Torporline.ini"))
+        self.driver.find_element(By.ID, "save").click()
+        self.assertEqual(self.downloaded(), shipped)
+        # An opened copy of the shipped file comes back byte for byte too.
+        self.driver.find_element(By.ID, "file-input").send_keys(self.write("Torporline.ini", shipped))
+        self.wait_until("return tunerState.sets.A.opened", "the opened file")
+        self.driver.find_element(By.ID, "save").click()
+        self.assertEqual(self.downloaded(), shipped)
+        # After edits: the shipped layout with the new values, which the tool reads back and finds clean.
+        number = self.driver.find_element(By.ID, "input-CHANCE_TO_BLINK")
+        number.clear()
+        number.send_keys("50", Keys.TAB)
+        self.driver.find_element(By.CSS_SELECTOR, "#input-ARTHUR_OR_JOHN-john").click()
+        self.wait_for_figures()
+        self.driver.find_element(By.ID, "save").click()
+        saved = self.downloaded()
+        self.assertNotIn(b"Every value here is the built-in default", saved)
+        expected_lines = [line for line in shipped.split(b"\r\n")[3:]]
+        saved_lines = saved.split(b"\r\n")[3:]
+        self.assertEqual(len(saved_lines), len(expected_lines))
+        for got, want in zip(saved_lines, expected_lines):
+            if want == b"CHANCE_TO_BLINK=35":
+                want = b"CHANCE_TO_BLINK=50"
+            elif want == b"ARTHUR_OR_JOHN=1":
+                want = b"ARTHUR_OR_JOHN=0"
+            self.assertEqual(got, want)
+        self.assertEqual(saved.count(b"\n"), saved.count(b"\r\n"))
+        path = self.write("saved.ini", saved)
+        check = sim("check", "--json", "--ini", path, check=False)
+        report = json.loads(check.stdout)
+        self.assertEqual(report["findings"], [])
+        self.assertEqual(check.returncode, 0)
+        values = {entry["key"]: entry["value"] for entry in report["settings"]}
+        self.assertEqual(values["CHANCE_TO_BLINK"], 50)
+        self.assertIn(values["ARTHUR_OR_JOHN"], (0, False))
+
+    def test_undo_redo_and_reset_by_the_keyboard(self):
+        number = self.driver.find_element(By.ID, "input-MINUTES_UNTIL_PASS_OUT")
+        number.clear()
+        number.send_keys("120", Keys.TAB)
+        self.driver.find_element(By.ID, "input-ENABLE_PASS_OUT").send_keys(Keys.SPACE)
+        value = "return [document.getElementById('input-MINUTES_UNTIL_PASS_OUT').value," \
+                " document.getElementById('input-ENABLE_PASS_OUT').checked]"
+        self.assertEqual(self.js(value), ["120", False])
+        body = self.driver.find_element(By.TAG_NAME, "body")
+        body.send_keys(Keys.CONTROL, "z")
+        self.assertEqual(self.js(value), ["120", True])
+        body.send_keys(Keys.CONTROL, "z")
+        self.assertEqual(self.js(value), ["96", True])
+        body.send_keys(Keys.CONTROL, "y")
+        self.assertEqual(self.js(value), ["120", True])
+        self.driver.find_element(By.ID, "reset").click()
+        self.assertEqual(self.js(value), ["96", True])
+        _, preview, _, _ = self.wait_for_figures()
+        self.assertEqual(preview["runs"][0]["settings"]["MINUTES_UNTIL_PASS_OUT"], 96)
+
+    def test_a_second_set_is_drawn_beside_the_first_with_its_name(self):
+        self.driver.find_element(By.CSS_SELECTOR, "#compare option[value='preset:1']").click()
+        self.wait_for_figures("B")
+        self.wait_until("return document.querySelector('#chart-blinks path[data-series=\"B:blinks\"]')",
+                        "the second set's curve")
+        legend = self.js("return document.querySelector('#chart-blinks .legend').textContent")
+        self.assertIn("Gentle", legend)
+        self.assertIn("Default", legend)
+        heading = self.js("return document.querySelector('#moments tr').textContent")
+        self.assertIn("Gentle", heading)
+
+    def test_screenshot_is_not_blank_and_curves_lie_where_the_figures_put_them(self):
+        _, preview, _, _ = self.wait_for_figures()
+        run = preview["runs"][0]
+        full = os.path.join(self.folder.name, "page.png")
+        self.driver.save_screenshot(full)
+        with Image.open(full) as image:
+            self.assertEqual(image.size, (1280, 720))
+            colors = image.convert("RGB").getcolors(1 << 20)
+            self.assertGreater(len(colors), 50, "the page looks blank")
+
+        # Each curve's points, from the figures, against the chart's own frame.
+        expected = {
+            "blinks": ("A:blinks", [(i + 0.5, s["mean"]) for i, s in enumerate(run["heavyBlinksPerHour"]["byHour"])]),
+            "cores": ("A:core2", [((m["minute"] + 0.5) / 60, m["coreSum"][0] / m["steps"])
+                                  for m in run["byMinuteOfPlay"] if m["steps"] > 0][::40]),
+        }
+        for chart, (series, points) in expected.items():
+            with self.subTest(chart=chart):
+                element = self.driver.find_element(By.ID, f"chart-{chart}")
+                self.js("arguments[0].scrollIntoView({block: 'center'})", element)
+                box = self.js("""
+                    const svg = arguments[0].querySelector('svg'), r = svg.getBoundingClientRect();
+                    const path = svg.querySelector(`path[data-series="${arguments[1]}"]`);
+                    return {left: r.left, top: r.top, width: r.width, scale: r.width / Number(svg.dataset.viewboxWidth),
+                            frame: svg.dataset.frame.split(' ').map(Number), x: svg.dataset.x.split(' ').map(Number),
+                            y: svg.dataset.y.split(' ').map(Number), color: path && path.getAttribute('stroke')};""",
+                              element, series)
+                self.assertIsNotNone(box["color"], f"no curve {series}")
+                want = tuple(int(box["color"][i:i + 2], 16) for i in (1, 3, 5))
+                shot = os.path.join(self.folder.name, f"{chart}.png")
+                self.driver.save_screenshot(shot)
+                with Image.open(shot) as image:
+                    pixels = image.convert("RGB")
+                    left, top, width, height = box["frame"]
+                    for x, y in points:
+                        px = box["left"] + (left + (x - box["x"][0]) / (box["x"][1] - box["x"][0]) * width) * box["scale"]
+                        py = box["top"] + (top + height - (y - box["y"][0]) / (box["y"][1] - box["y"][0]) * height) * box["scale"]
+                        near = [pixels.getpixel((int(px) + dx, int(py) + dy)) for dx in range(-2, 3) for dy in range(-2, 3)
+                                if 0 <= int(px) + dx < pixels.width and 0 <= int(py) + dy < pixels.height]
+                        self.assertTrue(any(sum(abs(a - b) for a, b in zip(pixel, want)) < 60 for pixel in near),
+                                        f"{series} at ({x:.2f}, {y:.2f}) should show near pixel ({px:.0f}, {py:.0f})")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,177 @@
+// The file the tuner page saves, read back by the plug-in's own reader: the
+// values come back as they were given, every byte outside the values is the
+// shipped file's, and the check finds nothing in it.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/check.h"
+#include "host/host.h"
+#include "settings/settings.h"
+#include "tuner/settings_file.h"
+#include "tuner/tuner_api.h"
+
+namespace {
+
+std::string crlf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        if (c != '\r')
+            out += c;
+    }
+    return out;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class TunerSettingsFile : public testing::Test {
+  protected:
+    std::filesystem::path folder;
+
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("tuner-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::string write(const std::string& name, const std::string& bytes) {
+        const std::string path = (folder / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    SettingsRecord readBack(const std::string& bytes) {
+        sim::loadSettingsNamed(write("read-back.ini", bytes));
+        return Settings;
+    }
+
+    nlohmann::json check(const std::string& bytes, int& status) {
+        sim::CheckOptions options;
+        options.iniFile = write("checked.ini", bytes);
+        options.stateFile = (folder / "none.dat").string();
+        options.json = true;
+        std::ostringstream report;
+        status = sim::runCheck(options, report);
+        return nlohmann::json::parse(report.str());
+    }
+};
+
+TEST_F(TunerSettingsFile, TheShippedValuesGiveTheShippedFileByteForByte) {
+    const std::string shipped = crlf(readFile(TORPORLINE_RELEASE_INI));
+    EXPECT_EQ(std::string(sim::shippedSettingsFile()), shipped);
+    EXPECT_EQ(sim::settingsFileText(sim::defaultSettings()), shipped);
+}
+
+TEST_F(TunerSettingsFile, ValuesComeBackAsTheyWereGivenAndTheCheckFindsNothing) {
+    struct Case {
+        const char* name;
+        void (*change)(SettingsRecord&);
+    };
+    const Case cases[] = {
+        {"gentler thresholds", [](SettingsRecord& s) { s.MINUTES_UNTIL_TIRED = 60; s.MINUTES_UNTIL_VERY_TIRED = 90;
+                                                        s.MINUTES_UNTIL_PASS_OUT = 150; s.CORE_DRAIN_TIMER = 2; }},
+        {"every switch off, John's voice", [](SettingsRecord& s) { s.ENABLE_HEAVY_BLINK = false;
+            s.ENABLE_ANNOYED_SOUND = false; s.ARTHUR_OR_JOHN = false; s.ENABLE_PASS_OUT = false;
+            s.ENABLE_PERSISTENCE = false; }},
+        {"no drain at all", [](SettingsRecord& s) { s.TIRED_HEALTH_DRAIN = s.TIRED_STAMINA_DRAIN = s.TIRED_DEADEYE_DRAIN = 0;
+            s.VERY_TIRED_HEALTH_DRAIN = s.VERY_TIRED_STAMINA_DRAIN = s.VERY_TIRED_DEADEYE_DRAIN = 0; }},
+        {"blinks likelier", [](SettingsRecord& s) { s.CHANCE_TO_BLINK = 100; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsRecord values = sim::defaultSettings();
+        c.change(values);
+        const std::string text = sim::settingsFileText(values);
+        EXPECT_TRUE(sim::sameSettings(readBack(text), values));
+        int status = -1;
+        const nlohmann::json report = check(text, status);
+        EXPECT_EQ(report["findings"], nlohmann::json::array()) << report["findings"].dump(1);
+        EXPECT_EQ(status, sim::CHECK_CLEAN);
+        // Windows line ends and plain ASCII throughout; the default's claim gone.
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            ASSERT_LT(static_cast<unsigned char>(text[at]), 0x80u) << at;
+            if (text[at] == '\n') {
+                ASSERT_TRUE(at > 0 && text[at - 1] == '\r') << at;
+            }
+        }
+        EXPECT_EQ(text.find("Every value here is the built-in default"), std::string::npos);
+    }
+}
+
+TEST_F(TunerSettingsFile, OnlyTheValuesAndTheOpeningCommentDifferFromTheShippedFile) {
+    SettingsRecord values = sim::defaultSettings();
+    values.MINUTES_UNTIL_PASS_OUT = 120;
+    const std::string text = sim::settingsFileText(values);
+    const std::string shipped(sim::shippedSettingsFile());
+    const std::size_t body = shipped.find("\r\n\r\n") + 2;
+    ASSERT_NE(text.find("\r\n\r\n"), std::string::npos);
+    std::string expected = shipped.substr(body);
+    expected.replace(expected.find("MINUTES_UNTIL_PASS_OUT=96"), 25, "MINUTES_UNTIL_PASS_OUT=120");
+    EXPECT_EQ(text.substr(text.find("\r\n\r\n") + 2), expected);
+}
+
+TEST_F(TunerSettingsFile, EveryThirtyTwoBitValueReadsBack) {
+    for (const std::int32_t value : {INT32_MIN, -1, 0, 1, 2147483647}) {
+        SettingsRecord values = sim::defaultSettings();
+        for (const SettingRow& row : SETTING_ROWS)
+            storeSetting(values, row, value);
+        SCOPED_TRACE(value);
+        EXPECT_TRUE(sim::sameSettings(readBack(sim::settingsFileText(values)), values));
+    }
+}
+
+TEST_F(TunerSettingsFile, ThePagesValuesAreRefusedWhenTheyAreNotWholeThirtyTwoBitNumbers) {
+    const std::string folderName = folder.string();
+    const std::pair<const char*, const char*> refused[] = {
+        {"not an object", "[1, 2]"},
+        {"not JSON", "{MINUTES_UNTIL_TIRED: 3"},
+        {"a fraction", R"({"MINUTES_UNTIL_TIRED": 1.5})"},
+        {"a text", R"({"CHANCE_TO_BLINK": "35"})"},
+        {"above the range", R"({"CHANCE_TO_BLINK": 2147483648})"},
+        {"below the range", R"({"CHANCE_TO_BLINK": -2147483649})"},
+    };
+    for (const auto& [name, values] : refused) {
+        SCOPED_TRACE(name);
+        const nlohmann::json answer = nlohmann::json::parse(sim::evaluationJson(folderName, values, {1, 1, 1}));
+        EXPECT_TRUE(answer.contains("error")) << answer.dump();
+        EXPECT_FALSE(answer.contains("preview"));
+    }
+    const nlohmann::json answer =
+        nlohmann::json::parse(sim::evaluationJson(folderName, R"({"CHANCE_TO_BLINK": 50, "ENABLE_PASS_OUT": false})", {2, 1, 1}));
+    ASSERT_FALSE(answer.contains("error")) << answer.dump();
+    EXPECT_EQ(answer["settings"]["CHANCE_TO_BLINK"], 50);
+    EXPECT_EQ(answer["settings"]["ENABLE_PASS_OUT"], false);
+    EXPECT_EQ(answer["settings"]["MINUTES_UNTIL_TIRED"], 36);  // a key not given keeps its default
+    EXPECT_EQ(answer["preview"]["sessions"], 2);
+    EXPECT_EQ(answer["preview"]["runs"][0]["settings"]["CHANCE_TO_BLINK"], 50);
+}
+
+TEST_F(TunerSettingsFile, AnOpenedFileGivesThePlugInsValuesAndTheChecksFindings) {
+    const std::string broken = "[TIMERS]\r\nCORE_DRAIN_TIMER=abc\r\n[SETTINGS]\r\nTIRED_HEALTH_DRAIN=5\r\n";
+    const nlohmann::json answer = nlohmann::json::parse(sim::openedFileJson(folder.string(), broken));
+    EXPECT_EQ(answer["settings"]["CORE_DRAIN_TIMER"], 0);
+    EXPECT_EQ(answer["settings"]["TIRED_HEALTH_DRAIN"], 1);
+    int status = -1;
+    EXPECT_EQ(answer["check"]["findings"], check(broken, status)["findings"]);
+    EXPECT_EQ(answer["check"]["findings"].size(), 3u) << answer["check"]["findings"].dump(1);
+    // A file with a NUL byte in it is read as the plug-in reads it, not cut short.
+    const std::string withNul = std::string("[SETTINGS]\r\nCHANCE_TO_BLINK=7\r\n\0\r\n", 33) + "[TIMERS]\r\nCORE_DRAIN_TIMER=3\r\n";
+    EXPECT_EQ(nlohmann::json::parse(sim::openedFileJson(folder.string(), withNul))["settings"]["CORE_DRAIN_TIMER"],
+              readBack(withNul).CORE_DRAIN_TIMER);
+}
+
+}  // namespace
