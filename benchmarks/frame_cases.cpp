@@ -6,12 +6,12 @@
 
 #include "trivial_host.h"
 #include "settings/settings.h"
+#include "tiredness/rules.h"
 #include "tiredness/wake_state.h"
 
 namespace {
 
 constexpr std::int32_t BELOW_A_MINUTE_MS = 1000;
-constexpr std::int32_t A_MINUTE_MS = 60000;
 constexpr std::int32_t MISSING_DRAW = 110;
 constexpr std::int32_t FULL_CORE = 100;
 
@@ -21,12 +21,12 @@ const FrameCase FRAME_CASES[FRAME_CASE_COUNT] = {
     // One timer read and the sleep check: what almost every frame is.
     {"IdleFrame", 10, BELOW_A_MINUTE_MS, baselineIdleFrame},
     // Below the tired level: no drain, both gates closed by their thresholds.
-    {"QuietMinute", 10, A_MINUTE_MS, baselineQuietMinute},
+    {"QuietMinute", 10, MINUTE_MS, baselineQuietMinute},
     // Tired: the three cores drained by the tired amounts, the gates closed.
-    {"DrainMinute", 40, A_MINUTE_MS, baselineDrainMinute},
+    {"DrainMinute", 40, MINUTE_MS, baselineDrainMinute},
     // Past the pass-out threshold: the very-tired drain, then each gate asks
     // the guard (free) and draws, and both draws miss.
-    {"GatesMissMinute", 100, A_MINUTE_MS, baselineGatesMissMinute},
+    {"GatesMissMinute", 100, MINUTE_MS, baselineGatesMissMinute},
 };
 
 void prepareFrames(const FrameCase& frame) {

@@ -2,15 +2,13 @@
 #include "runtime/game.h"
 #include "tiredness/stages.h"
 
-namespace {
-std::uint64_t slotOf(std::int32_t value) { return static_cast<std::uint32_t>(value); }
-std::uint64_t slotOf(const char* text) { return reinterpret_cast<std::uintptr_t>(text); }
-}  // namespace
-
 void sayLine(const char* line, const char* voice) {
     // The texts are string literals, alive for the life of the module; the
-    // record itself need only outlive the call.
-    const SpeechParams params{{slotOf(line), slotOf(voice), slotOf(-1), slotOf(0x67F3AB43), slotOf(-1), slotOf(1),
-                               slotOf(-1), slotOf(-1)}};
+    // record itself need only outlive the call. Each slot is filled as a game
+    // function's argument would be: the texts as addresses, the integers
+    // zero-extended.
+    const SpeechParams params{{slot::address(line), slot::address(voice), slot::zeroExtended(-1),
+                               slot::zeroExtended(0x67F3AB43), slot::zeroExtended(-1), slot::zeroExtended(1),
+                               slot::zeroExtended(-1), slot::zeroExtended(-1)}};
     playAmbientSpeech(playerPed(), &params);
 }

@@ -20,6 +20,7 @@
 
 #include "frame_cases.h"
 #include "settings/settings.h"
+#include "tiredness/rules.h"
 #include "tiredness/tick.h"
 #include "tiredness/wake_state.h"
 
@@ -228,7 +229,7 @@ TEST_P(FrameAllocations, NoFrameAllocates) {
     }
     counting = false;
 
-    const bool minuteStep = frame->timerA >= 60000;
+    const bool minuteStep = frame->timerA >= MINUTE_MS;
     const bool saves = allocationCase.persistence && minuteStep;
     EXPECT_EQ(newCount, 0u) << "operator new calls in " << allocationCase.frames << " frames";
     // A save opens a file through the C library, and glibc allocates a FILE
