@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -233,16 +232,13 @@ TEST_P(FrameAllocations, NoFrameAllocates) {
     const bool saves = allocationCase.persistence && minuteStep;
     EXPECT_EQ(newCount, 0u) << "operator new calls in " << allocationCase.frames << " frames";
     // A save opens a file through the C library, and glibc allocates a FILE
-    // on every fopen (and a buffer for a buffered stream): the C library's
-    // own, once a minute beside the five system calls of the save, and not
-    // the module's, which the game runs on the Windows C runtime. Those are
-    // shown, not failed; the same frames without persistence hold everything
-    // else to zero.
-    if (saves)
-        std::printf("  %zu malloc family calls in the C library's file calls of %d saves\n", mallocCount,
-                    allocationCase.frames);
-    else
-        EXPECT_EQ(mallocCount, 0u) << "malloc family calls in " << allocationCase.frames << " frames";
+    // on every fopen: the C library's own, once a minute beside the system
+    // calls of the save, and not the module's, which the game runs on the
+    // Windows C runtime. A save opens one file, unbuffered, so that one FILE
+    // is all it may cost (a buffered stream would allocate its buffer too);
+    // the same frames without persistence hold everything else to zero.
+    const std::size_t fileOpens = saves ? static_cast<std::size_t>(allocationCase.frames) : 0;
+    EXPECT_LE(mallocCount, fileOpens) << "malloc family calls in " << allocationCase.frames << " frames";
 
     // The frames were what they claim: a minute step saves the count it ends
     // with, one more than it started from, and an idle frame saves nothing.

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "support/sim_fixture.h"
+#include "tiredness/tick.h"
 
 namespace {
 
@@ -143,8 +144,16 @@ TEST_F(SettingsFile, TheFileIsReadOnlyWhenAskedAndNeverWritten) {
     EXPECT_EQ(Settings.MINUTES_UNTIL_TIRED, 10);
     EXPECT_EQ(readFile("Torporline.ini"), written);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory), {}), 1) << "no file beside it either";
+    // An edit waits for the next module load: minute steps played after it
+    // still drain from 10 minutes awake on, as the file read at load said.
     writeFile("Torporline.ini", "[TIMERS]\nMINUTES_UNTIL_TIRED=99\n");
-    EXPECT_EQ(Settings.MINUTES_UNTIL_TIRED, 10);  // an edit waits for the next module load
+    WakeState = {10, 0, true};
+    for (int step = 0; step < 3; ++step) {
+        world.setTimerA(60000);
+        onTick();
+    }
+    EXPECT_EQ(Settings.MINUTES_UNTIL_TIRED, 10);
+    EXPECT_EQ(callsOf("setCoreValue").size(), 9u);  // three drains of three cores
 }
 
 TEST_F(SettingsFile, AnotherFileIsReadByTheSameRules) {

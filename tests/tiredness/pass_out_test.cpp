@@ -2,6 +2,7 @@
 // minute step does after it.
 #include <limits>
 
+#include "host/host.h"
 #include "tiredness/effects_fixture.h"
 #include "tiredness/stages.h"
 #include "tiredness/tick.h"
@@ -84,13 +85,24 @@ TEST_F(PassOut, TheEpisodeCallByCall) {
 }
 
 TEST_F(PassOut, TheEpisodeHandleIsTakenOnceForTheScenarioCalls) {
-    // A handle that changes between fetches shows which fetch each call used.
+    // The handle changes at every wait of the episode, so each call's handle
+    // shows which fetch it used: the scenario calls the one fetched before the
+    // first wait, the ragdoll and the voice line fetches of their own.
     world.scriptedDraws = {0};
     WakeState.minutesAwake = 200;
     world.playerHandle = 11;
+    world.minuteStepOpen = true;  // inside a minute step, where the host reports every wait
+    sim::host.onEffectWait = [this] { ++world.playerHandle; };
     tryPassOut();
-    EXPECT_EQ(firstCallOf("startScenarioInPlace").args[0], 11u);
-    EXPECT_EQ(firstCallOf("pedPostScenario").args[0], 11u);
+    sim::host.onEffectWait = nullptr;
+    const auto handleOf = [this](const char* function) {
+        const std::vector<std::uint64_t> args = firstCallOf(function).args;
+        return args.empty() ? ~std::uint64_t{0} : args[0];
+    };
+    EXPECT_EQ(handleOf("ragdollPed"), 12u);  // one wait in
+    EXPECT_EQ(handleOf("startScenarioInPlace"), 11u);
+    EXPECT_EQ(handleOf("pedPostScenario"), 11u);
+    EXPECT_EQ(handleOf("playAmbientSpeech"), 17u);  // after all six waits
 }
 
 TEST_F(PassOut, TheClockMovesOnOneHour) {
