@@ -10,7 +10,7 @@ set -euo pipefail
 
 bench=$1
 frames=${2:-1000}
-target=1.2
+target=1.1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -32,7 +32,7 @@ instructionsPerFrame() {
     }'
 }
 
-echo "Instructions per frame (callgrind, $frames frames, the trivial host's own left out):"
+echo "Instructions per frame (callgrind, $frames frames, the trivial host's own left out), target: ratio at most $target:"
 printf '%-18s %10s %10s %7s\n' frame plug-in baseline ratio
 for name in $("$bench" --cases); do
   plugin=$(instructionsPerFrame "$name" plugin 'onTick()')

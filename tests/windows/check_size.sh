@@ -4,11 +4,13 @@
 # The limit is tight on purpose (each section takes whole 512-byte blocks of
 # the file), so that an out-of-line copy nothing calls, or a library table
 # pulled in for one call, shows at once. Prints the size; fails above the
-# limit, with the module's sections to look at.
+# limit, with the module's sections to look at. The limit lives here, for the
+# test and ./dev bench alike.
+#   check_size.sh OBJDUMP MODULE
 set -euo pipefail
 objdump=$1
 module=$2
-limit=$3
+limit=20480
 size=$(stat -c %s "$module")
 echo "Torporline.asi: $size bytes (limit $limit)"
 if [ "$size" -gt "$limit" ]; then
