@@ -13,8 +13,9 @@
 void heavyBlinkGate() {
     // Sees the count as the pass-out gate left it: after an episode it is
     // below the very-tired level and no blink follows. The threshold before
-    // the switch: neither calls the game, and most steps are below it.
-    if (WakeState.minutesAwake < Settings.MINUTES_UNTIL_VERY_TIRED)
+    // the switch: neither calls the game, and most steps are below it (the
+    // compiler is told so, and lays the rare way on out for size).
+    if (WakeState.minutesAwake < Settings.MINUTES_UNTIL_VERY_TIRED) [[likely]]
         return;
     if (!Settings.ENABLE_HEAVY_BLINK)
         return;

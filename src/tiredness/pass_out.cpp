@@ -12,8 +12,9 @@
 
 void passOutGate() {
     // The threshold before the switch: neither calls the game, and most steps
-    // are below the threshold.
-    if (WakeState.minutesAwake <= Settings.MINUTES_UNTIL_PASS_OUT)
+    // are below the threshold. The compiler is told so, and lays the rare way
+    // on out for size.
+    if (WakeState.minutesAwake <= Settings.MINUTES_UNTIL_PASS_OUT) [[likely]]
         return;
     if (!Settings.ENABLE_PASS_OUT)
         return;
