@@ -58,7 +58,6 @@ void MinuteStepWithDrain(benchmark::State& state) {
         WakeState.minutesAwake = 40;
         sim::world.setTimerA(60000);
         onTick();
-        sim::world.events.clear();
     }
 }
 BENCHMARK(MinuteStepWithDrain);

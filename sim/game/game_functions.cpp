@@ -5,6 +5,7 @@
 // more.
 #include "game/game_functions.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -40,10 +41,8 @@ std::uint64_t speech(World& world, Args args) {
         world.error(0x8E04FEDD28D42462, "speech without a record");
         return 0;
     }
-    world.addEvent(EventKind::Speech,
-                   {asInt(record[2]), asInt(record[3]), asInt(record[4]), asInt(record[5]), asInt(record[6]),
-                    asInt(record[7])},
-                   textAt(record[0]), textAt(record[1]));
+    copyText(world.seen.speechLine, sizeof world.seen.speechLine, textAt(record[0]));
+    copyText(world.seen.speechVoice, sizeof world.seen.speechVoice, textAt(record[1]));
     return 0;
 }
 
@@ -66,25 +65,35 @@ std::uint64_t timerARestart(World& world, Args args) {
 std::uint64_t setCore(World& world, Args args) {
     if (isPlayer(world, args[0]) && isCore(args[1])) {
         const std::int32_t core = asInt(args[1]);
-        world.addEvent(EventKind::CoreSet, {core, world.cores[core], asInt(args[2])});
+        ++world.seen.coreSets;
+        world.seen.coreLoss[core] = static_cast<std::int32_t>(std::int64_t{world.cores[core]} - asInt(args[2]));
         world.cores[core] = asInt(args[2]);
     }
-    return 0;
-}
-
-std::uint64_t startScenario(World& world, Args args) {
-    static const std::uint32_t GROUND_SLEEP = nameHash("WORLD_PLAYER_SLEEP_GROUND");
-    const std::uint32_t scenario = static_cast<std::uint32_t>(args[1]);
-    world.addEvent(EventKind::ScenarioStart, {asInt(args[0]), scenario},
-                   scenario == GROUND_SLEEP ? "WORLD_PLAYER_SLEEP_GROUND" : "");
     return 0;
 }
 
 std::uint64_t setClock(World& world, Args args) {
     const std::int64_t before = world.clockSecondsOfDay();
     world.setClock(asInt(args[0]), asInt(args[1]), asInt(args[2]));
-    world.addEvent(EventKind::ClockSet,
-                   {before / 3600, before / 60 % 60, before % 60, asInt(args[0]), asInt(args[1]), asInt(args[2])});
+    world.seen.clockSet = true;
+    world.seen.clockBefore = before;
+    world.seen.clockAfter = std::int64_t{asInt(args[0])} * 3600 + std::int64_t{asInt(args[1])} * 60 + asInt(args[2]);
+    return 0;
+}
+
+std::uint64_t fadeOut(World& world, Args) {
+    if (world.seen.firstFadeOutAtMs < 0)
+        world.seen.firstFadeOutAtMs = world.nowMs;
+    return 0;
+}
+
+std::uint64_t fadeIn(World& world, Args args) {
+    const std::int32_t ms = asInt(args[0]);
+    world.seen.darkUntilMs = std::max(world.seen.darkUntilMs, world.nowMs + ms);
+    if (world.seen.ragdolls == 0) {
+        ++world.seen.fadeInsBeforeRagdoll;
+        world.seen.lastFadeInBeforeRagdollMs = ms;
+    }
     return 0;
 }
 
@@ -108,10 +117,8 @@ constexpr GameFunction GAME_FUNCTIONS[] = {
     {0xFD340785ADF8CFB7, "hashOfName", 1, 0, TextKind::Name,
      [](World& w, Args a) -> std::uint64_t { return w.hashOfNameAt(textAt(a[0])); }},
     {0xD53343AA4FB7DD28, "randomIntInRange", 2, -1, TextKind::None, randomDraw},
-    {0x40C719A5E410B9E4, "fadeOutScreen", 1, -1, TextKind::None,
-     [](World& w, Args a) -> std::uint64_t { return w.addEvent(EventKind::FadeOut, {asInt(a[0])}), 0; }},
-    {0x6A053CF596F67DF7, "fadeInScreen", 1, -1, TextKind::None,
-     [](World& w, Args a) -> std::uint64_t { return w.addEvent(EventKind::FadeIn, {asInt(a[0])}), 0; }},
+    {0x40C719A5E410B9E4, "fadeOutScreen", 1, -1, TextKind::None, fadeOut},
+    {0x6A053CF596F67DF7, "fadeInScreen", 1, -1, TextKind::None, fadeIn},
     {0x8E04FEDD28D42462, "playAmbientSpeech", 2, 1, TextKind::SpeechRecord, speech},
     {0x83666F9FB8FEBD4B, "timerA", 0, -1, TextKind::None, timerARead},
     {0xC1B1E9A034A63A62, "setTimerA", 1, -1, TextKind::None, timerARestart},
@@ -146,14 +153,11 @@ constexpr GameFunction GAME_FUNCTIONS[] = {
      }},
     {0xC6258F41D86676E0, "setCoreValue", 3, -1, TextKind::None, setCore},
     {0xAE99FB955581844A, "ragdollPed", 7, -1, TextKind::None,
-     [](World& w, Args a) -> std::uint64_t {
-         w.addEvent(EventKind::Ragdoll,
-                    {asInt(a[0]), asInt(a[1]), asInt(a[2]), asInt(a[3]), asInt(a[4]), asInt(a[5]), asInt(a[6])});
-         return 0;
-     }},
-    {0x524B54361229154F, "startScenarioInPlace", 7, -1, TextKind::None, startScenario},
-    {0xA3A9299C4F2ADB98, "pedPostScenario", 1, -1, TextKind::None,
-     [](World& w, Args a) -> std::uint64_t { return w.addEvent(EventKind::PostScenario, {asInt(a[0])}), 0; }},
+     [](World& w, Args) -> std::uint64_t { return ++w.seen.ragdolls, 0; }},
+    // What the player's sleep on the ground looks like is not modelled: only
+    // the trace shows these two.
+    {0x524B54361229154F, "startScenarioInPlace", 7, -1, TextKind::None, [](World&, Args) -> std::uint64_t { return 0; }},
+    {0xA3A9299C4F2ADB98, "pedPostScenario", 1, -1, TextKind::None, [](World&, Args) -> std::uint64_t { return 0; }},
     {0xC82CF208C2B19199, "clockHours", 0, -1, TextKind::None,
      [](World& w, Args) { return fromInt(w.clockSecondsOfDay() / 3600); }},
     {0x4E162231B823DBBF, "clockMinutes", 0, -1, TextKind::None,

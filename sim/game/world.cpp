@@ -30,16 +30,14 @@ std::string argumentText(const GameFunction& function, const std::uint64_t* args
     return text + "}";
 }
 
-// As much of the text as fits, always terminated; a core set or a fade has
-// none, and costs nothing here.
+}  // namespace
+
 void copyText(char* to, std::size_t size, const char* from) {
     std::size_t i = 0;
     for (; from != nullptr && from[i] != '\0' && i + 1 < size; ++i)
         to[i] = from[i];
     to[i] = '\0';
 }
-
-}  // namespace
 
 const char* busyTestName(BusyTest test) {
     static constexpr const char* NAMES[BUSY_TEST_COUNT] = {"global-a", "global-b", "mission-fail", "ped-a",
@@ -113,19 +111,6 @@ std::int64_t World::clockSecondsOfDay() const {
 void World::setClock(std::int32_t hours, std::int32_t minutes, std::int32_t seconds) {
     clockBaseSeconds = std::int64_t{hours} * 3600 + std::int64_t{minutes} * 60 + seconds;
     clockBaseMs = nowMs;
-}
-
-void World::addEvent(EventKind kind, std::initializer_list<std::int64_t> values, const char* text, const char* voice) {
-    // Made in place: an event is a few hundred bytes.
-    Event& event = events.emplace_back();
-    event.kind = kind;
-    event.atMs = nowMs;
-    std::size_t i = 0;
-    for (std::int64_t value : values)
-        if (i < std::size(event.values))
-            event.values[i++] = value;
-    copyText(event.text, sizeof event.text, text);
-    copyText(event.voice, sizeof event.voice, voice);
 }
 
 std::uint32_t World::hashOfNameAt(const char* name) {

@@ -1,16 +1,15 @@
 // The simulated game: a small model of the world the plug-in sees through the
 // loader (the player, the three cores, the clocks, the activity guard's
 // answers, scenarios, fades, speech and random draws), the checks of the
-// loader's three-step call, and what happened, as game events and a trace.
-// Both hosts share it: the Linux host linked into the tools and tests, and our
-// stand-in ScriptHookRDR2.dll under Wine. Each game function's answer lives in
-// its row in game_functions.cpp.
+// loader's three-step call, and what happened: a trace of the calls, and a
+// tally of what the player saw. Both hosts share it: the simulated host linked
+// into the tools and tests, and our stand-in ScriptHookRDR2.dll under Wine.
+// Each game function's answer lives in its row in game_functions.cpp.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -25,18 +24,27 @@ enum BusyTest { GLOBAL_BUSY_A, GLOBAL_BUSY_B, MISSION_FAIL_EFFECT, PED_BUSY_A, P
                 IN_MELEE, BUSY_TEST_COUNT };
 const char* busyTestName(BusyTest test);  // "combat", "bathing", ... as the sim tool spells them
 
-enum class EventKind { CoreSet, FadeOut, FadeIn, Ragdoll, ScenarioStart, PostScenario, ClockSet, Speech };
+// As much of the text as fits, always terminated; no text (nullptr) gives "".
+void copyText(char* to, std::size_t size, const char* from);
 
-// What a game function did to the world. Fixed-size, so that recording one
-// never allocates.
-struct Event {
-    EventKind kind;
-    std::int64_t atMs;
-    // CoreSet: core, old, new; fades: ms; Ragdoll: its seven arguments;
-    // ClockSet: old h m s, new h m s; Speech: the six numbers of the record.
-    std::int64_t values[7];
-    char text[64];   // Speech: the line; ScenarioStart: the scenario's name, if known
-    char voice[32];  // Speech: the voice
+// What the game did that a player sees, since whoever reads it last cleared
+// it: kept as the game functions run, at the cost of a few stores, so that a
+// session can make its record of each minute step without any events.
+struct SeenEffects {
+    std::uint32_t coreSets = 0;
+    std::int32_t coreLoss[3] = {};  // of each core's last set: its old value less the new one
+    std::uint32_t ragdolls = 0;
+    // Fade-ins before the first ragdoll, and the last one's length; the
+    // fade-ins of a pass-out all come after its ragdoll.
+    std::uint32_t fadeInsBeforeRagdoll = 0;
+    std::int32_t lastFadeInBeforeRagdollMs = 0;
+    std::int64_t firstFadeOutAtMs = -1;  // game time; -1: none
+    std::int64_t darkUntilMs = -1;       // the latest end of a fade-in; -1: none
+    bool clockSet = false;
+    std::int64_t clockBefore = 0;  // the last set of the clock: the time of day it found and the one it set,
+    std::int64_t clockAfter = 0;   // in seconds (hours x 3600 + minutes x 60 + seconds, as given)
+    char speechLine[64] = {};      // the last speech's line and voice, as much as fits
+    char speechVoice[32] = {};
 };
 
 struct World {
@@ -64,10 +72,11 @@ struct World {
     DrawStream random{20261218};
     std::deque<std::int32_t> scriptedDraws;
 
-    // What happened.
-    bool recordCalls = true;  // off for long sessions: events and errors are always kept
+    // What happened: every call in the trace while recordCalls is on (off
+    // for long sessions), errors always, and what the player saw.
+    bool recordCalls = true;
     Trace trace;
-    std::vector<Event> events;
+    SeenEffects seen;
     std::uint64_t callCount = 0;
     std::uint64_t timerAResets = 0;  // setTimerA calls: one per minute step
     // Timer A was read at a minute or more and has not been restarted since:
@@ -137,8 +146,6 @@ struct World {
     void setClock(std::int32_t hours, std::int32_t minutes, std::int32_t seconds);
     // A guard question's raw answer for the player.
     std::uint64_t busyAnswerOf(BusyTest test) const { return busyAnswer[test]; }
-    void addEvent(EventKind kind, std::initializer_list<std::int64_t> values, const char* text = nullptr,
-                  const char* voice = nullptr);
     // Errors are kept even when calls are not recorded: they are what a test must see.
     void error(std::uint64_t hash, std::string message);
     std::vector<TraceEntry> calls() const { return entriesOf(trace, TraceKind::Call); }

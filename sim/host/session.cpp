@@ -46,54 +46,24 @@ bool setConditions(const SessionOptions& options, int step) {
     return changed;
 }
 
-// The event's text into the record's, as much as fits, always terminated.
-template <std::size_t SIZE_TO, std::size_t SIZE_FROM>
-void copyText(char (&to)[SIZE_TO], const char (&from)[SIZE_FROM]) {
-    std::size_t i = 0;
-    for (; i + 1 < SIZE_TO && i < SIZE_FROM && from[i] != '\0'; ++i)
-        to[i] = from[i];
-    to[i] = '\0';
-}
-
-// What the step's game events add up to.
-void readEvents(StepRecord& record) {
-    std::int64_t darkFrom = -1, darkUntil = -1;
-    for (const Event& event : world.events) {
-        if (event.kind == EventKind::FadeOut && darkFrom < 0)
-            darkFrom = event.atMs;
-        if (event.kind == EventKind::FadeIn && event.atMs + event.values[0] > darkUntil)
-            darkUntil = event.atMs + event.values[0];
-        switch (event.kind) {
-        case EventKind::CoreSet:
-            record.drained = true;
-            record.drain[event.values[0]] = static_cast<std::int32_t>(event.values[1] - event.values[2]);
-            break;
-        case EventKind::Ragdoll:
-            record.passOut = true;
-            break;
-        case EventKind::FadeIn:
-            // The blink's one fade-in; a pass-out has two of its own.
-            if (!record.passOut) {
-                record.heavyBlink = true;
-                record.blinkFadeInMs = static_cast<std::int32_t>(event.values[0]);
-            }
-            break;
-        case EventKind::ClockSet:
-            record.clockBefore = event.values[0] * 3600 + event.values[1] * 60 + event.values[2];
-            record.clockAfter = event.values[3] * 3600 + event.values[4] * 60 + event.values[5];
-            break;
-        case EventKind::Speech:
-            copyText(record.voiceLine, event.text);
-            copyText(record.voice, event.voice);
-            break;
-        case EventKind::FadeOut:
-        case EventKind::ScenarioStart:
-        case EventKind::PostScenario:
-            break;
-        }
+// What the player saw in the step.
+void readSeenEffects(StepRecord& record) {
+    const SeenEffects& seen = world.seen;
+    record.drained = seen.coreSets != 0;
+    for (int core = 0; core < 3; ++core)
+        record.drain[core] = seen.coreLoss[core];
+    record.passOut = seen.ragdolls != 0;
+    // The blink's one fade-in; a pass-out has two of its own, after its ragdoll.
+    record.heavyBlink = seen.fadeInsBeforeRagdoll != 0;
+    record.blinkFadeInMs = seen.lastFadeInBeforeRagdollMs;
+    if (seen.clockSet) {
+        record.clockBefore = seen.clockBefore;
+        record.clockAfter = seen.clockAfter;
     }
-    if (darkFrom >= 0 && darkUntil > darkFrom)
-        record.darkMs = darkUntil - darkFrom;
+    copyText(record.voiceLine, sizeof record.voiceLine, seen.speechLine);
+    copyText(record.voice, sizeof record.voice, seen.speechVoice);
+    if (seen.firstFadeOutAtMs >= 0 && seen.darkUntilMs > seen.firstFadeOutAtMs)
+        record.darkMs = seen.darkUntilMs - seen.firstFadeOutAtMs;
 }
 
 std::string fileContent(const std::string& path, bool& found) {
@@ -199,12 +169,12 @@ struct SessionRecorder {
         record.asleep = !world.scenariosInUse.empty();
         for (int test = 0; test < BUSY_TEST_COUNT; ++test)
             record.busy[test] = world.busyAnswer[test] != 0;
-        readEvents(record);
+        readSeenEffects(record);
         if (record.passOut)
             record.passOutCount = awakeInEffect;
         // The step's frame takes one frame; the effects' waits the rest.
         record.heldMs = world.nowMs - host.frameStartMs - world.frameMs;
-        world.events.clear();
+        world.seen = {};
         countStep(result.summary, record);
         if (listener.step)
             listener.step(record);

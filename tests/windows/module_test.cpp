@@ -83,13 +83,6 @@ std::size_t entriesOf(sim::TraceKind kind) {
     return n;
 }
 
-std::size_t eventsOf(sim::EventKind kind) {
-    std::size_t n = 0;
-    for (const sim::Event& event : world.events)
-        n += event.kind == kind;
-    return n;
-}
-
 DWORD WINAPI doNothing(LPVOID) { return 0; }
 
 TEST_F(WindowsModule, RegistersOnceWithItsOwnHandleAndUnregistersTheSame) {
@@ -143,11 +136,11 @@ TEST_F(WindowsModule, SettingsAsWindowsReadsThem) {
         {"empty first occurrence", "[TIRED_CORE_DRAIN]\nTIRED_HEALTH_DRAIN=\nTIRED_HEALTH_DRAIN=9\n", "40",
          [] { EXPECT_EQ(world.cores[0], 99); }},
         {"pass-out -1", "[SETTINGS]\nENABLE_PASS_OUT=-1\nENABLE_HEAVY_BLINK=0\n", "200",
-         [] { EXPECT_EQ(eventsOf(sim::EventKind::Ragdoll), 1u); }},
+         [] { EXPECT_EQ(world.seen.ragdolls, 1u); }},
         {"pass-out 2", "[SETTINGS]\nENABLE_PASS_OUT=2\nENABLE_HEAVY_BLINK=0\n", "200",
-         [] { EXPECT_EQ(eventsOf(sim::EventKind::Ragdoll), 1u); }},
+         [] { EXPECT_EQ(world.seen.ragdolls, 1u); }},
         {"pass-out 0", "[SETTINGS]\nENABLE_PASS_OUT=0\nENABLE_HEAVY_BLINK=0\n", "200",
-         [] { EXPECT_EQ(eventsOf(sim::EventKind::Ragdoll), 0u); }},
+         [] { EXPECT_EQ(world.seen.ragdolls, 0u); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,7 +292,6 @@ TEST_F(WindowsModule, AHundredLoadsAndUnloadsLeakNothing) {
     for (int cycle = 1; cycle <= WARM_UP_CYCLES + CYCLES; ++cycle) {
         SCOPED_TRACE("cycle " + std::to_string(cycle));
         world.trace.clear();
-        world.events.clear();
         write("Torporline.dat", "5");
         load();
         // Each cycle loads the count and saves it once.

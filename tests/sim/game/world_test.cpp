@@ -1,7 +1,9 @@
-// The simulated game itself: what it does with calls it does not know, and
-// how it draws its random numbers.
+// The simulated game itself: what it does with calls it does not know, how
+// it draws its random numbers, and what it tells of the player's view.
+#include <functional>
 #include <set>
 
+#include "runtime/game.h"
 #include "runtime/loader.h"
 #include "support/sim_fixture.h"
 
@@ -110,6 +112,106 @@ TEST_F(SimulatedWorld, NameHashesKeptByAddressFollowTheTextUnlessItIsFixed) {
         world.recordRegister(reinterpret_cast<void*>(1), nullptr);
         world.recordUnregister(reinterpret_cast<void*>(1));
         EXPECT_EQ(hashOf(), sim::nameHash("XORLD_PLAYER_SLEEP_BEDROLL"));
+    }
+}
+
+// The tally of what the player saw, as a session's step record reads it:
+// the effects' calls as the plug-in makes them, and what each leaves there.
+void say(const char* line, const char* voice) {
+    const SpeechParams params{{addressOf(line), addressOf(voice)}};
+    playAmbientSpeech(0x00012A0B, &params);
+}
+
+TEST_F(SimulatedWorld, WhatThePlayerSawIsTalliedAsTheEffectsPlay) {
+    struct Case {
+        const char* name;
+        void (*play)();
+        std::function<void(const sim::SeenEffects&)> check;
+    };
+    const Case cases[] = {
+        {"a blink, with its voice line",
+         [] {
+             scriptWait(330);  // ends at 330 ms
+             fadeOutScreen(100);
+             scriptWait(100);  // 462
+             fadeInScreen(148);
+             say("MINIGAME_PLAYER_VOCAL_FX_DISAPPROVE", "ARTHUR");
+         },
+         [](const sim::SeenEffects& seen) {
+             EXPECT_EQ(seen.ragdolls, 0u);
+             EXPECT_EQ(seen.fadeInsBeforeRagdoll, 1u);
+             EXPECT_EQ(seen.lastFadeInBeforeRagdollMs, 148);
+             EXPECT_EQ(seen.firstFadeOutAtMs, 330);
+             EXPECT_EQ(seen.darkUntilMs, 462 + 148);
+             EXPECT_STREQ(seen.speechLine, "MINIGAME_PLAYER_VOCAL_FX_DISAPPROVE");
+             EXPECT_STREQ(seen.speechVoice, "ARTHUR");
+             EXPECT_FALSE(seen.clockSet);
+         }},
+        {"a pass-out: fades around its ragdoll, the clock an hour on",
+         [] {
+             fadeOutScreen(500);
+             scriptWait(300);  // 330
+             ragdollPed(0x00012A0B, 5000, 5500, 0, 1, 1, 1);
+             scriptWait(200);  // 561
+             fadeInScreen(2000);
+             scriptWait(2000);  // 2574
+             fadeOutScreen(3000);
+             scriptWait(3000);  // 5577
+             setClockTime(9, 30, 15);
+             fadeInScreen(4000);
+         },
+         [](const sim::SeenEffects& seen) {
+             EXPECT_EQ(seen.ragdolls, 1u);
+             EXPECT_EQ(seen.fadeInsBeforeRagdoll, 0u);
+             EXPECT_EQ(seen.firstFadeOutAtMs, 0);
+             EXPECT_EQ(seen.darkUntilMs, 5577 + 4000);
+             EXPECT_TRUE(seen.clockSet);
+             EXPECT_EQ(seen.clockBefore, 8 * 3600);  // the clock stands still in this world
+             EXPECT_EQ(seen.clockAfter, 9 * 3600 + 30 * 60 + 15);
+         }},
+        {"a fade-in ending before an earlier one's end",
+         [] {
+             fadeOutScreen(100);
+             fadeInScreen(5000);
+             scriptWait(1000);  // 1023
+             fadeInScreen(10);
+         },
+         [](const sim::SeenEffects& seen) {
+             EXPECT_EQ(seen.fadeInsBeforeRagdoll, 2u);
+             EXPECT_EQ(seen.lastFadeInBeforeRagdollMs, 10);
+             EXPECT_EQ(seen.darkUntilMs, 5000);
+         }},
+        {"core sets: the player's three cores only, the last set of each",
+         [] {
+             setCoreValue(0x00012A0B, 1, 96);
+             setCoreValue(0x00012A0B, 1, 90);
+             setCoreValue(0x00012A0B, 2, 120);
+             setCoreValue(0x00012A0C, 0, 1);  // not the player
+             setCoreValue(0x00012A0B, 3, 1);  // no such core
+         },
+         [](const sim::SeenEffects& seen) {
+             EXPECT_EQ(seen.coreSets, 3u);
+             EXPECT_EQ(seen.coreLoss[0], 0);
+             EXPECT_EQ(seen.coreLoss[1], 6);
+             EXPECT_EQ(seen.coreLoss[2], -20);
+             EXPECT_EQ(seen.firstFadeOutAtMs, -1);
+         }},
+        {"two voice lines: the last, cut to fit",
+         [] {
+             say("GENERIC_CURSE_MED", "JOHN_PLAYER");
+             say("A", "A_VOICE_NAME_LONGER_THAN_THIRTY_ONE_LETTERS");
+         },
+         [](const sim::SeenEffects& seen) {
+             EXPECT_STREQ(seen.speechLine, "A");
+             EXPECT_STREQ(seen.speechVoice, "A_VOICE_NAME_LONGER_THAN_THIRTY");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world = sim::World{};
+        c.play();
+        c.check(world.seen);
+        EXPECT_TRUE(world.errors().empty());
     }
 }
 
