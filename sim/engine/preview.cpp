@@ -215,6 +215,33 @@ void playSessions(const PreviewOptions& options, const std::string& iniFile, con
     }
 }
 
+void addLaterSessions(PreviewTotals& into, PreviewTotals&& later) {
+    into.clockScale = later.clockScale;
+    into.sessions.insert(into.sessions.end(), later.sessions.begin(), later.sessions.end());
+    for (std::size_t minute = 0; minute < into.minutes.size() && minute < later.minutes.size(); ++minute) {
+        MinuteBin& bin = into.minutes[minute];
+        const MinuteBin& other = later.minutes[minute];
+        bin.steps += other.steps;
+        bin.heavyBlinks += other.heavyBlinks;
+        bin.passOuts += other.passOuts;
+        for (int core = 0; core < 3; ++core)
+            bin.coreSum[core] += other.coreSum[core];
+    }
+    for (std::size_t hour = 0; hour < into.blinksInHour.size() && hour < later.blinksInHour.size(); ++hour)
+        for (std::size_t blinks = 0; blinks < into.blinksInHour[hour].size(); ++blinks)
+            into.blinksInHour[hour][blinks] += later.blinksInHour[hour][blinks];
+    for (const auto& [count, counts] : later.byCount) {
+        ChanceCounts& sum = into.byCount[count];
+        sum.blinkTries += counts.blinkTries;
+        sum.blinks += counts.blinks;
+        sum.passOutTries += counts.passOutTries;
+        sum.passOuts += counts.passOuts;
+    }
+    for (std::vector<CountPoint>& sample : later.sampleCounts)
+        if (into.sampleCounts.size() < SAMPLE_SESSIONS)
+            into.sampleCounts.push_back(std::move(sample));
+}
+
 bool parseSleepEvery(const std::string& text, int& hours, int& minutes) {
     const auto colon = text.find(':');
     if (colon == std::string::npos)

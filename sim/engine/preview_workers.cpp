@@ -99,34 +99,6 @@ bool deserialize(const std::string& message, PreviewTotals& totals) {
     return reader.at == message.size();
 }
 
-// A later worker's part after an earlier one's: its sessions come after.
-void merge(PreviewTotals& into, PreviewTotals&& part) {
-    into.clockScale = part.clockScale;
-    into.sessions.insert(into.sessions.end(), part.sessions.begin(), part.sessions.end());
-    for (std::size_t minute = 0; minute < into.minutes.size() && minute < part.minutes.size(); ++minute) {
-        MinuteBin& bin = into.minutes[minute];
-        const MinuteBin& other = part.minutes[minute];
-        bin.steps += other.steps;
-        bin.heavyBlinks += other.heavyBlinks;
-        bin.passOuts += other.passOuts;
-        for (int core = 0; core < 3; ++core)
-            bin.coreSum[core] += other.coreSum[core];
-    }
-    for (std::size_t hour = 0; hour < into.blinksInHour.size() && hour < part.blinksInHour.size(); ++hour)
-        for (std::size_t blinks = 0; blinks < into.blinksInHour[hour].size(); ++blinks)
-            into.blinksInHour[hour][blinks] += part.blinksInHour[hour][blinks];
-    for (const auto& [count, counts] : part.byCount) {
-        ChanceCounts& sum = into.byCount[count];
-        sum.blinkTries += counts.blinkTries;
-        sum.blinks += counts.blinks;
-        sum.passOutTries += counts.passOutTries;
-        sum.passOuts += counts.passOuts;
-    }
-    for (std::vector<CountPoint>& sample : part.sampleCounts)
-        if (into.sampleCounts.size() < SAMPLE_SESSIONS)
-            into.sampleCounts.push_back(std::move(sample));
-}
-
 bool writeAll(int fd, const std::string& bytes) {
     for (std::size_t done = 0; done < bytes.size();) {
         const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -208,7 +180,7 @@ bool playInWorkers(const PreviewOptions& options, const std::string& iniFile, co
         if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !deserialize(message, part))
             failure = "worker process " + std::to_string(job + 1) + " of " + std::to_string(jobs) + " failed";
         else
-            merge(totals, std::move(part));
+            addLaterSessions(totals, std::move(part));
     }
     return failure.empty();
 }

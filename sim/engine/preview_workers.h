@@ -25,6 +25,9 @@ void prepareTotals(PreviewTotals& totals, const PreviewOptions& options);
 // Sessions first..end-1 of one settings file, added up in `totals`.
 void playSessions(const PreviewOptions& options, const std::string& iniFile, const SettingsRecord& settings,
                   int first, int end, PreviewTotals& totals);
+// The totals of later sessions added to those of the sessions before them:
+// a worker's part after an earlier one's, or the tuner page's next sessions.
+void addLaterSessions(PreviewTotals& into, PreviewTotals&& later);
 
 // Starts `jobs` workers, each with its share of the sessions, and adds up what
 // they send in session order. False, with a reason, when a worker failed.
