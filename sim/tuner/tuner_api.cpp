@@ -6,12 +6,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <sstream>
 
 #include "engine/check.h"
 #include "engine/preview.h"
+#include "engine/preview_workers.h"
 #include "host/host.h"
 #include "settings/settings.h"
 #include "tuner/settings_file.h"
@@ -92,6 +95,15 @@ bool valuesFrom(std::string_view text, SettingsRecord& values, std::string& fail
     return true;
 }
 
+// What the page's two sets have played so far.
+struct TunerSet {
+    std::string file;  // the settings file the sessions were played with
+    TunerPreviewOptions options;
+    PreviewReport report;  // its one run holds the totals of sessions 0..played-1
+    int played = 0;
+};
+std::map<std::string, TunerSet> tunerSets;
+
 }  // namespace
 
 std::string openedFileJson(const std::string& folder, std::string_view bytes) {
@@ -104,34 +116,62 @@ std::string openedFileJson(const std::string& folder, std::string_view bytes) {
     return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string evaluationJson(const std::string& folder, std::string_view valuesText, const TunerPreviewOptions& options) {
+std::string evaluationJson(const std::string& folder, const std::string& set, std::string_view valuesText,
+                           const TunerPreviewOptions& options) {
+    if (set != "A" && set != "B")
+        return errorJson("there is no set " + set + ": the page has A and B");
+    if (options.sessions < 1 || options.hours < 1)
+        return errorJson("a preview needs one session of one hour or more");
     SettingsRecord values{};
     std::string failure;
     if (!valuesFrom(valuesText, values, failure))
         return errorJson(failure);
-    const std::string path = folder + "/Torporline.ini";
     const std::string file = settingsFileText(values);
-    if (!writeFile(path, file))
-        return errorJson("cannot write " + path);
 
-    PreviewOptions preview;
-    preview.iniFile = path;
-    preview.sessions = options.sessions;
-    preview.hours = options.hours;
-    preview.seed = options.seed;
-    preview.jobs = 1;  // the page plays in its one worker
-    PreviewReport report;
-    if (!runPreview(preview, report, failure))
-        return errorJson(failure);
+    // Each set's own file, read by the plug-in's reader at every session as the preview reads it.
+    TunerSet& kept = tunerSets[set];
+    const bool more = kept.file == file && kept.options.hours == options.hours && kept.options.seed == options.seed &&
+                      kept.played > 0 && kept.played <= options.sessions;
+    const std::string path = folder + "/" + set + ".ini";
+    if (!more) {
+        kept = TunerSet{};
+        if (!writeFile(path, file))
+            return errorJson("cannot write " + path);
+        kept.file = file;
+        kept.options = options;
+        kept.report.options.iniFile = path;
+        kept.report.options.hours = options.hours;
+        kept.report.options.seed = options.seed;
+        kept.report.options.jobs = 1;  // the page plays in its one worker
+        PreviewRun run;
+        run.iniFile = path;
+        run.iniFound = true;
+        run.settings = readBack(path);
+        prepareTotals(run.totals, kept.report.options);
+        kept.report.runs.push_back(std::move(run));
+    }
+    PreviewRun& run = kept.report.runs[0];
+    if (kept.played < options.sessions) {
+        const auto started = std::chrono::steady_clock::now();
+        PreviewTotals later;
+        kept.report.options.sessions = options.sessions;
+        playSessions(kept.report.options, path, run.settings, kept.played, options.sessions, later);
+        addLaterSessions(run.totals, std::move(later));
+        kept.played = options.sessions;
+        kept.report.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    }
 
+    const std::string checked = folder + "/Torporline.ini";
+    if (!writeFile(checked, file))
+        return errorJson("cannot write " + checked);
     nlohmann::json out;
     out["file"] = file;
-    out["settings"] = valuesJson(readBack(path));
-    out["check"] = checkJson(folder, path);
+    out["settings"] = valuesJson(run.settings);
+    out["check"] = checkJson(folder, checked);
     // The preview's own JSON goes in as its view wrote it, not parsed again.
     std::string text = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text.pop_back();
-    return text + ",\"preview\":" + previewJson(report) + "}";
+    return text + ",\"preview\":" + previewJson(kept.report) + "}";
 }
 
 }  // namespace sim

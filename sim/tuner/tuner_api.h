@@ -27,6 +27,13 @@ std::string openedFileJson(const std::string& folder, std::string_view bytes);
 // plug-in reads back from it, "check": the check's report on it, "preview":
 // the preview's JSON for it}. {"error": ...} when the values are not such an
 // object of 32-bit integers and switches.
-std::string evaluationJson(const std::string& folder, std::string_view valuesJson, const TunerPreviewOptions& options);
+//
+// The page keeps two sets, named "A" and "B". A set asked again with the same
+// values and options plays only the sessions it has not played yet and adds
+// them to the earlier ones, so the figures refine in small steps; session i
+// always plays with seed + i, so the figures are those of one run of that
+// many sessions.
+std::string evaluationJson(const std::string& folder, const std::string& set, std::string_view valuesJson,
+                           const TunerPreviewOptions& options);
 
 }  // namespace sim

@@ -29,13 +29,13 @@ EMSCRIPTEN_KEEPALIVE const char* tunerOpen(const char* bytes, int length) {
     return answer.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* tunerEvaluate(const char* values, int sessions, int hours, int seed) {
+EMSCRIPTEN_KEEPALIVE const char* tunerEvaluate(const char* set, const char* values, int sessions, int hours, int seed) {
     makeFolder();
     sim::TunerPreviewOptions options;
     options.sessions = sessions < 1 ? 1 : sessions;
     options.hours = hours < 1 ? 1 : hours;
     options.seed = static_cast<std::uint32_t>(seed);
-    answer = sim::evaluationJson(FOLDER, values, options);
+    answer = sim::evaluationJson(FOLDER, set, values, options);
     return answer.c_str();
 }
 

@@ -7,7 +7,8 @@
 'use strict';
 
 const FIRST_SESSIONS = 200;   // the figures shown at once after a change
-const MOST_SESSIONS = 1600;   // refined up to this many while the player waits
+const MORE_SESSIONS = 200;    // added at each step of refining, so that a change waits no longer
+const MOST_SESSIONS = 2000;   // refined up to this many while the player waits
 const CLOCK_SCALE = 30;       // in-game seconds per second of play, as the simulated game runs its clock
 const INT32_MIN = -2147483648, INT32_MAX = 2147483647;
 
@@ -109,7 +110,7 @@ function evaluate(setName) {
   set.generation += 1;
   state.changedAt[setName] = performance.now();
   ask({ kind: 'evaluate', set: setName, generation: set.generation, values: set.values, hours: state.hours,
-    seed: 1, sessions: FIRST_SESSIONS, maxSessions: MOST_SESSIONS });
+    seed: 1, sessions: FIRST_SESSIONS, moreSessions: MORE_SESSIONS, maxSessions: MOST_SESSIONS });
   showStatus();
 }
 

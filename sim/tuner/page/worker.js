@@ -3,7 +3,8 @@
 // TorporlineEngine) off the page's main thread, so the page never freezes.
 // Requests are served one per turn of the worker's event loop, so a newer
 // request can replace an older one of the same set still waiting; once a set
-// is shown, more sessions refine its figures while nothing else waits.
+// is shown, more sessions refine its figures, a few at a time, while
+// nothing else waits.
 'use strict';
 
 let engine = null;
@@ -29,8 +30,8 @@ function openFile(bytes) {
 }
 
 function evaluate(request) {
-  return engine.ccall('tunerEvaluate', 'string', ['string', 'number', 'number', 'number'],
-    [JSON.stringify(request.values), request.sessions, request.hours, request.seed]);
+  return engine.ccall('tunerEvaluate', 'string', ['string', 'string', 'number', 'number', 'number'],
+    [request.set, JSON.stringify(request.values), request.sessions, request.hours, request.seed]);
 }
 
 function serveOne() {
@@ -49,7 +50,8 @@ function serveOne() {
   }
   postMessage({ kind: request.kind, id: request.id, set: request.set, generation: request.generation,
     sessions: request.sessions, answer, error, ms: performance.now() - started });
-  const next = request.sessions * 2 <= request.maxSessions ? request.sessions * 2 : request.maxSessions;
+  // The engine adds only the sessions not yet played, so each step costs about the first one.
+  const next = Math.min(request.sessions + request.moreSessions, request.maxSessions);
   if (!error && request.kind === 'evaluate' && next > request.sessions &&
       !queue.some((waiting) => waiting.kind === 'evaluate' && waiting.set === request.set)) {
     queue.push(Object.assign({}, request, { sessions: next, refine: true }));

@@ -270,37 +270,48 @@ class PageTest(unittest.TestCase):
         heading = self.js("return document.querySelector('#moments tr').textContent")
         self.assertIn("Gentle", heading)
 
+    def steady_screenshot(self, path):
+        """A screenshot and the figures drawn in it: taken again if more sessions came in meanwhile."""
+        for _ in range(20):
+            before = self.wait_for_figures()
+            self.driver.save_screenshot(path)
+            after = self.wait_for_figures()
+            if before[0] == after[0]:
+                return after[1]["runs"][0]
+        self.fail("the figures never stood still for a screenshot")
+
     def test_screenshot_is_not_blank_and_curves_lie_where_the_figures_put_them(self):
-        _, preview, _, _ = self.wait_for_figures()
-        run = preview["runs"][0]
         full = os.path.join(self.folder.name, "page.png")
-        self.driver.save_screenshot(full)
+        self.steady_screenshot(full)
         with Image.open(full) as image:
             self.assertEqual(image.size, (1280, 720))
             colors = image.convert("RGB").getcolors(1 << 20)
             self.assertGreater(len(colors), 50, "the page looks blank")
 
         # Each curve's points, from the figures, against the chart's own frame.
-        expected = {
-            "blinks": ("A:blinks", [(i + 0.5, s["mean"]) for i, s in enumerate(run["heavyBlinksPerHour"]["byHour"])]),
-            "cores": ("A:core2", [((m["minute"] + 0.5) / 60, m["coreSum"][0] / m["steps"])
-                                  for m in run["byMinuteOfPlay"] if m["steps"] > 0][::40]),
+        curves = {
+            "blinks": ("A:blinks", lambda run: [(i + 0.5, s["mean"])
+                                                for i, s in enumerate(run["heavyBlinksPerHour"]["byHour"])]),
+            "cores": ("A:core2", lambda run: [((m["minute"] + 0.5) / 60, m["coreSum"][2] / m["steps"])
+                                              for m in run["byMinuteOfPlay"] if m["steps"] > 0][::40]),
         }
-        for chart, (series, points) in expected.items():
+        for chart, (series, points_of) in curves.items():
             with self.subTest(chart=chart):
-                element = self.driver.find_element(By.ID, f"chart-{chart}")
-                self.js("arguments[0].scrollIntoView({block: 'center'})", element)
+                # By its id each time: every redraw makes the charts anew.
+                self.js("document.getElementById(arguments[0]).scrollIntoView({block: 'center'})", f"chart-{chart}")
+                shot = os.path.join(self.folder.name, f"{chart}.png")
+                run = self.steady_screenshot(shot)
                 box = self.js("""
-                    const svg = arguments[0].querySelector('svg'), r = svg.getBoundingClientRect();
+                    const svg = document.getElementById(arguments[0]).querySelector('svg'), r = svg.getBoundingClientRect();
                     const path = svg.querySelector(`path[data-series="${arguments[1]}"]`);
-                    return {left: r.left, top: r.top, width: r.width, scale: r.width / Number(svg.dataset.viewboxWidth),
+                    return {left: r.left, top: r.top, scale: r.width / Number(svg.dataset.viewboxWidth),
                             frame: svg.dataset.frame.split(' ').map(Number), x: svg.dataset.x.split(' ').map(Number),
                             y: svg.dataset.y.split(' ').map(Number), color: path && path.getAttribute('stroke')};""",
-                              element, series)
+                              f"chart-{chart}", series)
                 self.assertIsNotNone(box["color"], f"no curve {series}")
                 want = tuple(int(box["color"][i:i + 2], 16) for i in (1, 3, 5))
-                shot = os.path.join(self.folder.name, f"{chart}.png")
-                self.driver.save_screenshot(shot)
+                points = points_of(run)
+                self.assertGreater(len(points), 5)
                 with Image.open(shot) as image:
                     pixels = image.convert("RGB")
                     left, top, width, height = box["frame"]
@@ -311,7 +322,6 @@ class PageTest(unittest.TestCase):
                                 if 0 <= int(px) + dx < pixels.width and 0 <= int(py) + dy < pixels.height]
                         self.assertTrue(any(sum(abs(a - b) for a, b in zip(pixel, want)) < 60 for pixel in near),
                                         f"{series} at ({x:.2f}, {y:.2f}) should show near pixel ({px:.0f}, {py:.0f})")
-
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -146,18 +146,45 @@ TEST_F(TunerSettingsFile, ThePagesValuesAreRefusedWhenTheyAreNotWholeThirtyTwoBi
     };
     for (const auto& [name, values] : refused) {
         SCOPED_TRACE(name);
-        const nlohmann::json answer = nlohmann::json::parse(sim::evaluationJson(folderName, values, {1, 1, 1}));
+        const nlohmann::json answer = nlohmann::json::parse(sim::evaluationJson(folderName, "A", values, {1, 1, 1}));
         EXPECT_TRUE(answer.contains("error")) << answer.dump();
         EXPECT_FALSE(answer.contains("preview"));
     }
     const nlohmann::json answer =
-        nlohmann::json::parse(sim::evaluationJson(folderName, R"({"CHANCE_TO_BLINK": 50, "ENABLE_PASS_OUT": false})", {2, 1, 1}));
+        nlohmann::json::parse(sim::evaluationJson(folderName, "A", R"({"CHANCE_TO_BLINK": 50, "ENABLE_PASS_OUT": false})", {2, 1, 1}));
     ASSERT_FALSE(answer.contains("error")) << answer.dump();
     EXPECT_EQ(answer["settings"]["CHANCE_TO_BLINK"], 50);
     EXPECT_EQ(answer["settings"]["ENABLE_PASS_OUT"], false);
     EXPECT_EQ(answer["settings"]["MINUTES_UNTIL_TIRED"], 36);  // a key not given keeps its default
     EXPECT_EQ(answer["preview"]["sessions"], 2);
     EXPECT_EQ(answer["preview"]["runs"][0]["settings"]["CHANCE_TO_BLINK"], 50);
+}
+
+// Refined in steps, a set's figures are those of one run of as many sessions.
+TEST_F(TunerSettingsFile, MoreSessionsOfTheSameValuesAddUpToOneRunOfThemAll) {
+    const std::string folderName = folder.string();
+    const auto preview = [&](const std::string& set, const char* values, int sessions) {
+        nlohmann::json answer = nlohmann::json::parse(sim::evaluationJson(folderName, set, values, {sessions, 2, 7}));
+        EXPECT_FALSE(answer.contains("error")) << answer.dump();
+        nlohmann::json figures = answer["preview"];
+        figures.erase("speed");
+        figures["runs"][0].erase("iniFile");  // each set has a file of its own
+        return figures;
+    };
+    const char* gentler = R"({"MINUTES_UNTIL_TIRED": 30, "CHANCE_TO_BLINK": 60})";
+    const nlohmann::json whole = preview("B", gentler, 9);
+    preview("A", gentler, 2);
+    preview("A", gentler, 5);
+    EXPECT_EQ(preview("A", gentler, 9), whole);
+    EXPECT_EQ(whole["sessions"], 9);
+    // Other values start again from the first session, and so does the other set.
+    const nlohmann::json other = preview("A", R"({"MINUTES_UNTIL_TIRED": 31})", 9);
+    EXPECT_EQ(other["runs"][0]["settings"]["MINUTES_UNTIL_TIRED"], 31);
+    EXPECT_EQ(preview("B", gentler, 9), whole);
+    EXPECT_NE(other["runs"][0]["reached"], whole["runs"][0]["reached"]);
+    // Fewer sessions than played: a run of that many.
+    EXPECT_EQ(preview("A", gentler, 3)["sessions"], 3);
+    EXPECT_TRUE(nlohmann::json::parse(sim::evaluationJson(folderName, "C", gentler, {1, 1, 1})).contains("error"));
 }
 
 TEST_F(TunerSettingsFile, AnOpenedFileGivesThePlugInsValuesAndTheChecksFindings) {
