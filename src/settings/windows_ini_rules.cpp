@@ -5,6 +5,7 @@
 // Windows does none of that; the comments name the inputs that showed each rule.
 #include "settings/windows_ini_rules.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -158,7 +159,7 @@ void parseLine(std::string_view line, int number, IniDocument& document) {
         // anything after it is ignored. Without a ']' the line is a key.
         const std::size_t close = line.rfind(']');
         if (close != std::string_view::npos) {
-            document.sections.push_back({cutAtNul(trimmed(line.substr(1, close - 1))), number, {}});
+            document.sections.push_back({cutAtNul(trimmed(line.substr(1, close - 1))), number, {}, {}});
             return;
         }
     }
@@ -173,13 +174,49 @@ void parseLine(std::string_view line, int number, IniDocument& document) {
 
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// An order of names in which the names sameIniName takes for one are next
+// to each other: bytes compared with ASCII letters in lower case.
+bool iniNameBefore(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const auto left = static_cast<unsigned char>(lowerAscii(a[i]));
+        const auto right = static_cast<unsigned char>(lowerAscii(b[i]));
+        if (left != right)
+            return left < right;
+    }
+    return a.size() < b.size();
+}
+
+// The indices of `items` in the order of their names, only the first of
+// each name kept: a stable sort leaves the lines of one name in file order.
+template <typename Item>
+std::vector<std::size_t> firstsByName(const std::vector<Item>& items) {
+    std::vector<std::size_t> order(items.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const auto nameBefore = [&](std::size_t a, std::size_t b) { return iniNameBefore(items[a].name, items[b].name); };
+    std::stable_sort(order.begin(), order.end(), nameBefore);
+    const auto sameName = [&](std::size_t a, std::size_t b) { return sameIniName(items[a].name, items[b].name); };
+    order.erase(std::unique(order.begin(), order.end(), sameName), order.end());
+    return order;
+}
+
+// The item of that name among the indices firstsByName made, or null.
+template <typename Item>
+const Item* findByName(const std::vector<Item>& items, const std::vector<std::size_t>& firsts, std::string_view name) {
+    const auto at = std::lower_bound(firsts.begin(), firsts.end(), name, [&](std::size_t index, std::string_view wanted) {
+        return iniNameBefore(items[index].name, wanted);
+    });
+    return at != firsts.end() && sameIniName(items[*at].name, name) ? &items[*at] : nullptr;
+}
+
 }  // namespace
 
 IniDocument parseIniText(std::string_view bytes) {
     IniDocument document;
     const std::string text = decodeText(bytes, document.encoding);
     document.containsNul = text.find('\0') != std::string::npos;
-    document.sections.push_back({"", 0, {}});
+    document.sections.push_back({"", 0, {}, {}});
     int number = 1;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -192,6 +229,9 @@ IniDocument parseIniText(std::string_view bytes) {
         start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
         ++number;
     }
+    document.firstSectionsByName = firstsByName(document.sections);
+    for (IniSection& section : document.sections)
+        section.firstKeysByName = firstsByName(section.keys);
     // A final line end opens no line of its own.
     const bool endsWithLineEnd = !text.empty() && (text.back() == '\n' || text.back() == '\r');
     document.lineCount = text.empty() ? 0 : endsWithLineEnd ? number - 1 : number;
@@ -231,17 +271,11 @@ bool sameIniName(std::string_view a, std::string_view b) {
 
 const IniSection* findIniSection(const IniDocument& document, std::string_view name) {
     // A repeated section is never read: its keys are not found under that name.
-    for (const IniSection& section : document.sections)
-        if (sameIniName(section.name, name))
-            return &section;
-    return nullptr;
+    return findByName(document.sections, document.firstSectionsByName, name);
 }
 
 const IniKeyLine* findIniKey(const IniSection& section, std::string_view name) {
-    for (const IniKeyLine& key : section.keys)
-        if (sameIniName(key.name, name))
-            return &key;
-    return nullptr;
+    return findByName(section.keys, section.firstKeysByName, name);
 }
 
 std::string_view iniValueText(const IniKeyLine& key) {

@@ -30,6 +30,10 @@ struct IniSection {
     std::string name;  // trimmed, then cut at a NUL; "" for the lines above the first header
     int line;          // of the header; 0 for the lines above the first header
     std::vector<IniKeyLine> keys;
+    // The first line of each key name, as indices into `keys` in the order of
+    // their names, so that finding a key costs a binary search however many
+    // lines the section holds. Made by parseIniText.
+    std::vector<std::size_t> firstKeysByName;
 };
 
 struct IniDocument {
@@ -39,10 +43,14 @@ struct IniDocument {
     // In file order, headers repeated as they come. The first entry always
     // holds the lines above the first header.
     std::vector<IniSection> sections;
+    // The first section of each name, as `firstKeysByName` is for keys.
+    std::vector<std::size_t> firstSectionsByName;
 };
 
 // Splits the file's bytes into sections and keys. Never fails: bytes that
-// fit no rule end up as key lines no one asks for, as on Windows.
+// fit no rule end up as key lines no one asks for, as on Windows. The work
+// grows with the file's size times the logarithm of its line count, never
+// with the square of either.
 IniDocument parseIniText(std::string_view bytes);
 // The whole file's bytes; false when it cannot be opened or read.
 bool readIniBytes(const char* path, std::string& bytes);
@@ -53,6 +61,8 @@ bool readIniFile(const char* path, IniDocument& document);
 // character must be the same. Only the first section of a name is ever read,
 // and within it only the first line of a key.
 bool sameIniName(std::string_view a, std::string_view b);
+// The first section or key line of that name, or null; a binary search over
+// the indices parseIniText made.
 const IniSection* findIniSection(const IniDocument& document, std::string_view name);
 const IniKeyLine* findIniKey(const IniSection& section, std::string_view name);
 
@@ -78,3 +88,4 @@ struct IniIntRead {
 };
 IniIntRead readIniIntFrom(const IniDocument& document, std::string_view section, std::string_view key,
                           std::int32_t fallback);
+
