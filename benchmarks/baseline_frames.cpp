@@ -180,6 +180,18 @@ void baselineDrainMinute() {
     sleepCheckCalls();
 }
 
+void baselineBlinkMissMinute() {
+    if (!minutePassed())
+        return;
+    drainCalls(3, 4, 6);
+    // At 50 minutes awake: the blink window from the very-tired level of 48
+    // less the chance of 35, a hundred wide.
+    if (!guardFree() || !drawMisses(13, 113, 50))
+        return;
+    timerRestartCalls();
+    sleepCheckCalls();
+}
+
 void baselineGatesMissMinute() {
     if (!minutePassed())
         return;

@@ -24,6 +24,9 @@ const FrameCase FRAME_CASES[FRAME_CASE_COUNT] = {
     {"QuietMinute", 10, MINUTE_MS, baselineQuietMinute},
     // Tired: the three cores drained by the tired amounts, the gates closed.
     {"DrainMinute", 40, MINUTE_MS, baselineDrainMinute},
+    // Very tired, below the pass-out threshold: the very-tired drain, then the
+    // blink gate asks the guard (free) and draws, and the draw misses.
+    {"BlinkMissMinute", 50, MINUTE_MS, baselineBlinkMissMinute},
     // Past the pass-out threshold: the very-tired drain, then each gate asks
     // the guard (free) and draws, and both draws miss.
     {"GatesMissMinute", 100, MINUTE_MS, baselineGatesMissMinute},

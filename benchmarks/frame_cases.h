@@ -15,7 +15,7 @@ struct FrameCase {
     void (*baseline)();
 };
 
-inline constexpr int FRAME_CASE_COUNT = 4;
+inline constexpr int FRAME_CASE_COUNT = 5;
 extern const FrameCase FRAME_CASES[FRAME_CASE_COUNT];
 
 // The built-in settings with persistence off, WakeState as at load with the
@@ -30,4 +30,5 @@ void restoreCount(const FrameCase& frame);
 void baselineIdleFrame();
 void baselineQuietMinute();
 void baselineDrainMinute();
+void baselineBlinkMissMinute();
 void baselineGatesMissMinute();

@@ -168,6 +168,7 @@ struct AllocationCase {
 const AllocationCase CASES[] = {
     {"IdleFrame", 10000, false},      {"IdleFrame", 10000, true},   {"QuietMinute", 1000, false},
     {"QuietMinute", 1000, true},      {"DrainMinute", 1000, false}, {"DrainMinute", 1000, true},
+    {"BlinkMissMinute", 1000, false}, {"BlinkMissMinute", 1000, true},
     {"GatesMissMinute", 1000, false}, {"GatesMissMinute", 1000, true},
 };
 
