@@ -352,3 +352,14 @@ IniIntRead readIniIntFrom(const IniDocument& document, std::string_view section,
     read.value = iniIntegerOf(iniIntegerText(*read.key));
     return read;
 }
+
+bool readIniSettings(const char* path, SettingsRecord& settings) {
+    // The plug-in's ".\name" means the current folder on every system the tools run on.
+    std::string portablePath(path);
+    std::replace(portablePath.begin(), portablePath.end(), '\\', '/');
+    IniDocument document;
+    const bool read = readIniFile(portablePath.c_str(), document);
+    for (const SettingRow& row : SETTING_ROWS)
+        storeSetting(settings, row, readIniIntFrom(document, row.section, row.key, row.defaultValue).value);
+    return read;
+}

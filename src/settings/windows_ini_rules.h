@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/settings.h"
+
 enum class IniEncoding {
     Ansi,          // no byte-order mark: one character per byte
     Utf8,          // EF BB BF
@@ -89,3 +91,10 @@ struct IniIntRead {
 IniIntRead readIniIntFrom(const IniDocument& document, std::string_view section, std::string_view key,
                           std::int32_t fallback);
 
+// Every setting of the plug-in's table from one read of the file, each key
+// by the rules above, with its default where the file gives none: for the
+// tools, which read a settings file once however many sessions they play,
+// where the plug-in asks for each key on its own. `path` as the plug-in
+// writes it (".\\Torporline.ini" is in the current folder). False, and every
+// setting its default, when the file cannot be read.
+bool readIniSettings(const char* path, SettingsRecord& settings);

@@ -1,15 +1,21 @@
 // The reader's look-ups of sections and keys by name: the first of each name,
-// letters in either case, found through the indices the parse makes. What
-// Windows reads is held by the corpus under Wine (tests/windows); these tests
-// hold the look-up to that rule on files with many names and many repeats,
-// against a plain scan written here.
+// letters in either case, found through the indices the parse makes; and the
+// tools' read of every setting at once, which must give what the plug-in's
+// own read of each key gives. What Windows reads is held by the corpus under
+// Wine (tests/windows); these tests hold the look-up to that rule on files
+// with many names and many repeats, against a plain scan written here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "settings/settings.h"
 #include "settings/windows_ini_rules.h"
+#include "support/sim_fixture.h"
 
 namespace {
 
@@ -81,6 +87,62 @@ TEST(IniLookup, SmallCases) {
         const IniKeyLine* key = section != nullptr ? findIniKey(*section, c.key) : nullptr;
         EXPECT_EQ(key != nullptr ? key->line : 0, c.keyLine) << c.what;
     }
+}
+
+using ToolsSettingsRead = SimTest;
+
+std::vector<std::int64_t> valuesOf(const SettingsRecord& record) {
+    std::vector<std::int64_t> values;
+    for (const SettingRow& row : SETTING_ROWS)
+        values.push_back(row.number != nullptr ? std::int64_t{record.*row.number} : std::int64_t{record.*row.onOff});
+    return values;
+}
+
+// Every field set, none left from before: the record starts as bytes no read
+// would give.
+SettingsRecord scribbled() {
+    SettingsRecord record;
+    std::memset(&record, 0x5A, sizeof record);
+    return record;
+}
+
+TEST_F(ToolsSettingsRead, GivesWhatThePluginsReadOfEachKeyGivesForEveryCorpusFile) {
+    const std::filesystem::path corpus = TORPORLINE_INI_CORPUS;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus))
+        if (entry.path().extension() == ".ini")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_GE(files.size(), 40u) << "the corpus is not at " << corpus;
+    for (const std::filesystem::path& file : files) {
+        std::filesystem::copy_file(file, "Torporline.ini", std::filesystem::copy_options::overwrite_existing);
+        Settings = scribbled();
+        loadSettings();
+        SettingsRecord once = scribbled();
+        EXPECT_TRUE(readIniSettings(SETTINGS_FILE, once)) << file.filename();
+        EXPECT_EQ(valuesOf(once), valuesOf(Settings)) << file.filename();
+    }
+}
+
+TEST_F(ToolsSettingsRead, AFileThatCannotBeReadGivesEveryDefault) {
+    SettingsRecord missing = scribbled();
+    EXPECT_FALSE(readIniSettings(".\\Torporline.ini", missing));
+    std::filesystem::create_directory("Folder.ini");
+    SettingsRecord folder = scribbled();
+    EXPECT_FALSE(readIniSettings("Folder.ini", folder));
+    std::vector<std::int64_t> defaults;
+    for (const SettingRow& row : SETTING_ROWS)
+        defaults.push_back(row.defaultValue);
+    EXPECT_EQ(valuesOf(missing), defaults);
+    EXPECT_EQ(valuesOf(folder), defaults);
+}
+
+TEST_F(ToolsSettingsRead, ThePluginsFolderNameIsTheCurrentFolder) {
+    std::filesystem::create_directory("sub");
+    writeFile("sub/Mine.ini", "[SETTINGS]\r\nCHANCE_TO_BLINK=77\r\n");
+    SettingsRecord record{};
+    ASSERT_TRUE(readIniSettings(".\\sub\\Mine.ini", record));
+    EXPECT_EQ(record.CHANCE_TO_BLINK, 77);
 }
 
 }  // namespace
