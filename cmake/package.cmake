@@ -28,6 +28,11 @@ endif()
 install(FILES ${RELEASE_TEXT_DIR}/Torporline.ini ${RELEASE_TEXT_DIR}/README.txt ${RELEASE_TEXT_DIR}/CHANGELOG.txt
   ${RELEASE_TEXT_DIR}/LICENSE.txt DESTINATION .)
 install(FILES ${RELEASE_TEXT_DIR}/presets/Gentle.ini ${RELEASE_TEXT_DIR}/presets/Hardcore.ini DESTINATION presets)
+# The tuner page, one self-contained HTML file that the wasm preset builds
+# (./dev dist builds it first); the package refuses to go out without it.
+set(TORPORLINE_TUNER_PAGE "${CMAKE_SOURCE_DIR}/build/wasm/Torporline Tuner.html" CACHE FILEPATH
+  "The tuner page the zip carries, as the wasm preset builds it")
+install(FILES "${TORPORLINE_TUNER_PAGE}" DESTINATION . OPTIONAL)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME Torporline)

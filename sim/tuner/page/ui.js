@@ -311,9 +311,9 @@ const presetValues = [];  // read by the plug-in's reader, once the engine is re
 
 function compareChoices() {
   const choices = [{ value: 'none', label: 'nothing' }];
-  presets.forEach((preset, i) => choices.push({ value: `preset:${i}`, label: `${preset.label} (${preset.path})` }));
-  choices.push({ value: 'base', label: 'these settings before my edits' });
-  choices.push({ value: 'copy', label: 'a copy of these settings as they are now' });
+  presets.forEach((preset, i) => choices.push({ value: `preset:${i}`, label: preset.label, title: preset.path }));
+  choices.push({ value: 'base', label: 'before my edits', title: 'these settings as they were opened or chosen' });
+  choices.push({ value: 'copy', label: 'a copy of now', title: 'a copy of these settings as they are now' });
   return choices;
 }
 
@@ -669,9 +669,10 @@ async function start() {
   for (let i = 0; i < presets.length; ++i) presetValues[i] = await startFromPreset(i);
   state.defaults = presetValues[0];
   const presetSelect = $('preset');
-  presetSelect.innerHTML = '<option value="">(choose)</option>' +
-    presets.map((preset, i) => `<option value="${i}">${escape(preset.label)} (${escape(preset.path)})</option>`).join('');
-  $('compare').innerHTML = compareChoices().map((c) => `<option value="${c.value}">${escape(c.label)}</option>`).join('');
+  presetSelect.innerHTML = '<option value="">a preset…</option>' +
+    presets.map((preset, i) => `<option value="${i}" title="${escape(preset.path)}">${escape(preset.label)}</option>`).join('');
+  $('compare').innerHTML = compareChoices().map((c) =>
+    `<option value="${c.value}" title="${escape(c.title || c.label)}">${escape(c.label)}</option>`).join('');
   loadA(presets[0].label, presetValues[0], null);
 }
 

@@ -1,0 +1,70 @@
+#!/usr/bin/python3
+# How long the tuner page takes from a change to its figures drawn, in
+# headless Chromium: run it under `taskset -c 0` for one core. Each change
+# moves a slider by one step with the keyboard, as a player would; the page
+# itself records the time from the change to the drawn figures of its first
+# 200 sessions (window.tunerTimings). Changes are made both with the worker
+# idle and while it is still refining the figures of the change before.
+#
+#   tuner_redraw.py PAGE [CHANGES]
+import os
+import statistics
+import sys
+import time
+import urllib.parse
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+page = os.path.abspath(sys.argv[1])
+changes = int(sys.argv[2]) if len(sys.argv) > 2 else 10
+
+options = webdriver.ChromeOptions()
+options.binary_location = "/usr/bin/chromium"
+for argument in ["--headless=new", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
+                 "--disable-sync", "--no-first-run", "--window-size=1280,720"]:
+    options.add_argument(argument)
+if os.geteuid() == 0:
+    options.add_argument("--no-sandbox")
+driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+def timings():
+    return driver.execute_script("return window.tunerTimings ? window.tunerTimings.length : 0")
+
+
+def wait(condition, seconds=300):
+    deadline = time.monotonic() + seconds
+    while not condition():
+        if time.monotonic() > deadline:
+            raise SystemExit("the page did not answer in time")
+        time.sleep(0.02)
+
+
+def refined():
+    return driver.execute_script("const A = tunerState.sets.A; return A.shown >= 2000 && !tunerState.changedAt.A")
+
+
+try:
+    driver.get("file://" + urllib.parse.quote(page))
+    wait(lambda: timings() >= 1)
+    slider = driver.find_element(By.ID, "slider-CHANCE_TO_BLINK")
+    results = {"idle": [], "refining": []}
+    for change in range(changes):
+        for when in ("idle", "refining"):
+            if when == "idle":
+                wait(refined)
+            before = timings()
+            slider.send_keys(Keys.ARROW_RIGHT if change % 2 == 0 else Keys.ARROW_LEFT)
+            wait(lambda: timings() > before)
+            results[when].append(driver.execute_script("return window.tunerTimings[window.tunerTimings.length - 1]"))
+    for when, runs in results.items():
+        ms = [run["ms"] for run in runs]
+        engine = [run["engineMs"] for run in runs]
+        print(f"tuner page, a change to its figures of 200 sessions x 8 h drawn, the worker {when}: "
+              f"median {statistics.median(ms):.0f} ms (the engine's part {statistics.median(engine):.0f} ms), "
+              f"{min(ms):.0f} to {max(ms):.0f} ms over {len(ms)} changes")
+finally:
+    driver.quit()
