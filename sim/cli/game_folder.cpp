@@ -6,10 +6,10 @@
 
 #include <ostream>
 
+#include "cli/preview_command.h"
 #include "engine/check.h"
 #include "host/platform.h"
-#include "engine/preview.h"
-#include "views/preview_report.h"
+#include "views/preview_text.h"
 
 namespace sim {
 
@@ -20,11 +20,12 @@ int runGameFolderReport(std::ostream& out) {
     PreviewOptions options;
     options.sessions = BRIEF_PREVIEW_SESSIONS;
     options.hours = BRIEF_PREVIEW_HOURS;
-    options.jobs = availableCores();
+    std::vector<PreviewSettings> settings;
     PreviewReport report;
     std::string failure;
     out << '\n';
-    if (runPreview(options, report, failure))
+    if (readPreviewSettings({"Torporline.ini"}, {false}, settings, failure) &&
+        playPreviewOnCores(options, settings, availableCores(), report, failure))
         printPreviewBrief(out, report);
     else
         out << "torporline-sim preview: " << failure << '\n';

@@ -14,11 +14,10 @@
 
 #include "engine/check.h"
 #include "engine/preview.h"
-#include "engine/preview_workers.h"
 #include "host/host.h"
 #include "settings/settings.h"
 #include "tuner/settings_file.h"
-#include "views/preview_report.h"
+#include "views/preview_json.h"
 
 namespace sim {
 namespace {
@@ -99,7 +98,8 @@ bool valuesFrom(std::string_view text, SettingsRecord& values, std::string& fail
 struct TunerSet {
     std::string file;  // the settings file the sessions were played with
     TunerPreviewOptions options;
-    PreviewReport report;  // its one run holds the totals of sessions 0..played-1
+    SettingsRecord read{};  // the values the plug-in reads from that file
+    PreviewReport report;   // its one run holds the totals of sessions 0..played-1
     int played = 0;
 };
 std::map<std::string, TunerSet> tunerSets;
@@ -139,15 +139,15 @@ std::string evaluationJson(const std::string& folder, const std::string& set, st
             return errorJson("cannot write " + path);
         kept.file = file;
         kept.options = options;
-        kept.report.options.iniFile = path;
         kept.report.options.hours = options.hours;
         kept.report.options.seed = options.seed;
-        kept.report.options.jobs = 1;  // the page plays in its one worker
         PreviewRun run;
-        run.iniFile = path;
-        run.iniFound = true;
-        run.settings = readBack(path);
-        prepareTotals(run.totals, kept.report.options);
+        run.file = "Torporline.ini";
+        run.found = true;
+        kept.read = readBack(path);
+        // As every session plays them: persistence off.
+        run.settings = settingsAsPlayed(kept.read);
+        prepareTotals(run.totals, options.hours);
         kept.report.runs.push_back(std::move(run));
     }
     PreviewRun& run = kept.report.runs[0];
@@ -155,8 +155,10 @@ std::string evaluationJson(const std::string& folder, const std::string& set, st
         const auto started = std::chrono::steady_clock::now();
         PreviewTotals later;
         kept.report.options.sessions = options.sessions;
-        playSessions(kept.report.options, path, run.settings, kept.played, options.sessions, later);
+        prepareTotals(later, options.hours);
+        playSessions(kept.report.options, run.settings, kept.played, options.sessions, later);
         addLaterSessions(run.totals, std::move(later));
+        run.summary = summarizeRun(run.totals, run.settings);
         kept.played = options.sessions;
         kept.report.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     }
@@ -166,7 +168,7 @@ std::string evaluationJson(const std::string& folder, const std::string& set, st
         return errorJson("cannot write " + checked);
     nlohmann::json out;
     out["file"] = file;
-    out["settings"] = valuesJson(run.settings);
+    out["settings"] = valuesJson(kept.read);
     out["check"] = checkJson(folder, checked);
     // The preview's own JSON goes in as its view wrote it, not parsed again.
     std::string text = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

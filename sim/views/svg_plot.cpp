@@ -1,8 +1,10 @@
 // Writes a Figure as SVG text. Curves are polylines clipped to their panel's
 // frame, so a value off the axis never draws over a neighbouring panel; the
-// legend stands right of each frame, where it covers no data.
+// levels' labels and the legend stand right of each frame, where they cover
+// no data.
 #include "views/svg_plot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -73,21 +75,43 @@ void axes(std::ostream& out, const Panel& panel) {
          (" transform=\"rotate(-90 " + number(yTitleX) + " " + number(yTitleY) + ")\"").c_str());
 }
 
-// Labels by turns at the right and the left end, so that close levels keep
-// their labels apart.
+// A level's label stands right of the frame, level with its line, where no
+// curve or bar is drawn: inside the frame every place along a threshold may
+// be crossed by some session's count. Labels of close levels are moved
+// apart, the lower one down, so that they never overlap.
+constexpr double LEVEL_FONT = 10;
+constexpr double LEVEL_LABEL_GAP = 6;
+
+// How wide a text of this font size can be: DejaVu Sans and Verdana average
+// under 0.7 of the size a character.
+double textWidth(const std::string& content, double size) { return 0.7 * size * static_cast<double>(content.size()); }
+
+bool shownLevel(const Panel& panel, const Level& level) { return level.y >= panel.y.min && level.y <= panel.y.max; }
+
+// The room the level labels take right of the frame; 0 without any.
+double levelGutter(const Panel& panel) {
+    double widest = 0;
+    for (const Level& level : panel.levels)
+        if (shownLevel(panel, level))
+            widest = std::max(widest, textWidth(level.label, LEVEL_FONT));
+    return widest > 0 ? LEVEL_LABEL_GAP + widest : 0;
+}
+
 void levels(std::ostream& out, const Panel& panel) {
-    bool right = true;
-    for (const Level& level : panel.levels) {
-        if (level.y < panel.y.min || level.y > panel.y.max)
-            continue;
-        const double y = pixelY(panel, level.y);
+    std::vector<std::pair<double, const Level*>> shown;  // by their line's pixel row, top first
+    for (const Level& level : panel.levels)
+        if (shownLevel(panel, level))
+            shown.emplace_back(pixelY(panel, level.y), &level);
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    double lowestBaseline = -1e9;
+    for (const auto& [y, level] : shown) {
         line(out, panel.left, y, panel.left + panel.width, y,
              "stroke=\"#888888\" stroke-width=\"1\" stroke-dasharray=\"2 4\"");
-        if (right)
-            text(out, panel.left + panel.width - 4, y - 4, level.label, "end", " fill=\"#666666\" font-size=\"10\"");
-        else
-            text(out, panel.left + 4, y - 4, level.label, "start", " fill=\"#666666\" font-size=\"10\"");
-        right = !right;
+        const double baseline = std::max(y + 0.35 * LEVEL_FONT, lowestBaseline + 1.2 * LEVEL_FONT);
+        lowestBaseline = baseline;
+        text(out, panel.left + panel.width + LEVEL_LABEL_GAP, baseline, level->label, "start",
+             " class=\"level-label\" fill=\"#666666\" font-size=\"10\"");
     }
 }
 
@@ -132,7 +156,7 @@ void lines(std::ostream& out, const Panel& panel, const std::string& clip) {
 }
 
 void legend(std::ostream& out, const Panel& panel) {
-    const double x = panel.left + panel.width + LEGEND_GAP;
+    const double x = panel.left + panel.width + levelGutter(panel) + LEGEND_GAP;
     double y = panel.top + 10;
     for (const Bars& set : panel.bars) {
         out << "<rect x=\"" << number(x) << "\" y=\"" << number(y - 8) << "\" width=\"22\" height=\"10\" fill=\""
@@ -187,6 +211,8 @@ void writeSvg(std::ostream& out, const Figure& figure) {
     out << "<rect x=\"0\" y=\"0\" width=\"" << number(figure.width) << "\" height=\"" << number(figure.height)
         << "\" fill=\"#ffffff\"/>\n";
     text(out, 20, 28, figure.title, "start", " font-size=\"16\" font-weight=\"bold\"");
+    if (!figure.subtitle.empty())
+        text(out, 20, 50, figure.subtitle, "start", " font-size=\"13\"");
     out << "<defs>\n";
     for (std::size_t i = 0; i < figure.panels.size(); ++i) {
         const Panel& panel = figure.panels[i];

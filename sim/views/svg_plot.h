@@ -32,7 +32,8 @@ struct Bars {
     std::vector<Bar> bars;
 };
 
-// A level marked across the panel, such as a threshold.
+// A level marked across the panel, such as a threshold; its label stands
+// right of the frame, level with its line.
 struct Level {
     double y;
     std::string label;
@@ -59,6 +60,7 @@ struct Panel {
 struct Figure {
     double width = 0, height = 0;
     std::string title;
+    std::string subtitle;  // one line under the title; "" for none
     std::vector<Panel> panels;
 };
 

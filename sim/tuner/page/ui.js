@@ -457,17 +457,17 @@ function momentText(playHours, inGameHours, never, sessions, hours) {
 function moments(setName) {
   const r = run(setName);
   const preview = state.sets[setName].result.preview;
-  const sessions = preview.sessions, hours = preview.hours;
+  const sessions = preview.options.sessions, hours = preview.options.hours;
   const out = [];
   for (const level of ['tired', 'veryTired']) {
-    const reached = r.reached[level];
+    const reached = r.figures.reached[level];
     out.push({ level, spread: reached.playHours,
-      text: momentText(reached.playHours, reached.inGameHours.p50, reached.neverSessions, sessions, hours) });
+      text: momentText(reached.playHours, reached.inGameHours.p50, reached.playHours.sessionsWithout, sessions, hours) });
   }
-  const first = r.firstPassOutHours;
+  const first = r.figures.firstPassOutHours;
   const passOutOn = r.settings.ENABLE_PASS_OUT === true || r.settings.ENABLE_PASS_OUT === 1;
   out.push({ level: 'firstPassOut', spread: first,
-    text: passOutOn ? momentText(first, (first.p50 || 0) * CLOCK_SCALE, r.noPassOutSessions, sessions, hours)
+    text: passOutOn ? momentText(first, (first.p50 || 0) * CLOCK_SCALE, first.sessionsWithout, sessions, hours)
       : 'never: ENABLE_PASS_OUT is 0' });
   return out;
 }
@@ -495,7 +495,7 @@ function legendOf(sets, make) {
 }
 
 function renderCharts(sets) {
-  const hours = state.sets[sets[0]].result.preview.hours;
+  const hours = state.sets[sets[0]].result.preview.options.hours;
   const dashed = (name) => name === 'B';
   const charts = [];
   const hourAxis = { min: 0, max: hours, title: 'hours of play' };
@@ -527,7 +527,7 @@ function renderCharts(sets) {
     const lines = [], bands = [];
     let highest = 5;
     for (const name of sets) {
-      const byHour = run(name).heavyBlinksPerHour.byHour;
+      const byHour = run(name).heavyBlinksByHour;
       const points = byHour.map((s, i) => [i + 0.5, s.mean || 0]);
       bands.push({ color: COLORS[name], points: byHour.map((s, i) => [i + 0.5, s.p10 || 0, s.p90 || 0]) });
       lines.push({ series: `${name}:blinks`, color: COLORS[name], dashed: dashed(name), points });
@@ -537,7 +537,7 @@ function renderCharts(sets) {
     charts.push(Charts.chart({ id: 'blinks', title: 'Heavy blinks per hour of play',
       note: 'the mean over sessions in each hour; the band holds the middle 80% of sessions',
       x: hourAxis, y: { min: 0, max: y.max, title: 'blinks' }, lines, bands,
-      legend: sets.map((name) => ({ label: `${labelOf(name)}: ${run(name).heavyBlinksPerHour.session.mean.toFixed(1)} an hour`, color: COLORS[name], dashed: dashed(name) })) }));
+      legend: sets.map((name) => ({ label: `${labelOf(name)}: ${run(name).figures.heavyBlinksPerHour.mean.toFixed(1)} an hour`, color: COLORS[name], dashed: dashed(name) })) }));
   }
 
   // The chance of an effect in a minute step, by minutes awake.
@@ -595,7 +595,7 @@ function renderCharts(sets) {
     const width = 0.8 / sets.length;
     sets.forEach((name, i) => {
       const r = run(name);
-      [r.darkShare, r.heldShare].forEach((share, group) => {
+      [r.figures.darkShare, r.figures.heldShare].forEach((share, group) => {
         const value = 100 * (share.mean || 0);
         highest = Math.max(highest, value);
         bars.push({ x0: group + 0.1 + i * width, x1: group + 0.1 + (i + 1) * width, height: value, color: COLORS[name],
@@ -607,7 +607,7 @@ function renderCharts(sets) {
       note: 'the mean share of the play time: the screen fading or black, and the script held (no minute counts)',
       x: { min: 0, max: 2, title: '', ticks: [0.5, 1.5], format: (t) => (t < 1 ? 'screen dark' : 'script held') },
       y: { min: 0, max: y.max, title: 'share of play', format: (t) => `${t}%` }, bars,
-      legend: sets.map((name) => { const r = run(name); return { label: `${labelOf(name)}: dark ${(100 * r.darkShare.mean).toFixed(1)}%, held ${(100 * r.heldShare.mean).toFixed(1)}%`, color: COLORS[name] }; }) }));
+      legend: sets.map((name) => { const r = run(name); return { label: `${labelOf(name)}: dark ${(100 * r.figures.darkShare.mean).toFixed(1)}%, held ${(100 * r.figures.heldShare.mean).toFixed(1)}%`, color: COLORS[name] }; }) }));
   }
 
   // When the first pass-out came.
@@ -616,7 +616,7 @@ function renderCharts(sets) {
     let highest = 1;
     sets.forEach((name, i) => {
       const histogram = run(name).firstPassOutHistogram;
-      const total = Math.max(histogram.sessions.reduce((a, b) => a + b, 0) + run(name).noPassOutSessions, 1);
+      const total = Math.max(histogram.sessions.reduce((a, b) => a + b, 0) + run(name).figures.firstPassOutHours.sessionsWithout, 1);
       const binHours = histogram.binMinutes / 60, barHours = binHours / sets.length;
       histogram.sessions.forEach((count, bin) => {
         const share = 100 * count / total;
@@ -628,7 +628,7 @@ function renderCharts(sets) {
     charts.push(Charts.chart({ id: 'first-pass-out', title: 'When the first pass-out came',
       note: 'the share of sessions in each stretch of play',
       x: hourAxis, y: { min: 0, max: y.max, title: 'sessions', format: (t) => `${t}%` }, bars,
-      legend: sets.map((name) => ({ label: `${labelOf(name)}: none in ${(100 * run(name).noPassOutSessions / Math.max(state.sets[name].result.preview.sessions, 1)).toFixed(1)}%`, color: COLORS[name] })) }));
+      legend: sets.map((name) => ({ label: `${labelOf(name)}: none in ${(100 * run(name).figures.firstPassOutHours.sessionsWithout / Math.max(state.sets[name].result.preview.options.sessions, 1)).toFixed(1)}%`, color: COLORS[name] })) }));
   }
   $('charts').innerHTML = charts.join('');
 }

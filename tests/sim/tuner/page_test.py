@@ -66,8 +66,8 @@ def comparable(preview):
     preview = json.loads(json.dumps(preview))
     preview.pop("speed", None)
     for run in preview["runs"]:
-        run.pop("iniFile", None)
-        run.pop("iniFound", None)
+        run.pop("settingsFile", None)
+        run.pop("settingsFound", None)
     return preview
 
 
@@ -148,7 +148,7 @@ class PageTest(unittest.TestCase):
     def test_shipped_files_give_the_linux_tools_figures(self):
         # The shipped default first, as the page starts; then each preset as the player picks it.
         preview = self.assert_figures_are_the_tools(os.path.join(DIST, "Torporline.ini"))
-        tired = preview["runs"][0]["reached"]["tired"]["playHours"]["p50"]
+        tired = preview["runs"][0]["figures"]["reached"]["tired"]["playHours"]["p50"]
         shown = self.js("return document.querySelector('td[data-set=A][data-level=tired] .moment').textContent")
         self.assertTrue(shown.startswith(f"after {round(tired * 60)} minutes of play, "), shown)
         for index, name in [(1, "presets/Gentle.ini"), (2, "presets/Hardcore.ini")]:
@@ -163,7 +163,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.js("return document.getElementById('input-MINUTES_UNTIL_VERY_TIRED').value"), "60")
         _, after, file, _ = self.wait_for_figures()
         self.assertEqual(after["runs"][0]["settings"]["MINUTES_UNTIL_VERY_TIRED"], 60)
-        self.assertNotEqual(after["runs"][0]["reached"], before["runs"][0]["reached"])
+        self.assertNotEqual(after["runs"][0]["figures"]["reached"], before["runs"][0]["figures"]["reached"])
         self.assert_figures_are_the_tools(self.write("moved.ini", file.encode("ascii")))
 
     def test_a_broken_file_shows_the_checks_findings_beside_its_fields(self):
@@ -291,7 +291,7 @@ class PageTest(unittest.TestCase):
         # Each curve's points, from the figures, against the chart's own frame.
         curves = {
             "blinks": ("A:blinks", lambda run: [(i + 0.5, s["mean"])
-                                                for i, s in enumerate(run["heavyBlinksPerHour"]["byHour"])]),
+                                                for i, s in enumerate(run["heavyBlinksByHour"])]),
             "cores": ("A:core2", lambda run: [((m["minute"] + 0.5) / 60, m["coreSum"][2] / m["steps"])
                                               for m in run["byMinuteOfPlay"] if m["steps"] > 0][::40]),
         }

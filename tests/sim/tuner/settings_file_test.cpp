@@ -156,7 +156,7 @@ TEST_F(TunerSettingsFile, ThePagesValuesAreRefusedWhenTheyAreNotWholeThirtyTwoBi
     EXPECT_EQ(answer["settings"]["CHANCE_TO_BLINK"], 50);
     EXPECT_EQ(answer["settings"]["ENABLE_PASS_OUT"], false);
     EXPECT_EQ(answer["settings"]["MINUTES_UNTIL_TIRED"], 36);  // a key not given keeps its default
-    EXPECT_EQ(answer["preview"]["sessions"], 2);
+    EXPECT_EQ(answer["preview"]["options"]["sessions"], 2);
     EXPECT_EQ(answer["preview"]["runs"][0]["settings"]["CHANCE_TO_BLINK"], 50);
 }
 
@@ -168,7 +168,7 @@ TEST_F(TunerSettingsFile, MoreSessionsOfTheSameValuesAddUpToOneRunOfThemAll) {
         EXPECT_FALSE(answer.contains("error")) << answer.dump();
         nlohmann::json figures = answer["preview"];
         figures.erase("speed");
-        figures["runs"][0].erase("iniFile");  // each set has a file of its own
+        figures["runs"][0].erase("settingsFile");  // each set has a file of its own
         return figures;
     };
     const char* gentler = R"({"MINUTES_UNTIL_TIRED": 30, "CHANCE_TO_BLINK": 60})";
@@ -176,14 +176,14 @@ TEST_F(TunerSettingsFile, MoreSessionsOfTheSameValuesAddUpToOneRunOfThemAll) {
     preview("A", gentler, 2);
     preview("A", gentler, 5);
     EXPECT_EQ(preview("A", gentler, 9), whole);
-    EXPECT_EQ(whole["sessions"], 9);
+    EXPECT_EQ(whole["options"]["sessions"], 9);
     // Other values start again from the first session, and so does the other set.
     const nlohmann::json other = preview("A", R"({"MINUTES_UNTIL_TIRED": 31})", 9);
     EXPECT_EQ(other["runs"][0]["settings"]["MINUTES_UNTIL_TIRED"], 31);
     EXPECT_EQ(preview("B", gentler, 9), whole);
-    EXPECT_NE(other["runs"][0]["reached"], whole["runs"][0]["reached"]);
+    EXPECT_NE(other["runs"][0]["figures"]["reached"], whole["runs"][0]["figures"]["reached"]);
     // Fewer sessions than played: a run of that many.
-    EXPECT_EQ(preview("A", gentler, 3)["sessions"], 3);
+    EXPECT_EQ(preview("A", gentler, 3)["options"]["sessions"], 3);
     EXPECT_TRUE(nlohmann::json::parse(sim::evaluationJson(folderName, "C", gentler, {1, 1, 1})).contains("error"));
 }
 

@@ -1,11 +1,17 @@
 // Worker processes for the preview on POSIX: forked copies of this process,
 // each of which plays a contiguous share of the sessions and writes its
 // totals through a pipe, fixed-size records in a few arrays, each array after
-// its length. Every worker started is waited for, also after a failure.
-#include "engine/preview_workers.h"
+// its length. A worker lives no longer than its parent: the kernel stops it
+// when the parent dies (Linux), and it looks for its parent between sessions
+// (every POSIX system), so a preview that is killed leaves nothing playing.
+#include "cli/preview_workers.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -16,7 +22,6 @@
 namespace sim {
 namespace {
 
-// The workers' message.
 template <typename Record>
 void putRecords(std::string& out, const Record* records, std::size_t count) {
     static_assert(std::is_trivially_copyable_v<Record>);
@@ -125,6 +130,26 @@ bool readAll(int fd, std::string& bytes) {
     }
 }
 
+// The worker's life: its share of the sessions, one at a time while its
+// parent is there, then its totals into the pipe.
+[[noreturn]] void work(const PreviewOptions& options, const SettingsRecord& settings, int first, int end,
+                       pid_t parent, int fd) {
+#ifdef __linux__
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+    PreviewTotals part;
+    prepareTotals(part, options.hours);
+    for (int session = first; session < end; ++session) {
+        // A parent gone before the death signal was asked for, or on a
+        // system without one: this process now belongs to another.
+        if (::getppid() != parent)
+            ::_exit(1);
+        playSessions(options, settings, session, session + 1, part);
+    }
+    // No exit handlers in a copy of the parent: they are the parent's to run.
+    ::_exit(writeAll(fd, serialize(part)) ? 0 : 1);
+}
+
 struct Worker {
     pid_t pid = -1;
     int fd = -1;
@@ -132,12 +157,13 @@ struct Worker {
 
 }  // namespace
 
-bool playInWorkers(const PreviewOptions& options, const std::string& iniFile, const SettingsRecord& settings,
-                   int jobs, PreviewTotals& totals, std::string& failure) {
+bool playInWorkers(const PreviewOptions& options, const SettingsRecord& settings, int jobs, PreviewTotals& totals,
+                   std::string& failure) {
     // Nothing buffered may be written twice, once by each process.
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
+    const pid_t parent = ::getpid();
     std::vector<Worker> workers;
     for (int job = 0; job < jobs && failure.empty(); ++job) {
         const int first = static_cast<int>(std::int64_t{options.sessions} * job / jobs);
@@ -158,15 +184,11 @@ bool playInWorkers(const PreviewOptions& options, const std::string& iniFile, co
             ::close(fds[0]);
             for (const Worker& earlier : workers)
                 ::close(earlier.fd);
-            PreviewTotals part;
-            playSessions(options, iniFile, settings, first, end, part);
-            // No exit handlers in a copy of the parent: they are the parent's to run.
-            ::_exit(writeAll(fds[1], serialize(part)) ? 0 : 1);
+            work(options, settings, first, end, parent, fds[1]);
         }
         ::close(fds[1]);
         workers.push_back({pid, fds[0]});
     }
-    prepareTotals(totals, options);
     for (std::size_t job = 0; job < workers.size(); ++job) {
         std::string message;
         const bool read = readAll(workers[job].fd, message);

@@ -1,0 +1,166 @@
+// Adding a session's minute steps to the preview's records as the session
+// reports them. The levels, the drain amounts and the gates are judged by the
+// plug-in's own rules (tiredness/rules.h), so the figures follow the plug-in
+// wherever its rules go.
+#include "engine/preview_figures.h"
+
+#include <algorithm>
+
+#include "host/host.h"
+#include "tiredness/rules.h"
+
+namespace sim {
+namespace {
+
+constexpr std::int64_t DAY_SECONDS = 24 * 3600;
+
+bool anyBusy(const StepRecord& step) {
+    return std::any_of(std::begin(step.busy), std::end(step.busy), [](bool busy) { return busy; });
+}
+
+// The level figures' own reading of a count: the thresholds as they stand,
+// each on its own (tired counts from MINUTES_UNTIL_TIRED even where the drain
+// gives the very-tired amounts there), and pass-outs only where the gate
+// would try one.
+bool atLevel(const SettingsRecord& settings, TiredLevel level, std::int32_t count) {
+    switch (level) {
+    case TIRED:
+        return count >= settings.MINUTES_UNTIL_TIRED;
+    case VERY_TIRED:
+        return count >= settings.MINUTES_UNTIL_VERY_TIRED;
+    case MAY_PASS_OUT:
+        return settings.ENABLE_PASS_OUT && count > settings.MINUTES_UNTIL_PASS_OUT;
+    case TIRED_LEVEL_COUNT:
+        break;
+    }
+    return false;
+}
+
+// The drain level's index in SessionFigures' per-level figures; -1: no drain.
+int drainIndex(const SettingsRecord& settings, std::int32_t count) {
+    switch (drainLevelAt(settings, count)) {
+    case DrainLevel::TIRED:
+        return 0;
+    case DrainLevel::VERY_TIRED:
+        return 1;
+    case DrainLevel::NONE:
+        break;
+    }
+    return -1;
+}
+
+}  // namespace
+
+void prepareTotals(PreviewTotals& totals, int hours) {
+    totals.minutes.assign(static_cast<std::size_t>(hours) * 60, MinuteBin{});
+    totals.blinksInHour.assign(static_cast<std::size_t>(hours), {});
+}
+
+void addLaterSessions(PreviewTotals& into, PreviewTotals&& part) {
+    into.clockScale = part.clockScale;
+    into.sessions.insert(into.sessions.end(), part.sessions.begin(), part.sessions.end());
+    for (std::size_t minute = 0; minute < into.minutes.size() && minute < part.minutes.size(); ++minute) {
+        MinuteBin& bin = into.minutes[minute];
+        const MinuteBin& other = part.minutes[minute];
+        bin.steps += other.steps;
+        bin.heavyBlinks += other.heavyBlinks;
+        bin.passOuts += other.passOuts;
+        for (int core = 0; core < 3; ++core)
+            bin.coreSum[core] += other.coreSum[core];
+    }
+    for (std::size_t hour = 0; hour < into.blinksInHour.size() && hour < part.blinksInHour.size(); ++hour)
+        for (std::size_t blinks = 0; blinks < into.blinksInHour[hour].size(); ++blinks)
+            into.blinksInHour[hour][blinks] += part.blinksInHour[hour][blinks];
+    for (const auto& [count, counts] : part.byCount) {
+        ChanceCounts& sum = into.byCount[count];
+        sum.blinkTries += counts.blinkTries;
+        sum.blinks += counts.blinks;
+        sum.passOutTries += counts.passOutTries;
+        sum.passOuts += counts.passOuts;
+    }
+    for (std::vector<CountPoint>& sample : part.sampleCounts)
+        if (into.sampleCounts.size() < SAMPLE_SESSIONS)
+            into.sampleCounts.push_back(std::move(sample));
+}
+
+SessionAdder::SessionAdder(PreviewTotals& totals_, const SettingsRecord& settings_)
+    : totals(totals_), settings(settings_), blinksThisHour(totals_.blinksInHour.size(), 0) {}
+
+void SessionAdder::start(int session, std::int32_t startCount) {
+    figures = SessionFigures{};
+    figures.firstPassOutMs = -1;
+    previousEndMs = 0;
+    passOutSeconds = 0;
+    std::fill(blinksThisHour.begin(), blinksThisHour.end(), 0);
+    sampled = session < SAMPLE_SESSIONS;
+    if (sampled)
+        totals.sampleCounts.push_back({{0, startCount}});
+}
+
+void SessionAdder::step(const StepRecord& step) {
+    totals.clockScale = world.clockScale;
+    const std::int64_t startMs = std::max<std::int64_t>(step.gameMs - step.heldMs, 0);
+    const std::int64_t inGameSeconds = startMs * world.clockScale / 1000 + passOutSeconds;
+    for (int level = 0; level < TIRED_LEVEL_COUNT; ++level)
+        if (figures.reached[level].step == 0 && atLevel(settings, static_cast<TiredLevel>(level), step.awakeBefore))
+            figures.reached[level] = {step.step, startMs, inGameSeconds};
+
+    const int drainAt = drainIndex(settings, step.awakeBefore);
+    if (drainAt >= 0) {
+        figures.levelMs[drainAt] += step.gameMs - previousEndMs;
+        figures.levelDrains[drainAt] += step.drained;
+    }
+    ++figures.steps;
+    figures.heavyBlinks += step.heavyBlink;
+    figures.passOuts += step.passOut;
+    figures.heldMs += step.heldMs;
+    figures.darkMs += step.darkMs;
+    if (step.passOut) {
+        if (figures.firstPassOutMs < 0)
+            figures.firstPassOutMs = startMs;
+        passOutSeconds += ((step.clockAfter - step.clockBefore) % DAY_SECONDS + DAY_SECONDS) % DAY_SECONDS;
+    }
+
+    // A session runs a little past its hours (to the first frame after them):
+    // its last steps count in the last minute.
+    const std::size_t minute = std::min(static_cast<std::size_t>(startMs / MINUTE_MS), totals.minutes.size() - 1);
+    MinuteBin& bin = totals.minutes[minute];
+    ++bin.steps;
+    bin.heavyBlinks += step.heavyBlink;
+    bin.passOuts += step.passOut;
+    for (int core = 0; core < 3; ++core)
+        bin.coreSum[core] += step.cores[core];
+    blinksThisHour[minute / 60] += step.heavyBlink;
+
+    // What the two gates tried, for the chances by count: the player free, and
+    // for a blink no pass-out before it in the same step.
+    if (!anyBusy(step)) {
+        const bool passOutTried = atLevel(settings, MAY_PASS_OUT, step.awakeBefore);
+        const bool blinkTried =
+            settings.ENABLE_HEAVY_BLINK && !step.passOut && step.awakeBefore >= settings.MINUTES_UNTIL_VERY_TIRED;
+        if (passOutTried || blinkTried) {
+            ChanceCounts& counts = totals.byCount[step.awakeBefore];
+            counts.passOutTries += passOutTried;
+            counts.passOuts += step.passOut;
+            counts.blinkTries += blinkTried;
+            counts.blinks += step.heavyBlink;
+        }
+    }
+    if (sampled)
+        totals.sampleCounts.back().push_back({step.gameMs, step.awakeAfter});
+    previousEndMs = step.gameMs;
+}
+
+void SessionAdder::finish(const SessionResult& result) {
+    figures.playMs = result.endMs;
+    // The frames after the last step, up to the end of the session, at the count it left.
+    const int endLevel = drainIndex(settings, result.endCount);
+    if (endLevel >= 0)
+        figures.levelMs[endLevel] += result.endMs - previousEndMs;
+    figures.gameErrors = static_cast<std::int32_t>(std::min<std::size_t>(result.summary.errors, INT32_MAX));
+    totals.sessions.push_back(figures);
+    for (std::size_t hour = 0; hour < blinksThisHour.size(); ++hour)
+        ++totals.blinksInHour[hour][static_cast<std::size_t>(std::min(blinksThisHour[hour], MOST_BLINKS_IN_AN_HOUR))];
+}
+
+}  // namespace sim
