@@ -7,13 +7,13 @@
 // Exit status: 0 success, 1 the session showed faulty game calls, 2 bad usage.
 #include <CLI/CLI.hpp>
 
-#include <charconv>
 #include <cstring>
 #include <iostream>
 #include <string>
 
 #include "engine/check.h"
 #include "cli/game_folder.h"
+#include "cli/option_numbers.h"
 #include "host/platform.h"
 #include "cli/play_command.h"
 #include "cli/preview_command.h"
@@ -21,15 +21,9 @@
 
 namespace {
 
-constexpr int USAGE_ERROR = 2;
+using sim::parseWhole;
 
-// A whole text as a number, or nothing: "5x", "" and "0xZZ" are not numbers.
-template <typename Number>
-bool parseWhole(const std::string& text, Number& value, int base = 10) {
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value, base);
-    return error == std::errc() && stop == end && !text.empty();
-}
+constexpr int USAGE_ERROR = 2;
 
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
