@@ -1,23 +1,59 @@
 #!/usr/bin/env bash
 # Makes the preview's example outputs and pictures in this folder anew, and
-# the copy of the first in README.md, as README.md shows them: the defaults
-# (no Torporline.ini), then the defaults against gentle.ini.
+# every copy of the tool's figures in the READMEs: the preview of the
+# defaults (no Torporline.ini) and of the defaults against the Gentle preset,
+# the first in README.md; and the short preview the double-click shows, of
+# the default Torporline.ini and of each preset, in README.txt (and the
+# default's in README.md). release_settings_test.sh holds README.txt to it.
 #   docs/regenerate.sh [TORPORLINE_SIM]   (default: build/linux/torporline-sim)
 set -euo pipefail
 docs=$(cd "$(dirname "$0")" && pwd)
-tool=$(realpath "${1:-$docs/../build/linux/torporline-sim}")
+root=$(dirname "$docs")
+tool=$(realpath "${1:-$root/build/linux/torporline-sim}")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-cp "$docs/gentle.ini" "$scratch/"
+cp "$root/dist/presets/Gentle.ini" "$scratch/"
 cd "$scratch"
 "$tool" preview --sessions 10000 --hours 8 --svg preview.svg > preview-output.txt
-"$tool" preview --sessions 10000 --hours 8 --compare gentle.ini --svg preview-compare.svg > preview-compare-output.txt
+"$tool" preview --sessions 10000 --hours 8 --compare Gentle.ini --svg preview-compare.svg > preview-compare-output.txt
 cp preview-output.txt preview.svg preview-compare-output.txt preview-compare.svg "$docs/"
-python3 - "$docs/../README.md" preview-output.txt <<'PY'
-import sys
-readme, output = sys.argv[1], open(sys.argv[2]).read()
-text = open(readme).read()
-start = text.index("```\n", text.index("A real output, the defaults")) + 4
-end = text.index("```\n", start)
-open(readme, "w").write(text[:start] + output + text[end:])
+
+# The double-click's short preview of each release file, played where it is the Torporline.ini.
+for file in Torporline.ini presets/Gentle.ini presets/Hardcore.ini; do
+  mkdir -p folder && cp "$root/dist/$file" folder/Torporline.ini
+  (cd folder && "$tool" </dev/null || true) | sed -n '/^What these settings come to/,/^  first pass-out /p' \
+    > "brief-$(basename "$file")"
+done
+
+python3 - "$root" <<'PY'
+import re, sys
+root = sys.argv[1]
+def replace_block(text, start_marker, block):
+    start = text.index("```\n", text.index(start_marker)) + 4
+    end = text.index("```\n", start)
+    return text[:start] + block + text[end:]
+
+readme = open(f"{root}/README.md").read()
+readme = replace_block(readme, "A real output, the defaults", open("preview-output.txt").read())
+readme = replace_block(readme, "short preview of those settings", open("brief-Torporline.ini").read())
+open(f"{root}/README.md", "w").write(readme)
+
+# README.txt: its three blocks of figures, in the order of the files above.
+lines = open(f"{root}/dist/README.txt").read().split("\n")
+figures = re.compile(r"^  (tired|very tired|first pass-out) ")
+blocks = [[line for line in open(f"brief-{name}").read().split("\n") if figures.match(line)]
+          for name in ("Torporline.ini", "Gentle.ini", "Hardcore.ini")]
+out, i, block = [], 0, 0
+while i < len(lines):
+    if figures.match(lines[i]) and block < len(blocks):
+        while i < len(lines) and figures.match(lines[i]):
+            i += 1
+        out.extend(blocks[block])
+        block += 1
+        continue
+    out.append(lines[i])
+    i += 1
+if block != len(blocks):
+    sys.exit(f"README.txt holds {block} blocks of figures, not {len(blocks)}")
+open(f"{root}/dist/README.txt", "w").write("\n".join(out))
 PY
