@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "game/name_hashes.h"
 #include "game/world.h"
 
 namespace sim {
@@ -26,7 +27,7 @@ std::uint64_t randomDraw(World& world, Args args) {
     std::int32_t draw;
     if (!world.scriptedDraws.empty()) {
         draw = world.scriptedDraws.front();
-        world.scriptedDraws.pop_front();
+        world.scriptedDraws.erase(world.scriptedDraws.begin());
     } else {
         const std::int64_t lower = asInt(args[0]);
         const std::int64_t upper = asInt(args[1]);
@@ -115,7 +116,7 @@ constexpr GameFunction GAME_FUNCTIONS[] = {
     {0x096275889B8E0EE0, "playerPed", 0, -1, TextKind::None,
      [](World& w, Args) { return fromInt(w.playerHandle); }},
     {0xFD340785ADF8CFB7, "hashOfName", 1, 0, TextKind::Name,
-     [](World& w, Args a) -> std::uint64_t { return w.hashOfNameAt(textAt(a[0])); }},
+     [](World&, Args a) -> std::uint64_t { return hashOfNameAt(textAt(a[0])); }},
     {0xD53343AA4FB7DD28, "randomIntInRange", 2, -1, TextKind::None, randomDraw},
     {0x40C719A5E410B9E4, "fadeOutScreen", 1, -1, TextKind::None, fadeOut},
     {0x6A053CF596F67DF7, "fadeInScreen", 1, -1, TextKind::None, fadeIn},

@@ -5,8 +5,9 @@
 // trace instead of crashing.
 #include "game/world.h"
 
-#include <cstdio>
 #include <cstring>
+
+#include "game/name_hashes.h"
 
 namespace sim {
 namespace {
@@ -33,10 +34,11 @@ std::string argumentText(const GameFunction& function, const std::uint64_t* args
 }  // namespace
 
 void copyText(char* to, std::size_t size, const char* from) {
-    std::size_t i = 0;
-    for (; from != nullptr && from[i] != '\0' && i + 1 < size; ++i)
-        to[i] = from[i];
-    to[i] = '\0';
+    // memchr reads no further than the terminator it finds.
+    const void* end = std::memchr(from, '\0', size - 1);
+    const std::size_t length = end == nullptr ? size - 1 : static_cast<std::size_t>(static_cast<const char*>(end) - from);
+    std::memcpy(to, from, length);
+    to[length] = '\0';
 }
 
 const char* busyTestName(BusyTest test) {
@@ -77,12 +79,7 @@ void World::recordCall(const GameFunction& function, std::uint64_t result) {
                      result, std::move(text), nowMs});
 }
 
-std::int64_t World::waitEnd(std::uint32_t ms) {
-    if (recordCalls)
-        trace.push_back({TraceKind::Wait, 0, {}, ms, {}, nowMs});
-    const std::int64_t frames = ms == 0 ? 1 : (std::int64_t{ms} + frameMs - 1) / frameMs;
-    return nowMs + frames * frameMs;
-}
+void World::recordWait(std::uint32_t ms) { trace.push_back({TraceKind::Wait, 0, {}, ms, {}, nowMs}); }
 
 void World::recordRegister(void* module, void (*script)()) {
     registeredModule = module;
@@ -111,43 +108,6 @@ std::int64_t World::clockSecondsOfDay() const {
 void World::setClock(std::int32_t hours, std::int32_t minutes, std::int32_t seconds) {
     clockBaseSeconds = std::int64_t{hours} * 3600 + std::int64_t{minutes} * 60 + seconds;
     clockBaseMs = nowMs;
-}
-
-std::uint32_t World::hashOfNameAt(const char* name) {
-    // Fibonacci hashing spreads the literals, which lie close together, over
-    // the table; a few neighbouring slots take the odd collision.
-    constexpr std::size_t WAYS = 4;
-    const std::uint64_t mixed = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(name)) * 0x9E3779B97F4A7C15u;
-    const std::size_t first = static_cast<std::size_t>(mixed >> 58);
-    for (std::size_t way = 0; way < WAYS; ++way) {
-        const NameHashEntry& entry = nameHashes[(first + way) % std::size(nameHashes)];
-        if (entry.address == name && entry.fixed)
-            return entry.hash;
-    }
-    const std::size_t length = std::strlen(name);
-    NameHashEntry* vacant = nullptr;
-    for (std::size_t way = 0; way < WAYS; ++way) {
-        NameHashEntry& entry = nameHashes[(first + way) % std::size(nameHashes)];
-        if (entry.address == name && entry.length == length && std::memcmp(entry.text, name, length) == 0)
-            return entry.hash;
-        if (vacant == nullptr && (entry.address == nullptr || entry.address == name))
-            vacant = &entry;
-    }
-    const std::uint32_t hash = nameHash(name);
-    NameHashEntry& entry = vacant != nullptr ? *vacant : nameHashes[first];
-    if (length < sizeof entry.text) {
-        entry.address = name;
-        entry.fixed = textIsFixed != nullptr && textIsFixed(name, length);
-        entry.length = length;
-        entry.hash = hash;
-        std::memcpy(entry.text, name, length);
-    }
-    return hash;
-}
-
-void World::forgetNameHashes() {
-    for (NameHashEntry& entry : nameHashes)
-        entry = {};
 }
 
 void World::error(std::uint64_t hash, std::string message) {

@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -24,7 +23,7 @@ enum BusyTest { GLOBAL_BUSY_A, GLOBAL_BUSY_B, MISSION_FAIL_EFFECT, PED_BUSY_A, P
                 IN_MELEE, BUSY_TEST_COUNT };
 const char* busyTestName(BusyTest test);  // "combat", "bathing", ... as the sim tool spells them
 
-// As much of the text as fits, always terminated; no text (nullptr) gives "".
+// As much of the text as fits in size bytes (1 or more), always terminated.
 void copyText(char* to, std::size_t size, const char* from);
 
 // What the game did that a player sees, since whoever reads it last cleared
@@ -68,9 +67,10 @@ struct World {
     std::vector<std::string> scenariosInUse;
     std::int32_t scenarioState = -1;
 
-    // Random draws: scripted ones first, then uniform from lower to upper, both included.
+    // Random draws: scripted ones first (a few, taken from the front), then
+    // uniform from lower to upper, both included.
     DrawStream random{20261218};
-    std::deque<std::int32_t> scriptedDraws;
+    std::vector<std::int32_t> scriptedDraws;
 
     // What happened: every call in the trace while recordCalls is on (off
     // for long sessions), errors always, and what the player saw.
@@ -82,24 +82,6 @@ struct World {
     // Timer A was read at a minute or more and has not been restarted since:
     // the plug-in is inside a minute step, and any wait is an effect's.
     bool minuteStepOpen = false;
-
-    // Name hashes the game has computed, by the text's address: the plug-in
-    // hashes the same ten literals every frame. Where the text lies in memory
-    // that nothing can write (a module's read-only data, as the host's
-    // textIsFixed says when the entry is made), the address alone proves the
-    // text, until the module is unregistered; elsewhere an entry counts only
-    // while the text at that address is still the one hashed.
-    struct NameHashEntry {
-        const char* address;
-        bool fixed;
-        std::size_t length;
-        std::uint32_t hash;
-        char text[64];
-    };
-    NameHashEntry nameHashes[64] = {};
-    bool (*textIsFixed)(const char* text, std::size_t length) = nullptr;
-    std::uint32_t hashOfNameAt(const char* name);
-    void forgetNameHashes();
 
     // The loader's side.
     void* registeredModule = nullptr;
@@ -135,7 +117,12 @@ struct World {
     }
 
     // Records a wait and gives the game time at which it ends.
-    std::int64_t waitEnd(std::uint32_t ms);
+    std::int64_t waitEnd(std::uint32_t ms) {
+        if (recordCalls) [[unlikely]]
+            recordWait(ms);
+        const std::int64_t frames = ms == 0 ? 1 : (std::int64_t{ms} + frameMs - 1) / frameMs;
+        return nowMs + frames * frameMs;
+    }
     void recordRegister(void* module, void (*script)());
     void recordUnregister(void* module);
 
@@ -164,6 +151,7 @@ struct World {
     // record: answered as on the short way, then recorded.
     [[gnu::cold, gnu::noinline]] std::uint64_t* callWithTrace(const GameFunction* function);
     void recordCall(const GameFunction& function, std::uint64_t result);
+    void recordWait(std::uint32_t ms);
 };
 
 }  // namespace sim

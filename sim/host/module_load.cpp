@@ -6,6 +6,7 @@
 
 #include "runtime/loader.h"
 #include "settings/settings.h"
+#include "game/name_hashes.h"
 #include "host/host.h"
 #include "host/platform.h"
 #include "tiredness/wake_state.h"
@@ -39,7 +40,7 @@ void loadSettingsNamed(const std::string& settingsFile) {
 
 void loadModule(const std::string& settingsFile) {
     WakeState = {};
-    world.textIsFixed = textIsFixed;
+    nameHashes.textIsFixed = textIsFixed;
     loadSettingsNamed(settingsFile);
     DllMain(MODULE_HANDLE, DLL_PROCESS_ATTACH, nullptr);
 }

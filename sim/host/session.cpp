@@ -60,8 +60,10 @@ void readSeenEffects(StepRecord& record) {
         record.clockBefore = seen.clockBefore;
         record.clockAfter = seen.clockAfter;
     }
-    copyText(record.voiceLine, sizeof record.voiceLine, seen.speechLine);
-    copyText(record.voice, sizeof record.voice, seen.speechVoice);
+    if (seen.speechLine[0] != '\0' || seen.speechVoice[0] != '\0') {  // the record starts with neither
+        copyText(record.voiceLine, sizeof record.voiceLine, seen.speechLine);
+        copyText(record.voice, sizeof record.voice, seen.speechVoice);
+    }
     if (seen.firstFadeOutAtMs >= 0 && seen.darkUntilMs > seen.firstFadeOutAtMs)
         record.darkMs = seen.darkUntilMs - seen.firstFadeOutAtMs;
 }

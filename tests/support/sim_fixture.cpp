@@ -1,5 +1,6 @@
 #include "support/sim_fixture.h"
 
+#include "game/name_hashes.h"
 #include "host/deferred_saves.h"
 #include "persistence/file_faults.h"
 #include "persistence/state_file.h"
@@ -19,6 +20,7 @@ void SimTest::SetUp() {
     std::filesystem::create_directories(directory);
     std::filesystem::current_path(directory);
     world = sim::World{};
+    sim::nameHashes = {};  // a test may have given it a proof of its own
     sim::host = sim::HostRecord{};
     WakeState = {};
     FileFaults = {};

@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 
+#include "game/name_hashes.h"
 #include "runtime/game.h"
 #include "runtime/loader.h"
 #include "support/sim_fixture.h"
@@ -92,8 +93,8 @@ TEST_F(SimulatedWorld, NameHashesKeptByAddressFollowTheTextUnlessItIsFixed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        world = sim::World{};
-        world.textIsFixed = c.textIsFixed;
+        sim::nameHashes = {};
+        sim::nameHashes.textIsFixed = c.textIsFixed;
         proofsAsked = 0;
         char text[] = "WORLD_PLAYER_SLEEP_BEDROLL";
         const auto hashOf = [&] {

@@ -1,0 +1,41 @@
+// The name-hash cache's long way: a text hashed and kept, or found again by
+// comparing it with the one kept at its address.
+#include "game/name_hashes.h"
+
+#include <cstring>
+
+#include "game/game_functions.h"
+
+namespace sim {
+
+NameHashRecord nameHashes;
+
+std::uint32_t hashAndKeepNameAt(const char* name) {
+    const std::size_t first = firstNameHashSlot(name);
+    const std::size_t length = std::strlen(name);
+    NameHashEntry* vacant = nullptr;
+    for (std::size_t way = 0; way < NAME_HASH_WAYS; ++way) {
+        NameHashEntry& entry = nameHashEntryAt(first, way);
+        if (entry.address == name && entry.length == length && std::memcmp(entry.text, name, length) == 0)
+            return entry.hash;
+        if (vacant == nullptr && (entry.address == nullptr || entry.address == name))
+            vacant = &entry;
+    }
+    const std::uint32_t hash = nameHash(name);
+    NameHashEntry& entry = vacant != nullptr ? *vacant : nameHashEntryAt(first, 0);
+    if (length < sizeof entry.text) {
+        entry.address = name;
+        entry.fixed = nameHashes.textIsFixed != nullptr && nameHashes.textIsFixed(name, length);
+        entry.length = length;
+        entry.hash = hash;
+        std::memcpy(entry.text, name, length);
+    }
+    return hash;
+}
+
+void forgetNameHashes() {
+    for (NameHashEntry& entry : nameHashes.entries)
+        entry = {};
+}
+
+}  // namespace sim
