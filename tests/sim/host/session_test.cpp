@@ -198,6 +198,44 @@ TEST_F(Session, JumpingOverIdleFramesGivesWhatFrameByFramePlayGives) {
     EXPECT_GT(blinks, 0);
     EXPECT_GT(passOuts, 0);
     EXPECT_EQ(asleep, 16);
+
+    // Sessions that end by game time, as the preview's do: the jump must stop
+    // short of the frame whose yield ends the session, also where the length
+    // is a whole number of frames and that frame falls exactly on the end.
+    constexpr std::int64_t HOUR_MS = 3600000;
+    struct Case {
+        std::int64_t frameMs;
+        std::int64_t stopAtMs;  // whole frames when frameMs divides it
+        std::int32_t startCount;
+    };
+    const Case cases[] = {
+        {33, 11 * HOUR_MS, 0},    // 1,200,000 frames
+        {16, 1 * HOUR_MS, 90},    // 225,000 frames, pass-outs within minutes
+        {1000, 2 * HOUR_MS, 40},  // 7,200 frames
+        {60000, 1 * HOUR_MS, 0},  // a frame a minute: nothing to jump
+        {33, 1 * HOUR_MS, 40},    // not whole: the last frame runs past the end
+        {7, 1 * HOUR_MS + 5, 0},  // not whole either
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "frames of " << c.frameMs << " ms, ending at " << c.stopAtMs << " ms");
+        sim::SessionOptions options;
+        options.minuteSteps = 1000000;  // the game time ends it first
+        options.stopAtMs = c.stopAtMs;
+        options.frameMs = c.frameMs;
+        options.keepStateFileAway = true;
+        options.startCount = c.startCount;
+        KeptSession played[2];
+        for (const bool jump : {false, true}) {
+            options.jumpIdleFrames = jump;
+            played[jump] = playAndKeep(options);
+        }
+        ASSERT_FALSE(played[0].steps.empty());
+        EXPECT_TRUE(played[0].steps == played[1].steps);
+        EXPECT_EQ(played[1].result.endMs, played[0].result.endMs);
+        EXPECT_EQ(played[1].result.endCount, played[0].result.endCount);
+        // At the first frame yield at or after the end (an effect may hold the script past it).
+        EXPECT_GE(played[0].result.endMs, c.stopAtMs);
+    }
 }
 
 // Saves kept in memory and written out at the end leave the very file that a
