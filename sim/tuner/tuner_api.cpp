@@ -18,6 +18,7 @@
 #include "settings/settings.h"
 #include "tuner/settings_file.h"
 #include "views/preview_json.h"
+#include "views/preview_text.h"
 
 namespace sim {
 namespace {
@@ -48,6 +49,26 @@ SettingsRecord readBack(const std::string& path) {
     const SettingsRecord read = Settings;
     Settings = kept;
     return read;
+}
+
+// The three moments as torporline-sim's short preview words them ("after 37
+// minutes of play, 18.5 in-game hours awake"): its own view's lines, less
+// their labels, so the page says what the tool says.
+nlohmann::json briefJson(const PreviewReport& report) {
+    std::ostringstream printed;
+    printPreviewBrief(printed, report);
+    std::istringstream text(printed.str());
+    nlohmann::json lines = nlohmann::json::array();
+    std::string line;
+    std::getline(text, line);  // the heading
+    while (std::getline(text, line)) {
+        const std::size_t label = line.find_first_not_of(' ');
+        const std::size_t gap = line.find("  ", label == std::string::npos ? 0 : label);
+        const std::size_t words = gap == std::string::npos ? std::string::npos : line.find_first_not_of(' ', gap);
+        if (words != std::string::npos)
+            lines.push_back(line.substr(words));
+    }
+    return lines;
 }
 
 nlohmann::json checkJson(const std::string& folder, const std::string& iniPath) {
@@ -170,6 +191,7 @@ std::string evaluationJson(const std::string& folder, const std::string& set, st
     out["file"] = file;
     out["settings"] = valuesJson(kept.read);
     out["check"] = checkJson(folder, checked);
+    out["brief"] = briefJson(kept.report);  // tired, very tired, first pass-out
     // The preview's own JSON goes in as its view wrote it, not parsed again.
     std::string text = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text.pop_back();

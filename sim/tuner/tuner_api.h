@@ -25,8 +25,9 @@ std::string openedFileJson(const std::string& folder, std::string_view bytes);
 // For values given as {KEY: number or boolean...} (a key not given keeps its
 // default): {"file": the Torporline.ini to save, "settings": the values the
 // plug-in reads back from it, "check": the check's report on it, "preview":
-// the preview's JSON for it}. {"error": ...} when the values are not such an
-// object of 32-bit integers and switches.
+// the preview's JSON for it, "brief": when the player is tired, very tired
+// and first passes out, in torporline-sim's words}. {"error": ...} when the
+// values are not such an object of 32-bit integers and switches.
 //
 // The page keeps two sets, named "A" and "B". A set asked again with the same
 // values and options plays only the sessions it has not played yet and adds

@@ -74,7 +74,7 @@ const state = {
   hours: 8,
   changedAt: {},                   // by set: when the change being computed was made
   pendingSave: false,
-  timings: [],                     // [{ms, sessions}] from a change to its figures drawn
+  timings: [],                     // from a change to its first figures drawn: [{ms, engineMs, sessions, set, brief}]
 };
 window.tunerTimings = state.timings;
 window.tunerState = state;  // read by the browser tests
@@ -140,7 +140,7 @@ worker.onmessage = (event) => {
   if (message.sessions === FIRST_SESSIONS && state.changedAt[message.set] !== undefined) {
     const ms = performance.now() - state.changedAt[message.set];
     delete state.changedAt[message.set];
-    state.timings.push({ ms, engineMs: message.ms, sessions: message.sessions, set: message.set });
+    state.timings.push({ ms, engineMs: message.ms, sessions: message.sessions, set: message.set, brief: answer.brief });
   }
   if (message.set === 'A' && state.pendingSave) save();
   showStatus();
@@ -446,30 +446,16 @@ function shownSets() {
   return ['A', 'B'].filter((name) => run(name));
 }
 
-function momentText(playHours, inGameHours, never, sessions, hours) {
-  if (!playHours || !playHours.sessions) return `not within ${hours} hours of play`;
-  const minutes = Math.round(playHours.p50 * 60);
-  let text = `after ${minutes} ${minutes === 1 ? 'minute' : 'minutes'} of play, ${inGameHours.toFixed(1)} in-game hours awake`;
-  if (never > 0) text += `; never within ${hours} hours in ${(100 * never / Math.max(sessions, 1)).toFixed(1)}% of the sessions`;
-  return text;
-}
-
+// The three moments: the spread from the figures, the words from the engine,
+// as torporline-sim's short preview gives them.
 function moments(setName) {
   const r = run(setName);
-  const preview = state.sets[setName].result.preview;
-  const sessions = preview.options.sessions, hours = preview.options.hours;
-  const out = [];
-  for (const level of ['tired', 'veryTired']) {
-    const reached = r.figures.reached[level];
-    out.push({ level, spread: reached.playHours,
-      text: momentText(reached.playHours, reached.inGameHours.p50, reached.playHours.sessionsWithout, sessions, hours) });
-  }
-  const first = r.figures.firstPassOutHours;
-  const passOutOn = r.settings.ENABLE_PASS_OUT === true || r.settings.ENABLE_PASS_OUT === 1;
-  out.push({ level: 'firstPassOut', spread: first,
-    text: passOutOn ? momentText(first, (first.p50 || 0) * CLOCK_SCALE, first.sessionsWithout, sessions, hours)
-      : 'never: ENABLE_PASS_OUT is 0' });
-  return out;
+  const brief = state.sets[setName].result.brief || [];
+  return [
+    { level: 'tired', spread: r.figures.reached.tired.playHours, text: brief[0] || '' },
+    { level: 'veryTired', spread: r.figures.reached.veryTired.playHours, text: brief[1] || '' },
+    { level: 'firstPassOut', spread: r.figures.firstPassOutHours, text: brief[2] || '' },
+  ];
 }
 
 function spreadText(spread) {

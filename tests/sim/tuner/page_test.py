@@ -7,6 +7,7 @@
 #   page_test.py PAGE TORPORLINE_SIM DIST [unittest arguments]
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -22,6 +23,8 @@ from selenium.webdriver.common.keys import Keys
 
 PAGE, SIM, DIST = sys.argv[1:4]
 del sys.argv[1:4]
+if not os.access(SIM, os.X_OK):
+    sys.exit(f"{SIM} is not there: build the linux preset first (./dev test does), its figures are the page's oracle")
 
 KEYS = ["MINUTES_UNTIL_TIRED", "MINUTES_UNTIL_VERY_TIRED", "MINUTES_UNTIL_PASS_OUT", "CORE_DRAIN_TIMER",
         "TIRED_HEALTH_DRAIN", "TIRED_STAMINA_DRAIN", "TIRED_DEADEYE_DRAIN", "VERY_TIRED_HEALTH_DRAIN",
@@ -147,14 +150,31 @@ class PageTest(unittest.TestCase):
 
     def test_shipped_files_give_the_linux_tools_figures(self):
         # The shipped default first, as the page starts; then each preset as the player picks it.
-        preview = self.assert_figures_are_the_tools(os.path.join(DIST, "Torporline.ini"))
-        tired = preview["runs"][0]["figures"]["reached"]["tired"]["playHours"]["p50"]
-        shown = self.js("return document.querySelector('td[data-set=A][data-level=tired] .moment').textContent")
-        self.assertTrue(shown.startswith(f"after {round(tired * 60)} minutes of play, "), shown)
+        self.assert_figures_are_the_tools(os.path.join(DIST, "Torporline.ini"))
+        self.assert_moments_are_the_tools(0, os.path.join(DIST, "Torporline.ini"))
         for index, name in [(1, "presets/Gentle.ini"), (2, "presets/Hardcore.ini")]:
             with self.subTest(preset=name):
                 self.driver.find_element(By.CSS_SELECTOR, f"#preset option[value='{index}']").click()
                 self.assert_figures_are_the_tools(os.path.join(DIST, name))
+                self.assert_moments_are_the_tools(index, os.path.join(DIST, name))
+
+    def assert_moments_are_the_tools(self, change, ini_path):
+        """The page's first figures after a change say what torporline-sim says of the file in a game folder."""
+        folder = os.path.join(self.folder.name, f"game-{change}")
+        os.mkdir(folder)
+        with open(os.path.join(folder, "Torporline.ini"), "wb") as file:
+            file.write(crlf(ini_path))
+        report = subprocess.run([SIM], cwd=folder, capture_output=True, text=True, timeout=300, stdin=subprocess.DEVNULL)
+        told = [match.group(2) for match in re.finditer(r"^  (tired|very tired|first pass-out) +(.*)$", report.stdout,
+                                                         re.MULTILINE)]
+        self.assertEqual(len(told), 3, report.stdout)
+        self.assertIn("the median of 200 simulated sessions", report.stdout)
+        first = self.wait_until(f"return tunerTimings.length > {change} && tunerTimings[{change}]", "its first figures")
+        self.assertEqual(first["sessions"], 200)
+        self.assertEqual(first["brief"], told)
+        shown = self.js("return [...document.querySelectorAll('td[data-set=A] .moment')].map((e) => e.textContent)")
+        self.assertEqual(len(shown), 3)
+        self.assertTrue(all(text.startswith(("after ", "not within ", "never")) for text in shown), shown)
 
     def test_moving_a_slider_gives_the_linux_tools_figures_for_the_saved_file(self):
         _, before, _, _ = self.wait_for_figures()
