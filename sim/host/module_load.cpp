@@ -38,15 +38,23 @@ void loadSettingsNamed(const std::string& settingsFile) {
     loadSettingsFrom((bareName ? ".\\" + settingsFile : settingsFile).c_str());
 }
 
-void loadModule(const std::string& settingsFile) {
+namespace {
+// As every load begins: the module's state at zero, and its literals, this
+// program's, known to the game as fixed.
+void beginLoad() {
     WakeState = {};
     nameHashes.textIsFixed = textIsFixed;
+}
+}  // namespace
+
+void loadModule(const std::string& settingsFile) {
+    beginLoad();
     loadSettingsNamed(settingsFile);
     DllMain(MODULE_HANDLE, DLL_PROCESS_ATTACH, nullptr);
 }
 
 void loadModuleWith(const SettingsRecord& settings) {
-    WakeState = {};
+    beginLoad();
     Settings = settings;
     DllMain(MODULE_HANDLE, DLL_PROCESS_ATTACH, nullptr);
 }
