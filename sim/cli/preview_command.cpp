@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "cli/help_text.h"
 #include "cli/option_numbers.h"
 #include "cli/preview_workers.h"
 #include "host/input_file.h"
@@ -39,7 +40,7 @@ CLI::Option* numberOption(CLI::App& app, const std::string& name, Read read, con
                 if (!problem.empty())
                     throw CLI::ValidationError(problem);
             },
-            help)
+            optionHelp(help))
         ->type_name(typeName);
 }
 
@@ -98,10 +99,10 @@ CLI::App* addPreviewCommand(CLI::App& app, PreviewCommand& command) {
     command.jobs = availableCores();
     CLI::App* preview = app.add_subcommand(
         "preview",
-        "Play many sessions with the real plug-in and sum up what a Torporline.ini does: when tiredness sets in, "
+        commandHelp("Play many sessions with the real plug-in and sum up what a Torporline.ini does: when tiredness sets in, "
         "blinks and pass-outs, the play time they take and what the drains cost. Torporline.dat is never read "
         "or written. Exit status: 0 done, 1 the simulated game saw a faulty game call, 2 bad usage or a file "
-        "that cannot be read or written.");
+        "that cannot be read or written."));
     preview
         ->add_option_function<std::string>(
             "--ini",
@@ -109,11 +110,11 @@ CLI::App* addPreviewCommand(CLI::App& app, PreviewCommand& command) {
                 command.iniFile = file;
                 command.iniNamed = true;
             },
-            "The settings file (default: Torporline.ini in this folder, as in the game folder; the built-in "
-            "defaults without it)")
+            optionHelp("The settings file (default: Torporline.ini in this folder, as in the game folder; the "
+                       "built-in defaults without it)"))
         ->type_name("FILE");
     preview->add_option("--compare", command.compareFile,
-                        "A second settings file, shown beside the first in every table and plot")
+                        optionHelp("A second settings file, shown beside the first in every table and plot"))
         ->type_name("FILE");
     wholeOption(*preview, "--sessions", options.sessions, 1, MOST_SESSIONS, "Sessions to play (1000)", "N");
     wholeOption(*preview, "--hours", options.hours, 1, MOST_HOURS,
@@ -132,10 +133,12 @@ CLI::App* addPreviewCommand(CLI::App& app, PreviewCommand& command) {
         "From 0 to 1: each minute step, drawn on its own, finds the player in combat with this chance, so "
         "neither a pass-out nor a heavy blink may start in it (the drain goes on) (0)",
         "FRACTION");
-    preview->add_flag("--json", command.json, "Print one JSON document instead of the tables, errors too");
+    preview->add_flag("--json", command.json,
+                      optionHelp("Print one JSON document instead of the tables, errors too"));
     preview->add_option("--svg", command.svgFile,
-                        "Also write a picture (one self-contained SVG): the count in a few sessions, the chance of a "
-                        "blink and of a pass-out per minute step, the cores, and when the first pass-out came")
+                        optionHelp("Also write a picture (one self-contained SVG): the count in a few sessions, the "
+                                   "chance of a blink and of a pass-out per minute step, the cores, and when the "
+                                   "first pass-out came"))
         ->type_name("FILE");
     wholeOption(*preview, "--jobs", command.jobs, 1, 1024,
                 WORKER_PROCESSES ? "Worker processes (default: the cores this process may use)"

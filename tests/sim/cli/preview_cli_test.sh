@@ -30,6 +30,10 @@ expect 2 "fifo.ini is a FIFO" preview --compare fifo.ini
 expect 2 "cannot write no-such-folder/out.svg" preview --sessions 2 --hours 1 --svg no-such-folder/out.svg
 expect 0 "--sleep-every" preview --help
 expect 0 "Exit status: 0 done" preview --help
+# Every line of the help fits a console window, but the one that names the tool's path.
+if grep -v '^Usage: ' <<<"$output" | grep -q '.\{101\}'; then
+  echo "FAILED: preview --help has lines wider than 100 columns"; failures=$((failures + 1))
+fi
 
 # With --json, the errors of a run are a JSON document on standard output.
 expect 2 '"error": "the settings file missing.ini is not there"' preview --json --ini missing.ini
