@@ -1,15 +1,27 @@
 // torporline-sim started with no arguments, as a double-click in Explorer
 // starts it in the game folder: the check of the Torporline.ini and
-// Torporline.dat there, and a short preview of those settings.
+// Torporline.dat there and a short preview of those settings, made to fit a
+// console window of 30 rows and 100 columns, with the verdict last.
 #pragma once
 
 #include <iosfwd>
+#include <string>
+#include <vector>
 
 namespace sim {
 
-// Prints both to `out` and returns the check's exit status (check.h). A
-// settings file that cannot be read gets no preview.
+// Prints the report to `out` and returns the check's exit status
+// (engine/check.h). A settings file that cannot be used gets no preview.
 int runGameFolderReport(std::ostream& out);
+
+// Rows the report may take: a window of 30 rows less the prompt for Enter,
+// the empty line above it and the row the cursor stands on.
+inline constexpr std::size_t REPORT_ROWS = 27;
+
+// Names in `folder` that look like the settings file and are not it, such
+// as Torporline.ini.txt, which an editor may have saved: Torporline*.ini*,
+// letter case aside, in name order.
+std::vector<std::string> settingsLookalikes(const std::string& folder);
 
 // Sessions and hours of the short preview: the figures README.txt quotes.
 inline constexpr int BRIEF_PREVIEW_SESSIONS = 200;

@@ -11,7 +11,7 @@
 #include <iostream>
 #include <string>
 
-#include "engine/check.h"
+#include "cli/check_command.h"
 #include "cli/game_folder.h"
 #include "cli/option_numbers.h"
 #include "host/platform.h"
@@ -96,11 +96,8 @@ int main(int argc, char** argv) {
     sim::PreviewCommand previewCommand;
     CLI::App* preview = sim::addPreviewCommand(app, previewCommand);
 
-    sim::CheckOptions checkOptions;
-    CLI::App* check = app.add_subcommand("check", "Tell what a Torporline.ini and a Torporline.dat will do, and what in them will not work as it seems.");
-    check->add_option("--ini", checkOptions.iniFile, "The settings file (default: ./Torporline.ini)");
-    check->add_option("--dat", checkOptions.stateFile, "The state file (default: ./Torporline.dat)");
-    check->add_flag("--json", checkOptions.json, "One JSON document instead of text");
+    sim::CheckCommand checkCommand;
+    CLI::App* check = sim::addCheckCommand(app, checkCommand);
 
     if (argc > 1 && argv[1][0] != '-') {
         bool known = false;
@@ -124,13 +121,16 @@ int main(int argc, char** argv) {
         if (!handle.empty())
             options.playerHandle = parseHandle(handle);
     } catch (const CLI::ParseError& error) {
+        // A tool that asked the check for JSON reads its usage error as JSON too.
+        if (error.get_exit_code() != 0 && sim::checkWantsJson(argc, argv))
+            return sim::printCheckUsageError(error.what());
         // Help is a success; every other parse error is bad usage, whatever CLI11's own code for it.
         const int status = app.exit(error);
         return status == 0 ? 0 : USAGE_ERROR;
     }
 
     if (check->parsed())
-        return sim::runCheck(checkOptions, std::cout);
+        return sim::runCheckCommand(checkCommand);
     if (preview->parsed())
         return sim::runPreviewCommand(previewCommand);
     return sim::runPlayCommand(options);

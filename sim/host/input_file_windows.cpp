@@ -13,6 +13,21 @@ namespace {
 
 InputFile failed(InputFileKind kind, std::string what) { return {kind, {}, std::move(what)}; }
 
+// The system's own words for an error, as the end of a sentence ("invalid
+// handle"), with its number for a search.
+std::string reasonOf(DWORD error) {
+    char text[256] = {};
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+                                        0, text, sizeof text, nullptr);
+    std::string reason(text, length);
+    while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' || reason.back() == '.' ||
+                               reason.back() == ' '))
+        reason.pop_back();
+    if (reason.size() > 1 && reason[0] >= 'A' && reason[0] <= 'Z' && reason[1] >= 'a' && reason[1] <= 'z')
+        reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
+    return (reason.empty() ? "error" : reason) + " (Windows error " + std::to_string(error) + ")";
+}
+
 InputFile fromError(DWORD error) {
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
@@ -28,7 +43,7 @@ InputFile fromError(DWORD error) {
     case ERROR_CANT_RESOLVE_FILENAME:
         return failed(InputFileKind::NotRegular, "a loop of symbolic links");
     default:
-        return failed(InputFileKind::Unreadable, "Windows error " + std::to_string(error));
+        return failed(InputFileKind::Unreadable, reasonOf(error));
     }
 }
 

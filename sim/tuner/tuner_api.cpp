@@ -17,6 +17,7 @@
 #include "host/host.h"
 #include "settings/settings.h"
 #include "tuner/settings_file.h"
+#include "views/check_json.h"
 #include "views/preview_json.h"
 #include "views/preview_text.h"
 
@@ -72,14 +73,9 @@ nlohmann::json briefJson(const PreviewReport& report) {
 }
 
 nlohmann::json checkJson(const std::string& folder, const std::string& iniPath) {
-    CheckOptions options;
-    options.iniFile = iniPath;
     // No state file: the page is about the settings, and the count starts at 0.
-    options.stateFile = folder + "/no-state-file.dat";
-    options.json = true;
-    std::ostringstream report;
-    runCheck(options, report);
-    nlohmann::json parsed = nlohmann::json::parse(report.str(), nullptr, false);
+    const CheckReport report = checkFiles(readCheckFiles(iniPath, folder + "/no-state-file.dat"));
+    nlohmann::json parsed = nlohmann::json::parse(sim::checkJson(report), nullptr, false);
     return parsed.is_discarded() ? nlohmann::json{{"error", "the check gave no JSON"}} : parsed;
 }
 

@@ -6,11 +6,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,22 +32,15 @@ TEST(CheckOnWindows, ShowsTheValuesWindowsReads) {
     ASSERT_GE(names.size(), 40u) << "the corpus is not at " << corpus;
 
     for (const std::string& name : names) {
-        sim::CheckOptions options;
-        options.iniFile = name;
-        options.json = true;
-        std::ostringstream out;
-        sim::runCheck(options, out);
-        const nlohmann::json report = nlohmann::json::parse(out.str(), nullptr, false);
-        ASSERT_FALSE(report.is_discarded()) << name << ": " << out.str();
-        ASSERT_EQ(report["settings"].size(), static_cast<std::size_t>(SETTING_COUNT)) << name;
+        const sim::CheckReport report = sim::checkFiles(sim::readCheckFiles(name, "Torporline.dat"));
+        ASSERT_TRUE(report.errors.empty()) << name;
+        ASSERT_EQ(report.reads.size(), static_cast<std::size_t>(SETTING_COUNT)) << name;
         const std::string path = ".\\" + name;
         for (std::size_t i = 0; i < static_cast<std::size_t>(SETTING_COUNT); ++i) {
             const SettingRow& row = SETTING_ROWS[i];
             const auto windows =
                 static_cast<std::int32_t>(GetPrivateProfileIntA(row.section, row.key, row.defaultValue, path.c_str()));
-            EXPECT_EQ(report["settings"][i]["key"], row.key) << name;
-            EXPECT_EQ(report["settings"][i]["value"].get<std::int32_t>(), windows) << name << " [" << row.section
-                                                                                   << "] " << row.key;
+            EXPECT_EQ(report.reads[i].value, windows) << name << " [" << row.section << "] " << row.key;
         }
     }
     SetCurrentDirectoryA(corpus.string().c_str());

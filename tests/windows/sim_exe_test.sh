@@ -22,7 +22,7 @@ no_prompt() {  # no_prompt WHAT: the last run must not have waited for Enter
 
 # The shipped settings: clean, and the short preview of the defaults.
 cp "$dist/Torporline.ini" Torporline.ini
-expect 0 "No findings." 
+expect 0 "Torporline.ini read: nothing to fix." 
 expect 0 "  first pass-out  after " 
 no_prompt "a run with its output to a pipe"
 expect 0 "No findings." check --ini Torporline.ini
@@ -34,9 +34,18 @@ done
 
 # A broken file: the line and what the plug-in makes of it.
 printf '[TIMERS]\r\nMINUTES_UNTIL_TIRED=thirty\r\n[SETTING]\r\nENABLE_PASS_OUT=0\r\n' > Torporline.ini
-expect 1 "line 2: MINUTES_UNTIL_TIRED = 'thirty' is not a plain decimal integer: the plug-in reads 0" 
-expect 1 "line 3: unknown section [SETTING] (closest known: [SETTINGS])" 
+expect 1 "line 2: MINUTES_UNTIL_TIRED=thirty is not a number: the plug-in reads 0" 
+expect 1 "line 3: [SETTING] is no section the plug-in knows, so nothing under it is read" 
 expect 1 "  tired           after 1 minute of play" 
+expect 1 "Torporline.ini read: 3 lines need fixing, as told above." 
+# Nothing names Wine on Windows, and a missing file beside a look-alike is told.
+grep -qi "wine" <<<"$output" && { echo "FAILED: the report names Wine"; failures=$((failures + 1)); }
+mv Torporline.ini Torporline.ini.txt
+expect 0 "Torporline.ini.txt is here, which the game does not read: rename it to Torporline.ini" 
+mv Torporline.ini.txt Torporline.ini
+mkdir Torporline.dat
+expect 2 "Torporline.dat is a folder, not a file" check
+rmdir Torporline.dat
 
 # play: the settings read through GetPrivateProfileIntA, a bare --ini name
 # from this folder (Windows' reader would look in the Windows folder), and the
@@ -83,8 +92,17 @@ if ! wait_for alone "Press Enter to close this window."; then
   echo "FAILED: in a console of its own, no prompt for Enter:"; screen_of alone | grep -v '^$' | tail -n 5
   failures=$((failures + 1))
 else
-  screen_of alone | grep -qF "line 2: MINUTES_UNTIL_TIRED = 'thirty'" ||
+  screen_of alone | grep -qF "line 2: MINUTES_UNTIL_TIRED=thirty" ||
     { echo "FAILED: the window does not show the finding"; failures=$((failures + 1)); }
+  # A window of 30 rows and 100 columns holds it all: from the first line to
+  # the prompt, with the verdict just above it.
+  report=$(screen_of alone | sed -n '/^Torporline [0-9]/,/Press Enter/p')
+  [ "$(wc -l <<<"$report")" -le 29 ] ||
+    { echo "FAILED: the report and its prompt take $(wc -l <<<"$report") rows"; failures=$((failures + 1)); }
+  [ "$(awk '{ if (length($0) > m) m = length($0) } END { print m + 0 }' <<<"$report")" -le 100 ] ||
+    { echo "FAILED: a line of the report is wider than 100 columns"; failures=$((failures + 1)); }
+  grep -B 2 "Press Enter" <<<"$report" | grep -qF "Torporline.ini read: 1 line needs fixing, as told above." ||
+    { echo "FAILED: the verdict does not stand above the prompt"; failures=$((failures + 1)); }
   # Long enough for a program that would not wait to have ended.
   sleep 2
   [ -e "$scratch/alone.status" ] && { echo "FAILED: it ended without waiting for Enter"; failures=$((failures + 1)); }

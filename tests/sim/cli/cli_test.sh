@@ -20,10 +20,10 @@ expect 2 "unknown subcommand 'frobnicate'" frobnicate
 
 # No arguments, as a double-click starts it: the check of this folder's files
 # and a short preview of their settings. A broken file is named by its line.
-expect 0 "No findings." 
+expect 0 "No Torporline.ini here: the game will take the built-in defaults." 
 expect 0 "  first pass-out  after " 
 printf '[TIMERS]\nMINUTES_UNTIL_TIRED=thirty\n' > Torporline.ini
-expect 1 "line 2: MINUTES_UNTIL_TIRED = 'thirty' is not a plain decimal integer: the plug-in reads 0" 
+expect 1 "line 2: MINUTES_UNTIL_TIRED=thirty is not a number: the plug-in reads 0" 
 expect 1 "  tired           after 1 minute of play" 
 rm Torporline.ini
 expect 0 "Usage" --help

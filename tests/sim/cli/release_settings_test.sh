@@ -11,7 +11,7 @@ readme=$(cat "$dist/README.txt")
 
 for file in Torporline.ini presets/Gentle.ini presets/Hardcore.ini; do
   cp "$dist/$file" Torporline.ini
-  expect 0 "No findings." 
+  expect 0 "Torporline.ini read: nothing to fix." 
   # The three lines of the short preview, as one block in README.txt.
   figures=$(grep -E '^  (tired|very tired|first pass-out) ' <<<"$output")
   if [ "$(wc -l <<<"$figures")" -ne 3 ] || [[ "$readme" != *"$figures"* ]]; then

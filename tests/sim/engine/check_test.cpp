@@ -1,17 +1,27 @@
-// torporline-sim check on real files in the test's own folder: the values it
+// The settings check on real files in the test's own folder: the values it
 // shows against the plug-in's own read, each finding from a file that has just
-// that one mistake, the state file's part, and the exit statuses.
+// that one mistake (with its grade, place and fix), the state file's part,
+// files that are no files, and the exit statuses. Both views are made for
+// every case: the JSON must parse strictly and the text fit 100 columns.
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <sstream>
+#include <sys/stat.h>
 
-#include "settings/ini_read.h"
+#include <filesystem>
+#include <fstream>
+#include <set>
+
 #include "engine/check.h"
+#include "engine/check_kinds.h"
+#include "settings/ini_read.h"
 #include "support/sim_fixture.h"
+#include "views/check_json.h"
+#include "views/check_text.h"
+#include "views/wrapped_text.h"
 
 namespace {
 
+using namespace std::string_view_literals;
 using Check = SimTest;
 
 struct CheckRun {
@@ -20,16 +30,42 @@ struct CheckRun {
     std::string text;
 };
 
-// The check as JSON, parsed, and as text.
-CheckRun runBoth(const sim::CheckOptions& given) {
-    sim::CheckOptions options = given;
-    std::ostringstream json;
-    std::ostringstream text;
-    options.json = true;
-    const int status = sim::runCheck(options, json);
-    options.json = false;
-    EXPECT_EQ(sim::runCheck(options, text), status) << "text and JSON disagree on the exit status";
-    return {status, nlohmann::json::parse(json.str()), text.str()};
+// Every line of a view within the console's width.
+void expectFits(const std::string& text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        EXPECT_LE(sim::columnsOf(std::string_view(text).substr(start, end - start)), sim::CONSOLE_COLUMNS)
+            << text.substr(start, end - start);
+        start = end + 1;
+    }
+}
+
+// The text with its wrapped lines joined again, for finding a phrase that
+// a line break may have split.
+std::string unwrapped(const std::string& text) {
+    std::string joined;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '\n') {
+            joined += text[at];
+            continue;
+        }
+        std::size_t next = at + 1;
+        while (next < text.size() && text[next] == ' ')
+            ++next;
+        // An indented line deeper than a finding's first continues it.
+        joined += next - at - 1 >= 4 ? " " : "\n";
+        at = next - 1;
+    }
+    return joined;
+}
+
+// The check of the two files, as JSON parsed strictly and as text.
+CheckRun runBoth(const std::string& ini = "Torporline.ini", const std::string& dat = "Torporline.dat") {
+    const sim::CheckReport report = sim::checkFiles(sim::readCheckFiles(ini, dat));
+    const std::string text = sim::checkText(report);
+    expectFits(text);
+    return {sim::checkStatus(report), nlohmann::json::parse(sim::checkJson(report)), unwrapped(text)};
 }
 
 std::vector<std::string> kindsOf(const nlohmann::json& report) {
@@ -41,33 +77,93 @@ std::vector<std::string> kindsOf(const nlohmann::json& report) {
 
 TEST_F(Check, TheReleaseFileGivesEveryDefaultAndNoFinding) {
     std::filesystem::copy_file(TORPORLINE_RELEASE_INI, directory / "Torporline.ini");
-    const CheckRun run = runBoth({});
+    const CheckRun run = runBoth();
     EXPECT_EQ(run.status, sim::CHECK_CLEAN);
     EXPECT_EQ(kindsOf(run.report), std::vector<std::string>{});
     ASSERT_EQ(run.report["settings"].size(), static_cast<std::size_t>(SETTING_COUNT));
     for (const SettingRow& row : SETTING_ROWS) {
         const auto& shown = run.report["settings"][static_cast<std::size_t>(&row - SETTING_ROWS)];
         EXPECT_EQ(shown["key"], row.key);
-        EXPECT_EQ(shown["value"], row.defaultValue) << row.key;
+        // Switches are booleans, numbers numbers.
+        if (row.onOff != nullptr) {
+            EXPECT_EQ(shown["value"], row.defaultValue != 0) << row.key;
+        } else {
+            EXPECT_EQ(shown["value"], row.defaultValue) << row.key;
+        }
         EXPECT_EQ(shown["fromFile"], true) << row.key;
     }
-    EXPECT_NE(run.text.find("No findings."), std::string::npos) << run.text;
+    EXPECT_EQ(run.report["settingsFile"]["encoding"], "ansi");
+    EXPECT_EQ(run.report["schemaVersion"], sim::CHECK_SCHEMA_VERSION);
+    EXPECT_EQ(run.report["version"], TORPORLINE_VERSION);
+    EXPECT_NE(run.text.find("ARTHUR_OR_JOHN            Arthur"), std::string::npos) << run.text;
+    EXPECT_EQ(run.text.substr(run.text.size() - 13), "No findings.\n") << run.text;
 }
 
 TEST_F(Check, AMissingSettingsFileIsNoErrorAndSaysSo) {
-    const CheckRun run = runBoth({});
+    const CheckRun run = runBoth();
     EXPECT_EQ(run.status, sim::CHECK_CLEAN);
     EXPECT_EQ(run.report["settingsFile"]["found"], false);
+    EXPECT_FALSE(run.report["settingsFile"].contains("encoding")) << "a missing file has no encoding";
     EXPECT_NE(run.text.find("not found, so every key has its built-in default"), std::string::npos) << run.text;
 }
 
-TEST_F(Check, AFileThatIsThereButCannotBeReadIsExitStatusTwo) {
-    std::filesystem::create_directory(directory / "folder.ini");
-    std::filesystem::create_directory(directory / "folder.dat");
-    std::ostringstream out;
-    EXPECT_EQ(sim::runCheck({"folder.ini", "Torporline.dat", false}, out), sim::CHECK_UNREADABLE);
-    EXPECT_NE(out.str().find("cannot read folder.ini"), std::string::npos) << out.str();
-    EXPECT_EQ(sim::runCheck({"Torporline.ini", "folder.dat", true}, out), sim::CHECK_UNREADABLE);
+// Files that are there but are no files, cannot be read or are too large:
+// exit status 2 with the shared sentence, at once, for either file.
+TEST_F(Check, AFileThatCannotBeUsedIsExitStatusTwo) {
+    struct Row {
+        const char* name;
+        void (*make)(const std::filesystem::path&);
+        const char* kind;
+        const char* says;
+    };
+    const Row rows[] = {
+        {"folder", [](const auto& at) { std::filesystem::create_directory(at); }, "not-a-file", "is a folder, not a file"},
+        {"fifo", [](const auto& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }, "not-a-file",
+         "is a FIFO (named pipe), not a file"},
+        {"device", [](const auto& at) { std::filesystem::create_symlink("/dev/zero", at); }, "not-a-file",
+         "is a device, not a file"},
+        {"loop", [](const auto& at) { std::filesystem::create_symlink(at.filename(), at); }, "not-a-file",
+         "is a loop of symbolic links, not a file"},
+        {"unreadable", [](const auto& at) { std::filesystem::create_symlink("/proc/self/mem", at); },
+         "cannot-be-read", "cannot be read: input/output error"},
+        {"huge",
+         [](const auto& at) {
+             std::ofstream(at) << std::string(sim::INPUT_FILE_LIMIT + 1, ';');
+         },
+         "too-large", "is larger than 1 MiB"},
+    };
+    for (const Row& row : rows) {
+        for (const char* file : {"settings", "state"}) {
+            const std::string name = std::string(row.name) + (file[1] == 'e' ? ".ini" : ".dat");
+            row.make(directory / name);
+            const bool settings = file[1] == 'e';
+            const CheckRun run = settings ? runBoth(name) : runBoth("Torporline.ini", name);
+            EXPECT_EQ(run.status, sim::CHECK_UNUSABLE) << name;
+            EXPECT_EQ(run.report["error"]["file"], file) << name;
+            EXPECT_EQ(run.report["error"]["kind"], row.kind) << name;
+            EXPECT_EQ(run.report["error"]["path"], name);
+            EXPECT_NE(run.report["error"]["message"].get<std::string>().find(name + " " + row.says),
+                      std::string::npos)
+                << run.report["error"];
+            EXPECT_NE(run.text.find(row.says), std::string::npos) << run.text;
+            EXPECT_EQ(run.text.find("not found"), std::string::npos) << "never told as missing: " << run.text;
+        }
+    }
+    // With persistence off the plug-in never opens the state file, nor does the check.
+    writeFile("Torporline.ini", "[SETTINGS]\nENABLE_PERSISTENCE=0\n");
+    EXPECT_EQ(runBoth("Torporline.ini", "fifo.dat").status, sim::CHECK_CLEAN);
+}
+
+TEST_F(Check, NamesAreShownAsGivenAndEscapedWhereTheyAreNotUtf8) {
+    const std::string name = "R\xC3\xA9glages \xFF.ini";
+    writeFile(name, "[SETTINGS]\nENABLE_PASS_OUT=true\n");
+    const CheckRun run = runBoth(name, "sub/../Torporline.dat");
+    EXPECT_EQ(run.report["settingsFile"]["path"], "R\xC3\xA9glages \\xFF.ini");
+    EXPECT_EQ(run.report["stateFile"]["path"], "sub/../Torporline.dat") << "as given, not made absolute";
+    EXPECT_NE(run.text.find("Settings file R\xC3\xA9glages \\xFF.ini:"), std::string::npos) << run.text;
+    // A missing file of such a name is shown the same way.
+    const CheckRun missing = runBoth("gone\xFE.ini");
+    EXPECT_EQ(missing.report["settingsFile"]["path"], "gone\\xFE.ini");
 }
 
 // The values shown are the ones the plug-in's own read takes, for every file
@@ -76,19 +172,21 @@ TEST_F(Check, TheValuesShownAreThePluginsOwn) {
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(TORPORLINE_INI_CORPUS)) {
         const std::string path = entry.path().string();
-        const CheckRun run = runBoth({path, "Torporline.dat", false});
+        const CheckRun run = runBoth(path);
         loadSettingsFrom(path.c_str());
         ASSERT_EQ(run.report["settings"].size(), static_cast<std::size_t>(SETTING_COUNT)) << path;
         for (const SettingRow& row : SETTING_ROWS) {
             const auto& shown = run.report["settings"][static_cast<std::size_t>(&row - SETTING_ROWS)];
-            const std::int32_t value = shown["value"].get<std::int32_t>();
-            EXPECT_EQ(value, readIniInt(row.section, row.key, row.defaultValue, path.c_str())) << path << " " << row.key;
+            const std::int32_t value = readIniInt(row.section, row.key, row.defaultValue, path.c_str());
             if (row.onOff != nullptr) {
+                EXPECT_EQ(shown["value"].get<bool>(), value != 0) << path << " " << row.key;
                 EXPECT_EQ(Settings.*row.onOff, value != 0) << path << " " << row.key;
+            } else {
+                EXPECT_EQ(shown["value"].get<std::int32_t>(), value) << path << " " << row.key;
             }
             // Where it came from: a value from the file stands on the line named.
             if (shown["fromFile"] == true) {
-                EXPECT_FALSE(shown["line"].is_null()) << path << " " << row.key;
+                EXPECT_TRUE(shown["line"].is_number()) << path << " " << row.key;
             }
         }
         ++files;
@@ -98,98 +196,262 @@ TEST_F(Check, TheValuesShownAreThePluginsOwn) {
 
 struct FindingCase {
     const char* name;
-    const char* ini;
+    std::string_view ini;  // whole, NUL bytes and all
     const char* dat;  // nullptr: no state file
     std::vector<std::string> kinds;
-    int line;              // of the first finding; 0 for none
-    const char* mentions;  // in the first finding's message
+    // Of the first finding; a line of 0 means the JSON has none.
+    int line;
+    const char* message;
+    const char* fix;
+    const char* suggestion;  // "" for none
 };
 
 const FindingCase FINDING_CASES[] = {
+    // Values the plug-in reads, each in a player's words with its fix.
+    {"NoEquals", "[SETTINGS]\nCHANCE_TO_BLINK\n", nullptr, {"no-value"}, 2,
+     "CHANCE_TO_BLINK has no '=' and so no value: the plug-in uses the default, 35", "write CHANCE_TO_BLINK=35",
+     "CHANCE_TO_BLINK=35"},
+    {"EmptyValue", "[SETTINGS]\nCHANCE_TO_BLINK=\n", nullptr, {"empty-value"}, 2, "uses the default, 35",
+     "after the '=', write a whole number, such as 35", "CHANCE_TO_BLINK=35"},
+    {"EmptyQuotes", "[TIMERS]\nMINUTES_UNTIL_TIRED=\"\"\n", nullptr, {"empty-quotes"}, 2,
+     "MINUTES_UNTIL_TIRED holds only empty quotes", "after the '=', write a whole number of minutes, such as 36, without quotes",
+     "MINUTES_UNTIL_TIRED=36"},
+    {"Letters", "[TIMERS]\nMINUTES_UNTIL_TIRED=thirty\n", nullptr, {"not-a-number"}, 2,
+     "MINUTES_UNTIL_TIRED=thirty is not a number: the plug-in reads 0", "write a whole number of minutes, such as 36",
+     ""},
+    {"Fraction", "[TIMERS]\nMINUTES_UNTIL_TIRED=1.5\n", nullptr, {"not-whole"}, 2, "is not a whole number: the plug-in reads 1",
+     "whole number of minutes", ""},
+    {"DigitGroups", "[TIMERS]\nMINUTES_UNTIL_PASS_OUT=1 000\n", nullptr, {"not-a-number"}, 2, "reads 1", "", ""},
+    // A plain number too large for 32 bits is told apart from one that is no number.
+    {"TooLarge", "[TIMERS]\nMINUTES_UNTIL_PASS_OUT=99999999999\n", nullptr, {"too-large"}, 2,
+     "=99999999999 is too large: the plug-in reads 1215752191", "write a whole number up to 2147483647", ""},
+    {"JustTooLarge", "[TIMERS]\nMINUTES_UNTIL_PASS_OUT=3000000000\n", nullptr, {"too-large"}, 2, "reads -1294967296",
+     "up to 2147483647", ""},
+    {"LargestIsFine", "[TIMERS]\nMINUTES_UNTIL_PASS_OUT=2147483647\n", nullptr, {}, 0, "", "", ""},
+    {"TooSmall", "[TIRED_CORE_DRAIN]\nTIRED_HEALTH_DRAIN=-2147483649\n", nullptr, {"too-small"}, 2,
+     "is too small: the plug-in reads 2147483647", "down to -2147483648", ""},
+    {"TooLargeForASwitch", "[SETTINGS]\nENABLE_PASS_OUT=4294967296\n", nullptr, {"too-large"}, 2,
+     "reads 0, so pass-outs are off", "write 1 to switch it on or 0 to switch it off", ""},
+    {"PastThe29Characters", "[SETTINGS]\nCHANCE_TO_BLINK=000000000000000000000000000050\n", nullptr, {"too-long"}, 2,
+     "which reads only its first 29 characters: it reads 5", "write CHANCE_TO_BLINK=50", "CHANCE_TO_BLINK=50"},
+    {"QuotedTwentyNineCharacters", "[TIMERS]\nMINUTES_UNTIL_TIRED=\"00000000000000000000000000012\"\n", nullptr,
+     {"too-long"}, 2, "it reads 1", "write MINUTES_UNTIL_TIRED=12", "MINUTES_UNTIL_TIRED=12"},
+    {"QuotedNumberIsFine", "[TIMERS]\nMINUTES_UNTIL_TIRED='30'\nMINUTES_UNTIL_PASS_OUT=+0100\n", nullptr, {}, 0, "",
+     "", ""},
+    {"TrueForASwitch", "[SETTINGS]\nENABLE_PASS_OUT=true\n", nullptr, {"switch-word"}, 2,
+     "ENABLE_PASS_OUT=true is a word, which the plug-in reads as 0: pass-outs are off", "write 1 to switch it on",
+     "ENABLE_PASS_OUT=1"},
+    {"ArthurByName", "[SETTINGS]\nARTHUR_OR_JOHN=Arthur\n", nullptr, {"switch-word"}, 2, "reads as 0: John speaks",
+     "write 1 for Arthur", "ARTHUR_OR_JOHN=1"},
+    {"OffForASwitch", "[SETTINGS]\nENABLE_HEAVY_BLINK=off\n", nullptr, {"switch-word-as-meant"}, 2,
+     "heavy blinks are off, as meant", "write 0 to switch it off", "ENABLE_HEAVY_BLINK=0"},
+    {"JohnByName", "[SETTINGS]\nARTHUR_OR_JOHN=john\n", nullptr, {"switch-word-as-meant"}, 2, "John speaks, as meant",
+     "write 0 for John", "ARTHUR_OR_JOHN=0"},
+    {"SwitchTwo", "[SETTINGS]\nENABLE_PASS_OUT=2\n", nullptr, {"switch-value"}, 2,
+     "a switch is on for any value but 0, so pass-outs are on", "write 1 to switch it on or 0 to switch it off", ""},
+    {"NegativeSwitch", "[SETTINGS]\nENABLE_PERSISTENCE=-1\n", nullptr, {"switch-value"}, 2,
+     "ENABLE_PERSISTENCE=-1: a switch is on for any value but 0, so the count is kept", "", ""},
+    {"NegativeVoice", "[SETTINGS]\nARTHUR_OR_JOHN=-1\n", nullptr, {"switch-value"}, 2, "so Arthur speaks",
+     "write 1 for Arthur or 0 for John", ""},
+    {"CommentAfterValue", "[SETTINGS]\nCHANCE_TO_BLINK=50 ; more blinks\n", nullptr, {"comment-after-value"}, 2,
+     "the plug-in reads 50 and ignores what follows the number", "on a line of its own", ""},
+    {"UnitAfterValue", "[TIMERS]\nMINUTES_UNTIL_TIRED=30 minutes\n", nullptr, {"comment-after-value"}, 2, "reads 30",
+     "", ""},
+    {"HexadecimalPrefix", "[SETTINGS]\nCHANCE_TO_BLINK=0x10\n", nullptr, {"prefixed-number"}, 2,
+     "is read as a hexadecimal number: the plug-in reads 16", "write CHANCE_TO_BLINK=16", "CHANCE_TO_BLINK=16"},
+    {"UpperCasePrefix", "[SETTINGS]\nCHANCE_TO_BLINK=0X10\n", nullptr, {"not-a-number"}, 2, "reads 0", "", ""},
+
+    // Lines the plug-in does not read.
     {"KeyUnderTheWrongSection", "[SETTINGS]\nTIRED_HEALTH_DRAIN=5\n", nullptr, {"wrong-section"}, 2,
-     "TIRED_HEALTH_DRAIN is under [SETTINGS]"},
-    {"KeyAboveEverySection", "TIRED_HEALTH_DRAIN=5\n", nullptr, {"wrong-section"}, 1, "belongs under [TIRED_CORE_DRAIN]"},
+     "TIRED_HEALTH_DRAIN is under [SETTINGS], where the plug-in does not look for it: the default, 1, applies",
+     "move it under [TIRED_CORE_DRAIN]", ""},
+    {"KeyAboveEverySection", "TIRED_HEALTH_DRAIN=5\n", nullptr, {"wrong-section"}, 1, "stands above every section header",
+     "move it under [TIRED_CORE_DRAIN]", ""},
     {"MisspeltKey", "[TIRED_CORE_DRAIN]\nTIRED_HEALT_DRAIN=5\n", nullptr, {"unknown-key"}, 2,
-     "closest known: TIRED_HEALTH_DRAIN"},
+     "'TIRED_HEALT_DRAIN' under [TIRED_CORE_DRAIN] names no key the plug-in knows",
+     "write TIRED_HEALTH_DRAIN if that is the key you mean", "TIRED_HEALTH_DRAIN"},
+    // Equally close to two keys: both are named, the first in the plug-in's order as the suggestion.
+    {"KeyBetweenTwo", "[TIRED_CORE_DRAIN]\nTIRED_DEA_DRAIN=5\n", nullptr, {"unknown-key"}, 2, "",
+     "write TIRED_HEALTH_DRAIN or TIRED_DEADEYE_DRAIN if that is the key you mean", "TIRED_HEALTH_DRAIN"},
+    {"KeyUnlikeAny", "[SETTINGS]\nPASSOUT_ENABLED_FLAG=0\n", nullptr, {"unknown-key-unlike-any"}, 2,
+     "'PASSOUT_ENABLED_FLAG' under [SETTINGS] names no key", "delete it", ""},
     {"MisspeltSection", "; mine\n[SETTING]\nCHANCE_TO_BLINK=50\n", nullptr, {"unknown-section", "wrong-section"}, 2,
-     "closest known: [SETTINGS]"},
+     "[SETTING] is no section the plug-in knows", "write [SETTINGS] if that is the section you mean", "SETTINGS"},
+    {"SectionUnlikeAny", "[MY_OWN_STUFF]\nX=1\n", nullptr, {"unknown-section-unlike-any"}, 1, "[MY_OWN_STUFF]",
+     "move the keys under it", ""},
+    // Names are read without regard to letter case, as Windows reads them.
+    {"LowerCaseNames", "[settings]\nchance_to_blink=50\n[Timers]\nMinutes_Until_Tired=30\n", nullptr, {}, 0, "", "", ""},
     {"KeyGivenTwice", "[SETTINGS]\nCHANCE_TO_BLINK=50\nchance_to_blink=60\n", nullptr, {"duplicate-key"}, 3,
-     "first on line 2"},
-    {"EmptyValue", "[SETTINGS]\nCHANCE_TO_BLINK=\n", nullptr, {"empty-value"}, 2, "the default 35 applies"},
-    {"BareKey", "[SETTINGS]\nCHANCE_TO_BLINK\n", nullptr, {"no-value"}, 2, "has no '='"},
-    {"ColonInsteadOfEquals", "[SETTINGS]\nCHANCE_TO_BLINK: 50\n", nullptr, {"no-equals"}, 2, "write CHANCE_TO_BLINK=VALUE"},
-    {"UnclosedHeader", "[SETTINGS]\n[TIMERS\n", nullptr, {"not-a-header"}, 2, "no closing ']'"},
-    {"Letters", "[TIMERS]\nMINUTES_UNTIL_TIRED=abc\n", nullptr, {"not-decimal"}, 2, "reads 0"},
-    {"Fraction", "[TIMERS]\nMINUTES_UNTIL_TIRED=1.5\n", nullptr, {"not-decimal"}, 2, "reads 1"},
-    {"TrueForASwitch", "[SETTINGS]\nENABLE_PASS_OUT=true\n", nullptr, {"not-decimal"}, 2, "so the switch is off"},
-    {"HexadecimalPrefix", "[SETTINGS]\nCHANCE_TO_BLINK=0x10\n", nullptr, {"not-decimal"}, 2, "reads 16"},
-    {"PastThe29Characters", "[SETTINGS]\nCHANCE_TO_BLINK=000000000000000000000000000050\n", nullptr, {"not-decimal"}, 2,
-     "reads 5"},
-    {"SwitchOtherThanZeroOrOne", "[SETTINGS]\nENABLE_PASS_OUT=2\n", nullptr, {"switch-value"}, 2, "on for any value but 0"},
+     "CHANCE_TO_BLINK is given again (first on line 2)", "keeping the value you want on line 2", ""},
+    {"ColonInsteadOfEquals", "[SETTINGS]\nCHANCE_TO_BLINK: 50\n", nullptr, {"no-equals"}, 2,
+     "'CHANCE_TO_BLINK: 50' has no '=': the plug-in uses the default of CHANCE_TO_BLINK, 35",
+     "write CHANCE_TO_BLINK=50", "CHANCE_TO_BLINK=50"},
+    {"UnclosedHeader", "[SETTINGS]\n[TIMERS\n", nullptr, {"not-a-header"}, 2,
+     "'[TIMERS' is no section header, having no closing ']': the lines below it stay under [SETTINGS]",
+     "write [TIMERS]", "[TIMERS]"},
     {"RepeatedSection", "[SETTINGS]\nX=1\n[SETTINGS]\nCHANCE_TO_BLINK=50\n", nullptr,
-     {"unknown-key", "repeated-section", "repeated-section"}, 2, "unknown key 'X'"},
-    {"Utf8ByteOrderMark", "\xEF\xBB\xBF[SETTINGS]\nCHANCE_TO_BLINK=50\n", nullptr, {"encoding"}, 1,
-     "[SETTINGS] on line 1 is no header"},
-    {"Utf16ByteOrderMark", "\xFF\xFE", nullptr, {"encoding"}, 1, "UTF-16 little-endian"},
+     {"unknown-key-unlike-any", "repeated-section", "under-repeated-section"}, 2, "'X' under [SETTINGS]", "", ""},
+    // Comments, indented or not, and a commented-out key are no findings.
+    {"Comments", "  ; indented\n\t;tabbed\n[SETTINGS]\n   ; ENABLE_PASS_OUT=true\n#CHANCE_TO_BLINK=90\n", nullptr, {},
+     0, "", "", ""},
+
+    // The file as a whole.
+    {"Utf8ByteOrderMark", "\xEF\xBB\xBF[SETTINGS]\nCHANCE_TO_BLINK=50\n", nullptr, {"byte-order-mark-before-header"}, 1,
+     "[SETTINGS] on line 1 is no header", "without a byte-order mark", ""},
+    {"Utf8ByteOrderMarkBeforeAComment", "\xEF\xBB\xBF; mine\n[SETTINGS]\n", nullptr, {"byte-order-mark"}, 1,
+     "here that changes nothing", "", ""},
+    {"Utf16ByteOrderMark", "\xFF\xFE[\0S\0E\0T\0T\0I\0N\0G\0S\0]\0\n\0"sv, nullptr, {"utf-16"}, 0,
+     "UTF-16 (little-endian): the plug-in reads it right", "", ""},
+    {"NulBytes", "[\0S\0E\0T\0T\0I\0N\0G\0S\0]\0"sv, nullptr, {"nul-bytes"}, 0, "the plug-in reads it byte by byte",
+     "", ""},
+
+    // Settings together.
     {"TiredNotBelowVeryTired", "[TIMERS]\nMINUTES_UNTIL_TIRED=48\n", nullptr, {"tired-not-below-very-tired"}, 2,
-     "the tired amounts never apply"},
-    {"PassOutSoonAfterTheLast", "[TIMERS]\nMINUTES_UNTIL_PASS_OUT=40\n", nullptr, {"pass-out-again-at-once"}, 2,
-     "sets the count to 38, so the next may come 3 minute step(s) after the last"},
-    {"DrainTimerZero", "[TIMERS]\nCORE_DRAIN_TIMER=0\n", nullptr, {"drain-timer-below-one"}, 2, "a drain every minute step"},
+     "the tired amounts never apply", "below 48", ""},
+    {"PassOutSoonAfterTheLast", "[TIMERS]\nMINUTES_UNTIL_PASS_OUT=40\n", nullptr, {"pass-out-again-soon"}, 2,
+     "a pass-out sets the count to 38, so the next may come 3 minutes after the last", "48 or more", ""},
+    {"PassOutJustBelowVeryTired", "[TIMERS]\nMINUTES_UNTIL_PASS_OUT=47\n", nullptr, {}, 0, "", "", ""},
+    {"DrainTimerZero", "[TIMERS]\nCORE_DRAIN_TIMER=0\n", nullptr, {"drain-timer-below-one"}, 2,
+     "the cores are drained every minute", "", ""},
     {"NegativeDrain", "[TIRED_CORE_DRAIN]\nTIRED_STAMINA_DRAIN=-4\n", nullptr, {"negative-drain"}, 2,
-     "gives the stamina core 4 points"},
+     "gives the stamina core 4 points instead of taking them", "", ""},
     {"DrainEmptiesACore", "[VERY_TIRED_CORE_DRAIN]\nVERY_TIRED_DEADEYE_DRAIN=100\n", nullptr, {"drain-empties-core"}, 2,
-     "empties the Dead Eye core"},
-    {"BlinkChanceAbove100", "[SETTINGS]\nCHANCE_TO_BLINK=150\n", nullptr, {"blink-chance-out-of-range"}, 2,
-     "every very-tired minute step"},
-    {"BlinkChanceBelowZero", "[SETTINGS]\nCHANCE_TO_BLINK=-20\n", nullptr, {"blink-chance-out-of-range"}, 2,
-     "no heavy blink comes before 69 minutes awake"},
-    {"StateFileWithoutANumber", "", "abc", {"state-no-number"}, 0, "the count reads as 0"},
-    {"StateFileWithAByteOrderMark", "", "\xEF\xBB\xBF" "42", {"state-no-number"}, 0, "the count reads as 0"},
-    {"StateFileOutOfRange", "", "-99999999999", {"state-out-of-range"}, 0, "clamped to -2147483648"},
+     "empties the Dead Eye core", "", ""},
+    // A value told as written wrong is not told again for what it comes to.
+    {"TooLargeDrainOnce", "[VERY_TIRED_CORE_DRAIN]\nVERY_TIRED_DEADEYE_DRAIN=99999999999\n", nullptr, {"too-large"}, 2,
+     "", "", ""},
+    {"BlinkChanceAbove100", "[SETTINGS]\nCHANCE_TO_BLINK=150\n", nullptr, {"blink-chance-above-100"}, 2,
+     "every very-tired minute brings a heavy blink", "", ""},
+    {"BlinkChance100IsFine", "[SETTINGS]\nCHANCE_TO_BLINK=100\n", nullptr, {}, 0, "", "", ""},
+    {"BlinkChanceZeroIsFine", "[SETTINGS]\nCHANCE_TO_BLINK=0\n", nullptr, {}, 0, "", "", ""},
+    {"BlinkChanceBelowZero", "[SETTINGS]\nCHANCE_TO_BLINK=-20\n", nullptr, {"blink-chance-below-0"}, 2,
+     "no heavy blink comes before 69 minutes awake, 21 minutes after the player is very tired", "", ""},
+
+    // The state file.
+    {"StateFileWithoutANumber", "", "abc", {"state-no-number"}, 0, "Torporline.dat holds 'abc'",
+     "write a whole number of minutes awake", ""},
+    {"StateFileWithAByteOrderMark", "", "\xEF\xBB\xBF" "42", {"state-byte-order-mark"}, 0, "the count starts at 0", "",
+     ""},
+    {"StateFileOutOfRange", "", "-99999999999", {"state-out-of-range"}, 0, "it is read as -2147483648", "", ""},
     {"HugeCountWithPassOutsOff", "[SETTINGS]\nENABLE_PASS_OUT=0\n", "2147483647", {"effect-holds-over-a-minute"}, 0,
-     "a heavy blink can hold the script for 24.9 days"},
+     "a heavy blink can last 24.9 days", "", ""},
     // With pass-outs on, the first free minute step passes out and lowers the count first.
-    {"HugeCountWithPassOutsOn", "", "2147483647", {}, 0, ""},
-    {"StateFileIgnoredWithPersistenceOff", "[SETTINGS]\nENABLE_PERSISTENCE=0\n", "abc", {}, 0, ""},
+    {"HugeCountWithPassOutsOn", "", "2147483647", {}, 0, "", "", ""},
+    {"StateFileIgnoredWithPersistenceOff", "[SETTINGS]\nENABLE_PERSISTENCE=0\n", "abc", {}, 0, "", "", ""},
 };
 
 void PrintTo(const FindingCase& row, std::ostream* out) { *out << row.name; }
 
 class CheckFinding : public SimTest, public ::testing::WithParamInterface<FindingCase> {};
 
-TEST_P(CheckFinding, NamesTheOneMistakeInTheFiles) {
+TEST_P(CheckFinding, NamesTheOneMistakeInTheFilesAndItsFix) {
     const FindingCase& row = GetParam();
-    writeFile("Torporline.ini", row.ini);
+    writeFile("Torporline.ini", std::string(row.ini));
     if (row.dat != nullptr)
         writeFile("Torporline.dat", row.dat);
-    const CheckRun run = runBoth({});
+    const CheckRun run = runBoth();
     EXPECT_EQ(kindsOf(run.report), row.kinds) << run.text;
-    EXPECT_EQ(run.status, row.kinds.empty() ? sim::CHECK_CLEAN : sim::CHECK_FINDINGS);
-    if (row.kinds.empty())
+    // A problem fails the check; notes alone do not.
+    bool problem = false;
+    for (const auto& finding : run.report["findings"])
+        problem = problem || finding["severity"] == "problem";
+    EXPECT_EQ(run.status, problem ? sim::CHECK_PROBLEMS : sim::CHECK_CLEAN);
+    EXPECT_EQ(run.report["problems"].get<int>() > 0, problem);
+    if (row.kinds.empty()) {
+        EXPECT_EQ(run.text.substr(run.text.size() - 13), "No findings.\n") << run.text;
         return;
+    }
     ASSERT_FALSE(run.report["findings"].empty());
     const auto& first = run.report["findings"][0];
-    EXPECT_EQ(first["line"].is_null() ? 0 : first["line"].get<int>(), row.line);
-    EXPECT_NE(first["message"].get<std::string>().find(row.mentions), std::string::npos) << first["message"];
-    // The text gives the same findings, one line each.
-    EXPECT_NE(run.text.find("Findings (" + std::to_string(row.kinds.size()) + "):"), std::string::npos) << run.text;
+    EXPECT_EQ(first.contains("line") ? first["line"].get<int>() : 0, row.line) << first;
+    EXPECT_NE(first["message"].get<std::string>().find(row.message), std::string::npos) << first["message"];
+    EXPECT_NE(first["fix"].get<std::string>().find(row.fix), std::string::npos) << first["fix"];
+    EXPECT_EQ(first.contains("suggestion") ? first["suggestion"].get<std::string>() : "", row.suggestion) << first;
+    const std::string kind = first["kind"];
+    EXPECT_EQ(first["file"], kind.starts_with("state-") || kind.starts_with("effect-") ? "state" : "settings");
+    // The text gives the same finding and its fix.
+    EXPECT_NE(run.text.find(row.message), std::string::npos) << run.text;
+    EXPECT_NE(run.text.find("fix: "), std::string::npos) << run.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CheckFinding, ::testing::ValuesIn(FINDING_CASES),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Every kind of the table is made by some case above (or, for the two
+// about saving, by the test after this), each with all its words filled in.
+TEST_F(Check, EveryKindOfFindingIsMadeAndReadsWhole) {
+    std::set<std::string> made = {"state-read-only", "state-folder-not-writable"};
+    for (const FindingCase& row : FINDING_CASES)
+        made.insert(row.kinds.begin(), row.kinds.end());
+    for (const sim::FindingKind& kind : sim::FINDING_KINDS)
+        EXPECT_EQ(made.count(std::string(kind.name)), 1u) << kind.name << " is made by no case";
+    for (const FindingCase& row : FINDING_CASES) {
+        writeFile("Torporline.ini", std::string(row.ini));
+        std::filesystem::remove(directory / "Torporline.dat");
+        if (row.dat != nullptr)
+            writeFile("Torporline.dat", row.dat);
+        const sim::CheckReport report = sim::checkFiles(sim::readCheckFiles("Torporline.ini", "Torporline.dat"));
+        for (const sim::Finding& finding : report.findings) {
+            const std::string words = sim::findingMessage(finding) + " / " + sim::findingFix(finding);
+            EXPECT_EQ(words.find('{'), std::string::npos) << row.name << ": " << words;
+            EXPECT_EQ(words.find("Wine"), std::string::npos) << row.name << ": " << words;
+        }
+    }
+}
+
+// Notes are what is harmless as it stands; everything else is a problem and
+// fails the check. Written out here, so that a grade changed in the table
+// fails this test.
+TEST(CheckGrades, NotesAreTheHarmlessKinds) {
+    const std::set<std::string> notes = {"switch-word-as-meant", "comment-after-value", "prefixed-number",
+                                         "byte-order-mark",      "utf-16",              "drain-empties-core",
+                                         "blink-chance-above-100"};
+    for (const sim::FindingKind& kind : sim::FINDING_KINDS)
+        EXPECT_EQ(kind.severity == sim::Severity::Note, notes.count(std::string(kind.name)) == 1) << kind.name;
+}
+
 TEST_F(Check, AReadOnlyStateFileOrFolderKeepsNoCount) {
     writeFile("Torporline.dat", "30");
     std::filesystem::permissions(directory / "Torporline.dat", std::filesystem::perms::owner_read);
-    const CheckRun run = runBoth({});
+    const CheckRun run = runBoth();
     std::filesystem::permissions(directory / "Torporline.dat", std::filesystem::perms::owner_all);
     EXPECT_EQ(kindsOf(run.report), std::vector<std::string>{"state-read-only"});
-    EXPECT_EQ(run.status, sim::CHECK_FINDINGS);
+    EXPECT_EQ(run.status, sim::CHECK_PROBLEMS);
+    ASSERT_EQ(run.report["findings"].size(), 1u);
+    EXPECT_EQ(run.report["findings"][0]["file"], "state");
+    EXPECT_FALSE(run.report["findings"][0].contains("line")) << "a state-file finding has no line";
+    EXPECT_NE(run.text.find("every game starts again at 30"), std::string::npos) << run.text;
 
-    std::ostringstream out;
-    EXPECT_EQ(sim::runCheck({"Torporline.ini", "missing-folder/Torporline.dat", true}, out), sim::CHECK_FINDINGS);
-    EXPECT_EQ(kindsOf(nlohmann::json::parse(out.str())), std::vector<std::string>{"state-folder-read-only"});
+    const CheckRun folder = runBoth("Torporline.ini", "missing-folder/Torporline.dat");
+    EXPECT_EQ(kindsOf(folder.report), std::vector<std::string>{"state-folder-not-writable"});
+    EXPECT_NE(folder.text.find("the folder missing-folder cannot be written"), std::string::npos) << folder.text;
+}
+
+// Each finding in the JSON carries what a tool needs without reading the
+// sentence: its grade, file, section, key, line and suggestion.
+TEST_F(Check, TheJsonFindingsCarryTheirFields) {
+    writeFile("Torporline.ini", "[SETTING]\nENABLE_PASS_OUT=true\n[TIRED_CORE_DRAIN]\nTIRED_HEALT_DRAIN=5\n");
+    writeFile("Torporline.dat", "abc");
+    const CheckRun run = runBoth();
+    const auto& findings = run.report["findings"];
+    ASSERT_EQ(findings.size(), 4u) << run.text;
+    const nlohmann::json expected[] = {
+        {{"kind", "unknown-section"}, {"severity", "problem"}, {"file", "settings"}, {"section", "SETTING"},
+         {"line", 1}, {"suggestion", "SETTINGS"}},
+        {{"kind", "wrong-section"}, {"severity", "problem"}, {"file", "settings"}, {"section", "SETTING"},
+         {"key", "ENABLE_PASS_OUT"}, {"line", 2}},
+        {{"kind", "unknown-key"}, {"severity", "problem"}, {"file", "settings"}, {"section", "TIRED_CORE_DRAIN"},
+         {"key", "TIRED_HEALT_DRAIN"}, {"line", 4}, {"suggestion", "TIRED_HEALTH_DRAIN"}},
+        {{"kind", "state-no-number"}, {"severity", "problem"}, {"file", "state"}},
+    };
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+        nlohmann::json fields = findings[i];
+        fields.erase("message");
+        fields.erase("fix");
+        EXPECT_EQ(fields, expected[i]) << i;
+    }
+    EXPECT_EQ(run.report["problems"], 4);
+    EXPECT_EQ(run.report["notes"], 0);
 }
 
 // What a saved count means at the first minute step, with the defaults: the
@@ -201,35 +463,81 @@ TEST_F(Check, TheSavedCountIsToldAsTheFirstMinuteStepWillSeeIt) {
         const char* level;
         double passOut;
         double heavyBlink;
+        const char* told;
     };
     const Row rows[] = {
-        {"", "rested", 0.0, 0.0},
-        {"36", "tired", 0.0, 0.0},
-        {"48", "very tired", 0.0, 35.0 / 101},
-        {"97", "very tired", 36.0 / 101, 84.0 / 101},
-        {"200", "very tired", 1.0, 0.0},  // the pass-out comes first, and no blink follows it
+        {"", "rested", 0.0, 0.0, "no pass-out can come yet; no heavy blink can come yet"},
+        {"36", "tired", 0.0, 0.0, "the player is tired"},
+        {"48", "very tired", 0.0, 35.0 / 101, "a heavy blink with about 35 in 100"},
+        {"97", "very tired", 36.0 / 101, 84.0 / 101, "a pass-out comes with about 36 in 100"},
+        {"200", "very tired", 1.0, 0.0, "no heavy blink, the pass-out coming first"},
     };
     for (const Row& row : rows) {
         writeFile("Torporline.dat", row.dat);
-        const CheckRun run = runBoth({});
+        const CheckRun run = runBoth();
         const auto& first = run.report["stateFile"]["firstMinuteStep"];
         EXPECT_EQ(run.report["stateFile"]["count"], std::atoi(row.dat)) << row.dat;
         EXPECT_EQ(first["level"], row.level) << row.dat;
         EXPECT_NEAR(first["passOut"]["chance"].get<double>(), row.passOut, 1e-9) << row.dat;
         EXPECT_NEAR(first["heavyBlink"]["chance"].get<double>(), row.heavyBlink, 1e-9) << row.dat;
+        EXPECT_NE(run.text.find(row.told), std::string::npos) << run.text;
         EXPECT_EQ(run.status, sim::CHECK_CLEAN) << run.text;
+    }
+}
+
+// Switches read as what they do, the voice by name, and a value other than
+// 0 or 1 beside it.
+TEST_F(Check, TheTextShowsSwitchesByWhatTheyDo) {
+    writeFile("Torporline.ini", "[SETTINGS]\nENABLE_PASS_OUT=2\nARTHUR_OR_JOHN=0\nENABLE_HEAVY_BLINK=0\n");
+    const std::string text = runBoth().text;
+    for (const char* shown : {"ENABLE_PASS_OUT           on (2)      line 2", "ARTHUR_OR_JOHN            John        line 3",
+                              "ENABLE_HEAVY_BLINK        off         line 4", "ENABLE_PERSISTENCE        on          built-in"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
+}
+
+TEST_F(Check, TheVerdictCountsTheLinesToFix) {
+    struct Row {
+        const char* ini;
+        const char* verdict;
+    };
+    const Row rows[] = {
+        {"", "No findings.\n"},
+        {"[SETTINGS]\nCHANCE_TO_BLINK=50 ; more\n", "No problems; 1 note, nothing that needs fixing.\n"},
+        {"[SETTINGS]\nENABLE_PASS_OUT=true\nCHANCE_TO_BLINK=x\nX=1\n",
+         "3 problems to fix (lines 2, 3 and 4 of Torporline.ini).\n"},
+        {"[SETTINGS]\nENABLE_PASS_OUT=yes\nENABLE_HEAVY_BLINK=off\n",
+         "1 problem to fix (line 2 of Torporline.ini); 1 note.\n"},
+    };
+    for (const Row& row : rows) {
+        writeFile("Torporline.ini", row.ini);
+        const std::string text = runBoth().text;
+        const std::string verdict = row.verdict;
+        ASSERT_GE(text.size(), verdict.size());
+        EXPECT_EQ(text.substr(text.size() - verdict.size()), verdict) << text;
     }
 }
 
 TEST_F(Check, TheCheckLeavesThePluginAsAFreshLoadWould) {
     writeFile("Torporline.ini", "[SETTINGS]\nCHANCE_TO_BLINK=50\n");
     writeFile("Torporline.dat", "97");
-    std::ostringstream out;
-    sim::runCheck({}, out);
+    runBoth();
     EXPECT_EQ(Settings.CHANCE_TO_BLINK, 50);
     EXPECT_EQ(WakeState.minutesAwake, 0);
     EXPECT_TRUE(world.trace.empty());
     EXPECT_EQ(readFile("Torporline.dat"), "97") << "the check never writes the state file";
+}
+
+// Bytes held in memory are checked as the same bytes in a file are: the face
+// that has no files (the page) and the fuzzer call the engine this way.
+TEST_F(Check, BytesInMemoryAreCheckedAsAFileIs) {
+    const std::string ini = "[SETTINGS]\r\nENABLE_PASS_OUT=true\r\n";
+    writeFile("Torporline.ini", ini);
+    writeFile("Torporline.dat", " 42\r\n");
+    const std::string fromFiles = sim::checkJson(sim::checkFiles(sim::readCheckFiles("Torporline.ini", "Torporline.dat")));
+    sim::CheckFiles files;
+    files.settings = {sim::InputFileKind::Regular, ini, ""};
+    files.state = {sim::InputFileKind::Regular, " 42\r\n", ""};
+    EXPECT_EQ(sim::checkJson(sim::checkFiles(files)), fromFiles);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/check.h"
+#include "views/check_json.h"
 #include "host/host.h"
 #include "settings/settings.h"
 #include "tuner/settings_file.h"
@@ -60,13 +61,10 @@ class TunerSettingsFile : public testing::Test {
     }
 
     nlohmann::json check(const std::string& bytes, int& status) {
-        sim::CheckOptions options;
-        options.iniFile = write("checked.ini", bytes);
-        options.stateFile = (folder / "none.dat").string();
-        options.json = true;
-        std::ostringstream report;
-        status = sim::runCheck(options, report);
-        return nlohmann::json::parse(report.str());
+        const sim::CheckReport report =
+            sim::checkFiles(sim::readCheckFiles(write("checked.ini", bytes), (folder / "none.dat").string()));
+        status = sim::checkStatus(report);
+        return nlohmann::json::parse(sim::checkJson(report));
     }
 };
 
@@ -194,7 +192,8 @@ TEST_F(TunerSettingsFile, AnOpenedFileGivesThePlugInsValuesAndTheChecksFindings)
     EXPECT_EQ(answer["settings"]["TIRED_HEALTH_DRAIN"], 1);
     int status = -1;
     EXPECT_EQ(answer["check"]["findings"], check(broken, status)["findings"]);
-    EXPECT_EQ(answer["check"]["findings"].size(), 3u) << answer["check"]["findings"].dump(1);
+    // The value that is no number, and the key in the wrong section ("abc" reads 0, which is not told again).
+    EXPECT_EQ(answer["check"]["findings"].size(), 2u) << answer["check"]["findings"].dump(1);
     // A file with a NUL byte in it is read as the plug-in reads it, not cut short.
     const std::string withNul = std::string("[SETTINGS]\r\nCHANCE_TO_BLINK=7\r\n\0\r\n", 33) + "[TIMERS]\r\nCORE_DRAIN_TIMER=3\r\n";
     EXPECT_EQ(nlohmann::json::parse(sim::openedFileJson(folder.string(), withNul))["settings"]["CORE_DRAIN_TIMER"],

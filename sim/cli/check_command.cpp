@@ -1,0 +1,54 @@
+// torporline-sim check: the files read once, judged by the engine, shown by
+// one view. A missing file is no error: the plug-in starts on the built-in
+// defaults, or from a count of 0, and the report says so.
+#include "cli/check_command.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstring>
+#include <iostream>
+
+#include "engine/check.h"
+#include "views/check_json.h"
+#include "views/check_text.h"
+
+namespace sim {
+
+CLI::App* addCheckCommand(CLI::App& app, CheckCommand& command) {
+    CLI::App* check = app.add_subcommand(
+        "check", "Tell what a Torporline.ini and a Torporline.dat will do in the game, and what to write "
+                 "instead where a line will not do what it seems to. Exit status: 0 nothing to fix (notes "
+                 "may be told), 1 problems to fix, 2 a file is no file, cannot be read or is larger than "
+                 "1 MiB, or bad usage.");
+    check->add_option("--ini", command.iniFile, "The settings file (default: ./Torporline.ini)");
+    check->add_option("--dat", command.stateFile, "The state file (default: ./Torporline.dat)");
+    check->add_flag("--json", command.json, "One JSON document instead of text (described in README.md)");
+    return check;
+}
+
+int runCheckCommand(const CheckCommand& command) {
+    const CheckReport report = checkFiles(readCheckFiles(command.iniFile, command.stateFile));
+    const int status = checkStatus(report);
+    // An error goes to standard error in text; in JSON the document is the answer.
+    if (!command.json && status == CHECK_UNUSABLE)
+        std::cerr << checkText(report);
+    else
+        std::cout << (command.json ? checkJson(report) : checkText(report));
+    return status;
+}
+
+bool checkWantsJson(int argc, char** argv) {
+    if (argc < 2 || std::strcmp(argv[1], "check") != 0)
+        return false;
+    for (int i = 2; i < argc; ++i)
+        if (std::strcmp(argv[i], "--json") == 0)
+            return true;
+    return false;
+}
+
+int printCheckUsageError(const std::string& message) {
+    std::cout << checkUsageErrorJson(message);
+    return CHECK_UNUSABLE;
+}
+
+}  // namespace sim

@@ -1,0 +1,31 @@
+// The `check` subcommand of torporline-sim: its options and its run, kept
+// apart from main so that the tool's entry only registers it.
+#pragma once
+
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace sim {
+
+struct CheckCommand {
+    std::string iniFile = "Torporline.ini";  // as in the game folder
+    std::string stateFile = "Torporline.dat";
+    bool json = false;                        // one JSON document instead of text
+};
+
+CLI::App* addCheckCommand(CLI::App& app, CheckCommand& command);
+
+// Checks the files and prints the chosen view to standard output. Exit
+// status: 0 no problem (notes may be told), 1 problems, 2 a file is no file,
+// cannot be read or is too large.
+int runCheckCommand(const CheckCommand& command);
+
+// Whether the arguments ask the check for JSON, for errors found before
+// they are parsed; and such an error as a JSON document, exit status 2.
+bool checkWantsJson(int argc, char** argv);
+int printCheckUsageError(const std::string& message);
+
+}  // namespace sim

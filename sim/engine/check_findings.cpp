@@ -1,0 +1,86 @@
+// A finding's words, made from its kind's patterns and its own values, and
+// the figures the views and the exit status take from a report: how many
+// problems and notes, and on which lines.
+#include <algorithm>
+
+#include "engine/check.h"
+
+namespace sim {
+namespace {
+
+std::string joinedSuggestion(const Finding& finding) {
+    std::string text = finding.suggestion;
+    for (const std::string& other : finding.alternatives)
+        text += " or " + other;
+    return text;
+}
+
+std::string fieldValue(const Finding& finding, std::string_view name) {
+    if (name == "key")
+        return finding.key;
+    if (name == "section")
+        return finding.section;
+    if (name == "suggestion")
+        return joinedSuggestion(finding);
+    for (const auto& [field, value] : finding.fields)
+        if (field == name)
+            return value;
+    // A judge that forgot a field leaves it showing, which the tests catch.
+    return "{" + std::string(name) + "}";
+}
+
+std::string expanded(const Finding& finding, std::string_view pattern) {
+    std::string text;
+    std::size_t at = 0;
+    while (at < pattern.size()) {
+        const std::size_t open = pattern.find('{', at);
+        const std::size_t close = open == std::string_view::npos ? open : pattern.find('}', open);
+        if (close == std::string_view::npos) {
+            text.append(pattern.substr(at));
+            break;
+        }
+        text.append(pattern.substr(at, open - at));
+        text += fieldValue(finding, pattern.substr(open + 1, close - open - 1));
+        at = close + 1;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string findingMessage(const Finding& finding) { return expanded(finding, finding.kind->message); }
+std::string findingFix(const Finding& finding) { return expanded(finding, finding.kind->fix); }
+
+int problemCount(const CheckReport& report) {
+    return static_cast<int>(std::count_if(report.findings.begin(), report.findings.end(),
+                                          [](const Finding& f) { return f.kind->severity == Severity::Problem; }));
+}
+
+int noteCount(const CheckReport& report) { return static_cast<int>(report.findings.size()) - problemCount(report); }
+
+std::vector<int> problemLines(const CheckReport& report) {
+    std::vector<int> lines;
+    for (const Finding& finding : report.findings)
+        if (finding.kind->severity == Severity::Problem && finding.file == FindingFile::Settings && finding.line > 0)
+            lines.push_back(finding.line);
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    return lines;
+}
+
+int checkStatus(const CheckReport& report) {
+    if (!report.errors.empty())
+        return CHECK_UNUSABLE;
+    return problemCount(report) > 0 ? CHECK_PROBLEMS : CHECK_CLEAN;
+}
+
+const char* levelName(DrainLevel level) {
+    switch (level) {
+    case DrainLevel::NONE: return "rested";
+    case DrainLevel::TIRED: return "tired";
+    case DrainLevel::VERY_TIRED: return "very tired";
+    }
+    return "";
+}
+
+}  // namespace sim

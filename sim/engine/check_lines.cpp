@@ -1,0 +1,177 @@
+// Judging the lines of the settings file that the plug-in does not read, the
+// section headers, and the file's encoding. A line is not read when it stands
+// under a section the plug-in does not look in, repeats a key or a section
+// (only the first of each is read, as on Windows), or names no key at all;
+// each such line is told with the reason and the likeliest fix.
+#include <string>
+#include <vector>
+
+#include "engine/check_judges.h"
+#include "engine/check_kinds.h"
+#include "engine/check_names.h"
+
+namespace sim {
+namespace {
+
+constexpr std::string_view KNOWN_SECTIONS[] = {"TIMERS", "TIRED_CORE_DRAIN", "VERY_TIRED_CORE_DRAIN", "SETTINGS"};
+
+bool isKnownSection(std::string_view name) {
+    for (const std::string_view known : KNOWN_SECTIONS)
+        if (sameIniName(known, name))
+            return true;
+    return false;
+}
+
+std::vector<std::string_view> sectionNames() { return {std::begin(KNOWN_SECTIONS), std::end(KNOWN_SECTIONS)}; }
+
+std::vector<std::string_view> keyNames() {
+    std::vector<std::string_view> names;
+    for (const SettingRow& row : SETTING_ROWS)
+        names.emplace_back(row.key);
+    return names;
+}
+
+// Where a line stands, as the findings say it.
+std::string placeOf(const IniSection& section) {
+    return section.line == 0 ? "above every section header" : "under [" + shown(section.name) + "]";
+}
+
+void judgeHeader(CheckReport& report, const IniSection& section) {
+    if (section.line == 0)
+        return;
+    if (!isKnownSection(section.name)) {
+        const std::vector<std::string> closest = closestNames(section.name, sectionNames());
+        Finding finding = settingsFinding(closest.empty() ? findingKind("unknown-section-unlike-any")
+                                                          : findingKind("unknown-section"),
+                                          section.line, shown(section.name), "");
+        if (!closest.empty()) {
+            finding.suggestion = closest[0];
+            finding.alternatives.assign(closest.begin() + 1, closest.end());
+        }
+        report.findings.push_back(std::move(finding));
+        return;
+    }
+    const IniSection* first = findIniSection(report.document, section.name);
+    if (first != &section) {
+        Finding finding = settingsFinding(findingKind("repeated-section"), section.line, shown(section.name), "");
+        finding.fields = {{"first", std::to_string(first->line)}};
+        report.findings.push_back(std::move(finding));
+    }
+}
+
+// A line naming one of the sixteen keys, which the plug-in does not read.
+void judgeUnusedKnownKey(CheckReport& report, const SettingRow& row, const IniSection& section,
+                         const IniKeyLine& line) {
+    const IniSection* first = findIniSection(report.document, section.name);
+    if (!sameIniName(section.name, row.section)) {
+        Finding finding = settingsFinding(findingKind("wrong-section"), line.line, shown(section.name), row.key);
+        finding.fields = {{"where", section.line == 0 ? "stands above every section header"
+                                                      : "is under [" + shown(section.name) + "]"},
+                          {"applies", whatApplies(report, row)},
+                          {"home", row.section}};
+        report.findings.push_back(std::move(finding));
+    } else if (first != &section) {
+        Finding finding = settingsFinding(findingKind("under-repeated-section"), line.line, row.section, row.key);
+        finding.fields = {{"first", std::to_string(first->line)}, {"applies", whatApplies(report, row)}};
+        report.findings.push_back(std::move(finding));
+    } else {
+        const IniKeyLine* used = findIniKey(section, row.key);
+        Finding finding = settingsFinding(findingKind("duplicate-key"), line.line, row.section, row.key);
+        finding.fields = {{"first", std::to_string(used->line)}};
+        report.findings.push_back(std::move(finding));
+    }
+}
+
+// "KEY: 5" and "KEY 5" name the key "KEY: 5", which has no value: the
+// player's value is what follows the key's name.
+bool judgeMissingEquals(CheckReport& report, const IniSection& section, const IniKeyLine& line) {
+    if (line.hasEquals)
+        return false;
+    const std::size_t end = line.name.find_first_of(": \t");
+    if (end == std::string::npos)
+        return false;
+    const SettingRow* row = knownKey(std::string_view(line.name).substr(0, end));
+    if (row == nullptr)
+        return false;
+    std::size_t value = end;
+    while (value < line.name.size() && (line.name[value] == ':' || line.name[value] == ' ' || line.name[value] == '\t'))
+        ++value;
+    Finding finding = settingsFinding(findingKind("no-equals"), line.line, shown(section.name), row->key);
+    finding.fields = {{"text", shown(line.name)}, {"default", std::to_string(row->defaultValue)}};
+    finding.suggestion = std::string(row->key) + "=" + shown(std::string_view(line.name).substr(value));
+    report.findings.push_back(std::move(finding));
+    return true;
+}
+
+// "[TIMERS" is a key line, and the lines below stay in the section above.
+bool judgeUnclosedHeader(CheckReport& report, const IniSection& section, const IniKeyLine& line) {
+    if (line.name.empty() || line.name[0] != '[' || line.hasEquals)
+        return false;
+    Finding finding = settingsFinding(findingKind("not-a-header"), line.line, shown(section.name), "");
+    finding.fields = {{"text", shown(line.name)}, {"stay", placeOf(section)}};
+    finding.suggestion = shown(line.name) + "]";
+    report.findings.push_back(std::move(finding));
+    return true;
+}
+
+void judgeUnknownKey(CheckReport& report, const IniSection& section, const IniKeyLine& line) {
+    // "#KEY=5" names no key the plug-in knows, which is what a commented-out line means anyway.
+    if (!line.name.empty() && line.name[0] == '#')
+        return;
+    if (judgeUnclosedHeader(report, section, line) || judgeMissingEquals(report, section, line))
+        return;
+    const std::vector<std::string> closest = closestNames(line.name, keyNames());
+    Finding finding = settingsFinding(closest.empty() ? findingKind("unknown-key-unlike-any") : findingKind("unknown-key"),
+                                      line.line, shown(section.name), shown(line.name));
+    finding.fields = {{"text", shown(line.name)}, {"where", placeOf(section)}};
+    if (!closest.empty()) {
+        finding.suggestion = closest[0];
+        finding.alternatives.assign(closest.begin() + 1, closest.end());
+    }
+    report.findings.push_back(std::move(finding));
+}
+
+void judgeEncoding(CheckReport& report) {
+    const IniDocument& document = report.document;
+    const IniSection* firstHeader = document.sections.size() > 1 ? &document.sections[1] : nullptr;
+    if (document.encoding == IniEncoding::Utf8) {
+        const bool header = firstHeader != nullptr && firstHeader->line == 1;
+        report.findings.push_back(settingsFinding(header ? findingKind("byte-order-mark-before-header")
+                                                         : findingKind("byte-order-mark"),
+                                                  1, header ? shown(firstHeader->name) : "", ""));
+    } else if (document.encoding == IniEncoding::Utf16Little || document.encoding == IniEncoding::Utf16Big) {
+        Finding finding = settingsFinding(findingKind("utf-16"), 0, "", "");
+        finding.fields = {
+            {"order", document.encoding == IniEncoding::Utf16Little ? "little-endian" : "big-endian"}};
+        report.findings.push_back(std::move(finding));
+    } else if (document.containsNul) {
+        report.findings.push_back(settingsFinding(findingKind("nul-bytes"), 0, "", ""));
+    }
+}
+
+}  // namespace
+
+void judgeLines(CheckReport& report) {
+    judgeEncoding(report);
+    // Read byte by byte, a file with NUL bytes has no line worth telling of:
+    // the one finding about them says it all.
+    if (report.document.containsNul && report.document.encoding == IniEncoding::Ansi)
+        return;
+    for (const IniSection& section : report.document.sections) {
+        judgeHeader(report, section);
+        // Lines under an unknown or a repeated section are told by its header,
+        // except the known keys, whose place matters.
+        const bool read = (section.line == 0 || isKnownSection(section.name)) &&
+                          findIniSection(report.document, section.name) == &section;
+        for (const IniKeyLine& line : section.keys) {
+            if (const SettingRow* row = knownKey(line.name)) {
+                if (report.reads[rowIndex(*row)].key != &line)
+                    judgeUnusedKnownKey(report, *row, section, line);
+            } else if (read) {
+                judgeUnknownKey(report, section, line);
+            }
+        }
+    }
+}
+
+}  // namespace sim

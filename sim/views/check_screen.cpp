@@ -1,0 +1,190 @@
+// The double-click report's parts of the check. Each part comes as lines, so
+// that the report can count its rows and fit the window; every line is
+// wrapped to the console's 100 columns before it is counted.
+#include "views/check_screen.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/printable.h"
+#include "views/check_text.h"
+#include "views/wrapped_text.h"
+
+namespace sim {
+namespace {
+
+struct Cell {
+    std::string key;
+    std::string value;  // with the mark of a built-in default
+};
+
+// The three columns: the thresholds, the drains, the switches.
+std::vector<std::vector<Cell>> valueColumns(const CheckReport& report) {
+    std::vector<std::vector<Cell>> columns(3);
+    for (const SettingRow& row : SETTING_ROWS) {
+        const IniIntRead& read = report.reads[static_cast<std::size_t>(&row - SETTING_ROWS)];
+        const std::string_view section = row.section;
+        const std::size_t column = section == "TIMERS" ? 0 : section == "SETTINGS" ? 2 : 1;
+        const bool marked = report.settingsFound && read.usedFallback;
+        columns[column].push_back({row.key, shownValue(row, read.value) + (marked ? "*" : "")});
+    }
+    return columns;
+}
+
+std::vector<std::string> tableRows(const std::vector<std::vector<Cell>>& columns) {
+    std::size_t rows = 0;
+    for (const auto& column : columns)
+        rows = std::max(rows, column.size());
+    std::vector<std::string> lines(rows, "  ");
+    for (const auto& column : columns) {
+        std::size_t keyWidth = 0, valueWidth = 0;
+        for (const Cell& cell : column) {
+            keyWidth = std::max(keyWidth, cell.key.size());
+            valueWidth = std::max(valueWidth, columnsOf(cell.value));
+        }
+        for (std::size_t row = 0; row < rows; ++row) {
+            std::string cell = std::string(keyWidth + valueWidth + 4, ' ');
+            if (row < column.size())
+                cell = column[row].key + std::string(keyWidth + 2 - column[row].key.size(), ' ') + column[row].value +
+                       std::string(valueWidth + 2 - columnsOf(column[row].value), ' ');
+            lines[row] += cell;
+        }
+    }
+    for (std::string& line : lines)
+        line.erase(line.find_last_not_of(' ') + 1);
+    return lines;
+}
+
+std::string stateLine(const CheckReport& report) {
+    const StateReport& state = report.state;
+    const std::string name = printable(report.stateName);
+    const std::string level = levelName(state.level);
+    if (!state.used)
+        return "Saved count: none, ENABLE_PERSISTENCE being off; every game starts rested, at 0 minutes awake.";
+    if (!state.found)
+        return "Saved count (" + name + "): none yet, so the player starts rested, at 0 minutes awake.";
+    return "Saved count (" + name + "): " + std::to_string(state.count) + " minutes awake, so the player starts " +
+           level + ".";
+}
+
+std::string plural(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+std::vector<std::string> screenLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> checkScreenValues(const CheckReport& report) {
+    std::vector<std::string> lines;
+    std::string text;
+    appendWrapped(text,
+                  report.settingsFound ? "Settings the plug-in will take from " + printable(report.settingsName) +
+                                             " (* a built-in default: the file does not set it):"
+                                       : "Settings the plug-in will take: the built-in defaults, as no " +
+                                             printable(report.settingsName) + " is here:",
+                  2);
+    const std::vector<std::vector<Cell>> columns = valueColumns(report);
+    std::vector<std::string> rows = tableRows(columns);
+    // Values too wide for three columns side by side (a ten-digit number
+    // each) stand in one column instead.
+    const bool fits = std::all_of(rows.begin(), rows.end(),
+                                  [](const std::string& row) { return columnsOf(row) <= CONSOLE_COLUMNS; });
+    if (!fits) {
+        std::vector<std::vector<Cell>> one(1);
+        for (const auto& column : columns)
+            one[0].insert(one[0].end(), column.begin(), column.end());
+        rows = tableRows(one);
+    }
+    for (const std::string& row : rows)
+        appendWrapped(text, row, 4);
+    appendWrapped(text, stateLine(report), 2);
+    return screenLines(text);
+}
+
+std::vector<std::string> checkScreenFindings(const CheckReport& report, std::size_t rows) {
+    std::vector<const Finding*> ordered;
+    for (const Severity severity : {Severity::Problem, Severity::Note})
+        for (const Finding& finding : report.findings)
+            if (finding.kind->severity == severity)
+                ordered.push_back(&finding);
+    std::vector<std::string> lines;
+    if (ordered.empty() || rows < 2)
+        return lines;
+    lines.push_back("Findings, each with its fix:");
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        const Finding& finding = *ordered[i];
+        const std::vector<std::string> own = screenLines(findingText(finding, true));
+        // Room for this one, and for the line telling of those after it.
+        const std::size_t after = i + 1 < ordered.size() ? 1 : 0;
+        if (lines.size() + own.size() + after > rows) {
+            lines.push_back("  ... and " + plural(ordered.size() - i, "more", "more") +
+                            ": torporline-sim check lists them all");
+            return lines;
+        }
+        lines.insert(lines.end(), own.begin(), own.end());
+    }
+    return lines;
+}
+
+std::vector<std::string> checkScreenVerdict(const CheckReport& report, const std::vector<std::string>& lookalikes) {
+    std::string text;
+    const std::string settings = printable(report.settingsName);
+    if (!report.errors.empty()) {
+        appendWrapped(text,
+                      report.errors.front().message + ". Put a plain " + settings +
+                          " here, such as the one in the zip, or the game takes the built-in defaults.",
+                      2);
+    } else {
+        const std::size_t lines = problemLines(report).size();
+        std::size_t stateProblems = 0, settingsProblems = 0;
+        for (const Finding& finding : report.findings) {
+            if (finding.kind->severity != Severity::Problem)
+                continue;
+            (finding.file == FindingFile::State ? stateProblems : settingsProblems) += 1;
+        }
+        std::string verdict;
+        if (!report.settingsFound)
+            verdict = "No " + settings + " here: the game will take the built-in defaults";
+        else if (settingsProblems == 0)
+            verdict = settings + " read: nothing to fix";
+        else if (lines == 0)
+            verdict = settings + " read: it needs fixing, as told above";
+        else
+            verdict = settings + " read: " + plural(lines, "line needs", "lines need") + " fixing, as told above";
+        if (stateProblems > 0)
+            verdict += "; " + printable(report.stateName) + " needs fixing too";
+        const int notes = noteCount(report);
+        if (notes > 0 && problemCount(report) == 0)
+            verdict += " (" + plural(static_cast<std::size_t>(notes), "note", "notes") + " above, harmless)";
+        appendWrapped(text, verdict + ".", 2);
+    }
+    if (!lookalikes.empty()) {
+        std::string names;
+        for (std::size_t i = 0; i < lookalikes.size(); ++i)
+            names += (i == 0 ? "" : i + 1 == lookalikes.size() ? " and " : ", ") + printable(lookalikes[i]);
+        const bool one = lookalikes.size() == 1;
+        const std::string advice =
+            report.settingsFound
+                ? names + (one ? " is" : " are") + " here too, which the game never reads: put your settings in " +
+                      settings + "."
+                : names + (one ? " is" : " are") + " here, which the game does not read: rename " +
+                      (one ? "it" : "the one you edited") + " to " + settings +
+                      " (in Explorer, View > Show > File name extensions shows the whole name).";
+        appendWrapped(text, advice, 2);
+    }
+    return screenLines(text);
+}
+
+}  // namespace sim

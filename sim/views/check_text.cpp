@@ -1,0 +1,180 @@
+// The check's text view. It only arranges the report's records: every value,
+// chance and finding comes from the engine (engine/check.h).
+#include "views/check_text.h"
+
+#include <cstring>
+
+#include "host/printable.h"
+#include "views/wrapped_text.h"
+
+namespace sim {
+namespace {
+
+std::string chanceWords(double chance) {
+    const long hundredths = static_cast<long>(chance * 100.0 + 0.5);
+    if (hundredths == 0 && chance > 0.0)
+        return "less than 1 in 100";
+    return "about " + std::to_string(hundredths) + " in 100";
+}
+
+std::string counted(std::size_t count, const char* thing) {
+    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
+std::string sourceOf(const IniIntRead& read) {
+    if (read.key == nullptr)
+        return "built-in default";
+    if (read.usedFallback)
+        return "built-in default (line " + std::to_string(read.key->line) + " has no value)";
+    return "line " + std::to_string(read.key->line);
+}
+
+void appendSettings(std::string& out, const CheckReport& report) {
+    const std::string name = printable(report.settingsName);
+    if (!report.settingsFound) {
+        appendWrapped(out, "Settings file " + name + ": not found, so every key has its built-in default", 2);
+    } else {
+        const IniDocument& document = report.document;
+        std::size_t keyLines = 0;
+        for (const IniSection& section : document.sections)
+            keyLines += section.keys.size();
+        appendWrapped(out,
+                      "Settings file " + name + ": " + counted(static_cast<std::size_t>(document.lineCount), "line") +
+                          ", " + counted(document.sections.size() - 1, "section header") + ", " +
+                          counted(keyLines, "key line") + ", " + encodingWords(document.encoding),
+                      2);
+    }
+    const char* lastSection = "";
+    for (const SettingRow& row : SETTING_ROWS) {
+        const IniIntRead& read = report.reads[static_cast<std::size_t>(&row - SETTING_ROWS)];
+        if (std::strcmp(lastSection, row.section) != 0)
+            out += "  [" + std::string(lastSection = row.section) + "]\n";
+        const std::string value = shownValue(row, read.value);
+        std::string line = "    " + std::string(row.key) + std::string(26 - std::strlen(row.key), ' ') + value +
+                           std::string(value.size() < 12 ? 12 - value.size() : 1, ' ') + sourceOf(read);
+        if (!read.usedFallback && read.key->value != std::to_string(read.value))
+            line += ", written '" + printable(read.key->value.substr(0, 60)) +
+                    (read.key->value.size() > 60 ? "...'" : "'");
+        appendWrapped(out, line, 42);
+    }
+}
+
+void appendState(std::string& out, const CheckReport& report) {
+    const StateReport& state = report.state;
+    std::string line = "State file " + printable(report.stateName) + ": ";
+    if (!state.used)
+        line += "not read or written, ENABLE_PERSISTENCE being off: every game starts at 0 minutes awake";
+    else if (!state.found)
+        line += "not found: the count starts at 0, and the first minute of play creates the file";
+    else if (!state.holdsCount)
+        line += "empty or white space only: the count starts at 0";
+    else
+        line += "holds '" + printable(state.text.substr(0, 40)) + (state.text.size() > 40 ? "...'" : "'") +
+                ", read as " + std::to_string(state.count) + " minutes awake";
+    appendWrapped(out, line, 2);
+
+    const SettingsRecord& s = report.settings;
+    const std::string passOut = !s.ENABLE_PASS_OUT   ? "pass-outs are off"
+                                : state.passOut.draws ? "a pass-out comes with " + chanceWords(state.passOut.chance)
+                                                      : "no pass-out can come yet";
+    const std::string blink = !s.ENABLE_HEAVY_BLINK          ? "heavy blinks are off"
+                              : state.heavyBlink.draws        ? "a heavy blink with " + chanceWords(state.heavyBlink.chance)
+                              : state.passOut.chance >= 1.0   ? "no heavy blink, the pass-out coming first"
+                                                              : "no heavy blink can come yet";
+    appendWrapped(out,
+                  "  At " + std::to_string(state.count) + " minutes awake the player is " + levelName(state.level) +
+                      ". In the next minute of play, unless busy: " + passOut + "; " + blink + ".",
+                  4);
+}
+
+void appendFindings(std::string& out, const CheckReport& report, Severity severity, const char* title,
+                    const char* after) {
+    std::size_t count = 0;
+    for (const Finding& finding : report.findings)
+        count += finding.kind->severity == severity ? 1 : 0;
+    if (count == 0)
+        return;
+    out += std::string(title) + " (" + std::to_string(count) + ")" + after + ":\n";
+    for (const Finding& finding : report.findings)
+        if (finding.kind->severity == severity)
+            out += findingText(finding);
+}
+
+std::string linesWords(const std::vector<int>& lines) {
+    std::string text = lines.size() == 1 ? "line " : "lines ";
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == lines.size() ? " and " : ", ") + std::to_string(lines[i]);
+    return text;
+}
+
+}  // namespace
+
+const char* encodingWords(IniEncoding encoding) {
+    switch (encoding) {
+    case IniEncoding::Ansi: return "ANSI";
+    case IniEncoding::Utf8: return "UTF-8 with a byte-order mark";
+    case IniEncoding::Utf16Little: return "UTF-16 little-endian";
+    case IniEncoding::Utf16Big: return "UTF-16 big-endian";
+    }
+    return "";
+}
+
+std::string shownValue(const SettingRow& row, std::int32_t value) {
+    if (row.onOff == nullptr)
+        return std::to_string(value);
+    const bool voice = std::strcmp(row.key, "ARTHUR_OR_JOHN") == 0;
+    std::string text = voice ? (value != 0 ? "Arthur" : "John") : (value != 0 ? "on" : "off");
+    if (value != 0 && value != 1)
+        text += " (" + std::to_string(value) + ")";
+    return text;
+}
+
+std::string findingText(const Finding& finding, bool markNotes) {
+    std::string out;
+    const bool mark = markNotes && finding.kind->severity == Severity::Note;
+    const std::string line = finding.line > 0 ? "line " + std::to_string(finding.line) : "";
+    const std::string where = mark ? (line.empty() ? "note: " : "note, " + line + ": ")
+                                   : (line.empty() ? "" : line + ": ");
+    appendWrapped(out, "  " + where + findingMessage(finding), 4);
+    appendWrapped(out, "    fix: " + findingFix(finding), 9);
+    return out;
+}
+
+std::string checkVerdict(const CheckReport& report) {
+    const int problems = problemCount(report);
+    const int notes = noteCount(report);
+    if (problems == 0 && notes == 0)
+        return "No findings.";
+    const std::string noteWords = notes == 0 ? "" : std::to_string(notes) + (notes == 1 ? " note" : " notes");
+    if (problems == 0)
+        return "No problems; " + noteWords + ", nothing that needs fixing.";
+    std::string verdict = std::to_string(problems) + (problems == 1 ? " problem" : " problems") + " to fix";
+    const std::vector<int> lines = problemLines(report);
+    bool inState = false;
+    for (const Finding& finding : report.findings)
+        inState = inState || (finding.file == FindingFile::State && finding.kind->severity == Severity::Problem);
+    std::string places;
+    if (!lines.empty())
+        places = linesWords(lines) + " of " + printable(report.settingsName);
+    if (inState)
+        places += (places.empty() ? "" : ", and ") + printable(report.stateName);
+    if (!places.empty())
+        verdict += " (" + places + ")";
+    return verdict + (notes == 0 ? "." : "; " + noteWords + ".");
+}
+
+std::string checkText(const CheckReport& report) {
+    std::string out;
+    for (const CheckError& error : report.errors)
+        appendWrapped(out, "torporline-sim check: " + error.message, 2);
+    if (!report.errors.empty())
+        return out;
+    appendSettings(out, report);
+    appendState(out, report);
+    appendFindings(out, report, Severity::Problem, "Problems", "");
+    appendFindings(out, report, Severity::Note, "Notes", ", harmless as the files stand");
+    appendWrapped(out, checkVerdict(report), 2);
+    return out;
+}
+
+}  // namespace sim

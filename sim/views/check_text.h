@@ -1,0 +1,28 @@
+// The check's report as text for a terminal: the values the plug-in will take
+// and where each comes from, what the state file's count means, then every
+// finding with its fix, problems before notes, and the verdict last, where
+// the eye lands. No line is wider than the console's 100 columns.
+#pragma once
+
+#include <string>
+
+#include "engine/check.h"
+
+namespace sim {
+
+std::string checkText(const CheckReport& report);
+
+// How a finding reads on its own, in two lines: where and what, then the fix;
+// marked as a note where it stands among problems.
+std::string findingText(const Finding& finding, bool markNotes = false);
+
+// The last line: "No findings.", or how many problems need fixing and where.
+std::string checkVerdict(const CheckReport& report);
+
+// A value as the text shows it: "36", "on", "on (2)", "Arthur", "John".
+std::string shownValue(const SettingRow& row, std::int32_t value);
+
+// "ANSI", "UTF-8 with a byte-order mark", ...
+const char* encodingWords(IniEncoding encoding);
+
+}  // namespace sim

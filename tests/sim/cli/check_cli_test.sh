@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# torporline-sim check and the double-click report (no arguments) on real
+# folders: the report fits a console of 30 rows and 100 columns with the
+# verdict as its last line; a look-alike of the settings file is named with
+# what to do; files that are no files exit 2 at once (a FIFO would hang a
+# plain read: ctest's timeout is the net); errors are JSON with --json.
+#   check_cli_test.sh TORPORLINE_SIM DIST_FOLDER
+set -uo pipefail
+dist=$(realpath "$2")
+source "$(dirname "${BASH_SOURCE[0]}")/cli_expect.sh" "$1"
+
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+fits() {  # fits WHAT ROWS: the last output within ROWS lines and 100 columns
+  local rows widest
+  rows=$(wc -l <<<"$output")
+  widest=$(LC_ALL=C.UTF-8 awk '{ if (length($0) > m) m = length($0) } END { print m + 0 }' <<<"$output")
+  [ "$rows" -le "$2" ] || fail "$1: $rows lines, more than $2"
+  [ "$widest" -le 100 ] || fail "$1: a line of $widest columns"
+}
+
+last_line_is() {  # last_line_is WHAT TEXT: the verdict stands last
+  [ "$(tail -n 1 <<<"$output")" = "$2" ] || fail "$1: the last line is '$(tail -n 1 <<<"$output")', not '$2'"
+}
+
+# The shipped file: 27 rows leave the prompt, the line above it and the cursor's row.
+cp "$dist/Torporline.ini" Torporline.ini
+expect 0 "Torporline.ini read: nothing to fix."
+fits "the shipped file's report" 27
+last_line_is "the shipped file's report" "Torporline.ini read: nothing to fix."
+head -n 1 <<<"$output" | grep -qE '^Torporline [0-9]+\.[0-9]+\.[0-9]+: ' || fail "the first line gives no version"
+
+# A file with more findings than fit: as many as fit, a line saying how many
+# more, and still the verdict last.
+printf '[TIMERS]\nMINUTES_UNTIL_TIRED=thirty\nMINUTES_UNTIL_PASS_OUT=99999999999\n[SETTING]\nENABLE_PASS_OUT=true\n[SETTINGS]\nCHANCE_TO_BLINK=1.5\nARTHUR_OR_JOHN=yes\nTIRED_HEALTH_DRAIN=4\nX=1\nY=2\n' > Torporline.ini
+expect 1 "line 2: MINUTES_UNTIL_TIRED=thirty is not a number: the plug-in reads 0"
+fits "a broken file's report" 27
+last_line_is "a broken file's report" "Torporline.ini read: 9 lines need fixing, as told above."
+grep -qF "more: torporline-sim check lists them all" <<<"$output" || fail "the findings cut short say nothing of the rest"
+expect 1 "fix: write a whole number of minutes, such as 36" check
+fits "check" 1000
+
+# An editor that saved Torporline.ini.txt: the defaults, and what to do.
+rm Torporline.ini
+printf '[SETTINGS]\nENABLE_PASS_OUT=0\n' > Torporline.ini.txt
+expect 0 "No Torporline.ini here: the game will take the built-in defaults."
+grep -qF "Torporline.ini.txt is here, which the game does not read: rename it to Torporline.ini" <<<"$output" ||
+  fail "Torporline.ini.txt beside a missing Torporline.ini is not named"
+fits "the look-alike's report" 27
+tail -n 1 <<<"$output" | grep -qF "File name extensions" || fail "the look-alike is not the last thing said"
+# Beside the real one, the look-alike is told too: its edits would be lost.
+cp "$dist/Torporline.ini" Torporline.ini
+expect 0 "Torporline.ini.txt is here too, which the game never reads: put your settings in Torporline.ini."
+rm Torporline.ini Torporline.ini.txt
+
+# Files that are no files, or cannot be read: exit 2 at once, in every form.
+mkfifo Torporline.ini
+expect 2 "Torporline.ini is a FIFO (named pipe), not a file" check
+expect 2 "Torporline.ini is a FIFO (named pipe), not a file"
+expect 2 '"kind": "not-a-file"' check --json
+rm Torporline.ini
+ln -s Torporline.dat Torporline.dat.link && ln -sf Torporline.dat.link Torporline.dat
+expect 2 "Torporline.dat is a loop of symbolic links, not a file" check
+rm Torporline.dat Torporline.dat.link
+mkdir Torporline.ini
+expect 2 "Torporline.ini is a folder, not a file" check
+rmdir Torporline.ini
+ln -s /proc/self/mem Torporline.ini
+expect 2 "Torporline.ini cannot be read: input/output error" check
+rm Torporline.ini
+head -c 1048577 /dev/zero | tr '\0' ';' > big.ini
+expect 2 "big.ini is larger than 1 MiB" check --ini big.ini
+expect 2 "/dev/zero is a device, not a file" check --ini /dev/zero
+
+# JSON for tools: a name that is not UTF-8 escaped, errors as JSON too.
+printf '[SETTINGS]\nENABLE_PASS_OUT=true\n' > $'odd\xff.ini'
+expect 1 '"path": "odd\\xFF.ini"' check --json --ini $'odd\xff.ini'
+expect 1 '"suggestion": "ENABLE_PASS_OUT=1"' check --json --ini $'odd\xff.ini'
+expect 2 '"kind": "usage"' check --json --nonsense
+expect 0 '"schemaVersion": 1' check --json
+
+[ $failures -eq 0 ] && echo "all check and double-click cases passed"
+exit $((failures != 0))
