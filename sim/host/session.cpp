@@ -15,6 +15,7 @@
 #include "settings/settings.h"
 #include "host/deferred_saves.h"
 #include "host/host.h"
+#include "host/printable.h"
 #include "tiredness/wake_state.h"
 
 namespace sim {
@@ -74,21 +75,6 @@ std::string fileContent(const std::string& path, bool& found) {
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
-}
-
-// The file's bytes as one line of the trace: anything unprintable as \xNN.
-std::string printable(const std::string& content) {
-    std::string text;
-    for (const unsigned char c : content) {
-        if (c >= 0x20 && c < 0x7F && c != '\\') {
-            text += static_cast<char>(c);
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            text += escaped;
-        }
-    }
-    return text;
 }
 
 // The session's view of the state file in the trace: the plug-in's file
