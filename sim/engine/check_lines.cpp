@@ -22,12 +22,18 @@ bool isKnownSection(std::string_view name) {
     return false;
 }
 
-std::vector<std::string_view> sectionNames() { return {std::begin(KNOWN_SECTIONS), std::end(KNOWN_SECTIONS)}; }
+const std::vector<std::string_view>& sectionNames() {
+    static const std::vector<std::string_view> names(std::begin(KNOWN_SECTIONS), std::end(KNOWN_SECTIONS));
+    return names;
+}
 
-std::vector<std::string_view> keyNames() {
-    std::vector<std::string_view> names;
-    for (const SettingRow& row : SETTING_ROWS)
-        names.emplace_back(row.key);
+const std::vector<std::string_view>& keyNames() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> keys;
+        for (const SettingRow& row : SETTING_ROWS)
+            keys.emplace_back(row.key);
+        return keys;
+    }();
     return names;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/check_names.h"
 
 #include <algorithm>
+#include <array>
 
 namespace sim {
 namespace {
@@ -13,8 +14,12 @@ constexpr std::size_t LONGEST_MEASURED = 64;
 
 char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// Two rows of the table, on the stack: both names are at most
+// LONGEST_MEASURED long here.
 std::size_t editDistance(std::string_view a, std::string_view b) {
-    std::vector<std::size_t> previous(b.size() + 1), current(b.size() + 1);
+    std::array<std::size_t, LONGEST_MEASURED + 1> rows[2];
+    std::size_t* previous = rows[0].data();
+    std::size_t* current = rows[1].data();
     for (std::size_t j = 0; j <= b.size(); ++j)
         previous[j] = j;
     for (std::size_t i = 1; i <= a.size(); ++i) {
@@ -36,8 +41,13 @@ std::vector<std::string> closestNames(std::string_view name, const std::vector<s
         return closest;
     std::size_t best = 0;
     for (const std::string_view candidate : candidates) {
+        const std::size_t longer = std::max(name.size(), candidate.size());
+        // The difference in length is the least the distance can be.
+        const std::size_t leastDistance = longer - std::min(name.size(), candidate.size());
+        if (candidate.size() > LONGEST_MEASURED || leastDistance * 3 > longer)
+            continue;
         const std::size_t distance = editDistance(name, candidate);
-        if (distance * 3 > std::max(name.size(), candidate.size()))
+        if (distance * 3 > longer)
             continue;
         if (closest.empty() || distance < best) {
             closest.assign(1, std::string(candidate));

@@ -100,10 +100,15 @@ void appendFindings(std::string& out, const CheckReport& report, Severity severi
             out += findingText(finding);
 }
 
+// "line 4", "lines 2, 5 and 9"; past ten, the rest as a count.
 std::string linesWords(const std::vector<int>& lines) {
+    constexpr std::size_t NAMED = 10;
+    const std::size_t named = lines.size() > NAMED ? NAMED : lines.size();
     std::string text = lines.size() == 1 ? "line " : "lines ";
-    for (std::size_t i = 0; i < lines.size(); ++i)
+    for (std::size_t i = 0; i < named; ++i)
         text += (i == 0 ? "" : i + 1 == lines.size() ? " and " : ", ") + std::to_string(lines[i]);
+    if (named < lines.size())
+        text += " and " + std::to_string(lines.size() - named) + " more";
     return text;
 }
 

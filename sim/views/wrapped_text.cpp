@@ -32,8 +32,12 @@ void appendWrapped(std::string& out, std::string_view line, std::size_t indent, 
     // The first line's own indent is kept whole, never a place to break.
     std::size_t keep = line.find_first_not_of(' ');
     std::size_t limit = width;
-    while (columnsOf(line) > limit) {
+    // Each round looks at one line's worth of text only, so a line of any
+    // length is broken in time that grows with its length.
+    for (;;) {
         const std::size_t fits = bytesForColumns(line, limit);
+        if (fits == line.size())
+            break;
         // The last space that lets the line fit; with none, the word is broken.
         std::size_t cut = line.substr(0, fits + 1).rfind(' ');
         const bool atSpace = cut != std::string_view::npos && keep != std::string_view::npos && cut > keep;
