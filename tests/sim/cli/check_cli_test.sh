@@ -79,5 +79,10 @@ expect 1 '"suggestion": "ENABLE_PASS_OUT=1"' check --json --ini $'odd\xff.ini'
 expect 2 '"kind": "usage"' check --json --nonsense
 expect 0 '"schemaVersion": 1' check --json
 
+# Its help names the exit statuses, and fits the console but for the line naming the tool's path.
+expect 0 "Exit status: 0 nothing to fix" check --help
+output=$(grep -v '^Usage: ' <<<"$output")
+fits "check --help" 100
+
 [ $failures -eq 0 ] && echo "all check and double-click cases passed"
 exit $((failures != 0))
