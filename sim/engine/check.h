@@ -127,5 +127,7 @@ std::vector<int> problemLines(const CheckReport& report);
 
 // Player words: "rested", "tired", "very tired".
 const char* levelName(DrainLevel level);
+// "1 point", "4 points", "-1 minute": the count and its noun.
+std::string counted(std::int64_t count, std::string_view one, std::string_view many);
 
 }  // namespace sim

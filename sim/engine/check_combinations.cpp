@@ -59,7 +59,7 @@ void judgePassOutReturn(CheckReport& report) {
     finding.fields = {{"passOut", std::to_string(s.MINUTES_UNTIL_PASS_OUT)},
                       {"veryTired", std::to_string(s.MINUTES_UNTIL_VERY_TIRED)},
                       {"after", std::to_string(after)},
-                      {"apart", std::to_string(apart) + (apart == 1 ? " minute" : " minutes")}};
+                      {"apart", counted(apart, "minute", "minutes")}};
     report.findings.push_back(std::move(finding));
 }
 
@@ -83,7 +83,7 @@ void judgeDrainAmounts(CheckReport& report) {
         if (amount < 0) {
             Finding finding = valueFinding(report, findingKind("negative-drain"), row);
             finding.fields.emplace_back("core", core);
-            finding.fields.emplace_back("points", std::to_string(-std::int64_t{amount}));
+            finding.fields.emplace_back("points", counted(-std::int64_t{amount}, "point", "points"));
             report.findings.push_back(std::move(finding));
         } else if (amount >= CORE_LIMIT) {
             Finding finding = valueFinding(report, findingKind("drain-empties-core"), row);
@@ -109,8 +109,8 @@ void judgeBlinkWindow(CheckReport& report) {
         const std::int64_t from = std::int64_t{window.lower} + 1;
         const std::int64_t later = from - s.MINUTES_UNTIL_VERY_TIRED;
         Finding finding = valueFinding(report, findingKind("blink-chance-below-0"), row);
-        finding.fields.emplace_back("from", std::to_string(from));
-        finding.fields.emplace_back("later", std::to_string(later) + (later == 1 ? " minute" : " minutes"));
+        finding.fields.emplace_back("from", counted(from, "minute", "minutes"));
+        finding.fields.emplace_back("later", counted(later, "minute", "minutes"));
         report.findings.push_back(std::move(finding));
     }
 }

@@ -74,6 +74,10 @@ int checkStatus(const CheckReport& report) {
     return problemCount(report) > 0 ? CHECK_PROBLEMS : CHECK_CLEAN;
 }
 
+std::string counted(std::int64_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 || count == -1 ? one : many);
+}
+
 const char* levelName(DrainLevel level) {
     switch (level) {
     case DrainLevel::NONE: return "rested";

@@ -96,7 +96,7 @@ inline constexpr FindingKind FINDING_KINDS[] = {
     {"drain-timer-below-one", PROBLEM, "CORE_DRAIN_TIMER={value} acts as 1: the cores are drained every minute",
      "write 1 for a drain every minute, or more for fewer drains; to stop the drain, set its amounts to 0"},
     {"negative-drain", PROBLEM,
-     "{key}={value} is negative: each drain gives the {core} core {points} points instead of taking them",
+     "{key}={value} is negative: each drain gives the {core} core {points} instead of taking them",
      "write 0 for no drain, or the points to take"},
     {"drain-empties-core", NOTE, "{key}={value}: one drain empties the {core} core, which holds at most 100 points",
      "write less than 100 for a drain that leaves something"},
@@ -105,7 +105,7 @@ inline constexpr FindingKind FINDING_KINDS[] = {
      "not busy",
      "write 100 or less to leave the blinks to chance"},
     {"blink-chance-below-0", PROBLEM,
-     "CHANCE_TO_BLINK={value} is below 0: no heavy blink comes before {from} minutes awake, {later} after the "
+     "CHANCE_TO_BLINK={value} is below 0: no heavy blink comes before {from} awake, {later} after the "
      "player is very tired",
      "write a number from 0 to 100: the chance in 100 of a blink at MINUTES_UNTIL_VERY_TIRED"},
 

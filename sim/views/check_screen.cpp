@@ -63,12 +63,8 @@ std::string stateLine(const CheckReport& report) {
         return "Saved count: none, ENABLE_PERSISTENCE being off; every game starts rested, at 0 minutes awake.";
     if (!state.found)
         return "Saved count (" + name + "): none yet, so the player starts rested, at 0 minutes awake.";
-    return "Saved count (" + name + "): " + std::to_string(state.count) + " minutes awake, so the player starts " +
+    return "Saved count (" + name + "): " + counted(state.count, "minute", "minutes") + " awake, so the player starts " +
            level + ".";
-}
-
-std::string plural(std::size_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
 }  // namespace
@@ -129,7 +125,7 @@ std::vector<std::string> checkScreenFindings(const CheckReport& report, std::siz
         // Room for this one, and for the line telling of those after it.
         const std::size_t after = i + 1 < ordered.size() ? 1 : 0;
         if (lines.size() + own.size() + after > rows) {
-            lines.push_back("  ... and " + plural(ordered.size() - i, "more", "more") +
+            lines.push_back("  ... and " + std::to_string(ordered.size() - i) + " more" +
                             ": torporline-sim check lists them all");
             return lines;
         }
@@ -162,12 +158,12 @@ std::vector<std::string> checkScreenVerdict(const CheckReport& report, const std
         else if (lines == 0)
             verdict = settings + " read: it needs fixing, as told above";
         else
-            verdict = settings + " read: " + plural(lines, "line needs", "lines need") + " fixing, as told above";
+            verdict = settings + " read: " + counted(static_cast<std::int64_t>(lines), "line needs", "lines need") + " fixing, as told above";
         if (stateProblems > 0)
             verdict += "; " + printable(report.stateName) + " needs fixing too";
         const int notes = noteCount(report);
         if (notes > 0 && problemCount(report) == 0)
-            verdict += " (" + plural(static_cast<std::size_t>(notes), "note", "notes") + " above, harmless)";
+            verdict += " (" + counted(notes, "note", "notes") + " above, harmless)";
         appendWrapped(text, verdict + ".", 2);
     }
     if (!lookalikes.empty()) {

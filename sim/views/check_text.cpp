@@ -17,10 +17,6 @@ std::string chanceWords(double chance) {
     return "about " + std::to_string(hundredths) + " in 100";
 }
 
-std::string counted(std::size_t count, const char* thing) {
-    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
-}
-
 std::string sourceOf(const IniIntRead& read) {
     if (read.key == nullptr)
         return "built-in default";
@@ -39,9 +35,11 @@ void appendSettings(std::string& out, const CheckReport& report) {
         for (const IniSection& section : document.sections)
             keyLines += section.keys.size();
         appendWrapped(out,
-                      "Settings file " + name + ": " + counted(static_cast<std::size_t>(document.lineCount), "line") +
-                          ", " + counted(document.sections.size() - 1, "section header") + ", " +
-                          counted(keyLines, "key line") + ", " + encodingWords(document.encoding),
+                      "Settings file " + name + ": " + counted(document.lineCount, "line", "lines") + ", " +
+                          counted(static_cast<std::int64_t>(document.sections.size()) - 1, "section header",
+                                  "section headers") +
+                          ", " + counted(static_cast<std::int64_t>(keyLines), "key line", "key lines") + ", " +
+                          encodingWords(document.encoding),
                       2);
     }
     const char* lastSection = "";
@@ -70,7 +68,7 @@ void appendState(std::string& out, const CheckReport& report) {
         line += "empty or white space only: the count starts at 0";
     else
         line += "holds '" + printable(state.text.substr(0, 40)) + (state.text.size() > 40 ? "...'" : "'") +
-                ", read as " + std::to_string(state.count) + " minutes awake";
+                ", read as " + counted(state.count, "minute", "minutes") + " awake";
     appendWrapped(out, line, 2);
 
     const SettingsRecord& s = report.settings;
@@ -82,7 +80,7 @@ void appendState(std::string& out, const CheckReport& report) {
                               : state.passOut.chance >= 1.0   ? "no heavy blink, the pass-out coming first"
                                                               : "no heavy blink can come yet";
     appendWrapped(out,
-                  "  At " + std::to_string(state.count) + " minutes awake the player is " + levelName(state.level) +
+                  "  At " + counted(state.count, "minute", "minutes") + " awake the player is " + levelName(state.level) +
                       ". In the next minute of play, unless busy: " + passOut + "; " + blink + ".",
                   4);
 }
@@ -150,10 +148,10 @@ std::string checkVerdict(const CheckReport& report) {
     const int notes = noteCount(report);
     if (problems == 0 && notes == 0)
         return "No findings.";
-    const std::string noteWords = notes == 0 ? "" : std::to_string(notes) + (notes == 1 ? " note" : " notes");
+    const std::string noteWords = notes == 0 ? "" : counted(notes, "note", "notes");
     if (problems == 0)
         return "No problems; " + noteWords + ", nothing that needs fixing.";
-    std::string verdict = std::to_string(problems) + (problems == 1 ? " problem" : " problems") + " to fix";
+    std::string verdict = counted(problems, "problem", "problems") + " to fix";
     const std::vector<int> lines = problemLines(report);
     bool inState = false;
     for (const Finding& finding : report.findings)

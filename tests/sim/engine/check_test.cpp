@@ -315,6 +315,8 @@ const FindingCase FINDING_CASES[] = {
      "the cores are drained every minute", "", ""},
     {"NegativeDrain", "[TIRED_CORE_DRAIN]\nTIRED_STAMINA_DRAIN=-4\n", nullptr, {"negative-drain"}, 2,
      "gives the stamina core 4 points instead of taking them", "", ""},
+    {"NegativeDrainOfOne", "[TIRED_CORE_DRAIN]\nTIRED_HEALTH_DRAIN=-1\n", nullptr, {"negative-drain"}, 2,
+     "gives the health core 1 point instead", "", ""},
     {"DrainEmptiesACore", "[VERY_TIRED_CORE_DRAIN]\nVERY_TIRED_DEADEYE_DRAIN=100\n", nullptr, {"drain-empties-core"}, 2,
      "empties the Dead Eye core", "", ""},
     // A value told as written wrong is not told again for what it comes to.
@@ -467,6 +469,7 @@ TEST_F(Check, TheSavedCountIsToldAsTheFirstMinuteStepWillSeeIt) {
     };
     const Row rows[] = {
         {"", "rested", 0.0, 0.0, "no pass-out can come yet; no heavy blink can come yet"},
+        {"1", "rested", 0.0, 0.0, "At 1 minute awake the player is rested"},
         {"36", "tired", 0.0, 0.0, "the player is tired"},
         {"48", "very tired", 0.0, 35.0 / 101, "a heavy blink with about 35 in 100"},
         {"97", "very tired", 36.0 / 101, 84.0 / 101, "a pass-out comes with about 36 in 100"},
