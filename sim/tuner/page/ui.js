@@ -7,7 +7,7 @@
 'use strict';
 
 const FIRST_SESSIONS = 200;   // the figures shown at once after a change
-const MORE_SESSIONS = 200;    // added at each step of refining, so that a change waits no longer
+const MORE_SESSIONS = 100;    // added at each step of refining: a change waits at most for one such step
 const MOST_SESSIONS = 2000;   // refined up to this many while the player waits
 const CLOCK_SCALE = 30;       // in-game seconds per second of play, as the simulated game runs its clock
 const INT32_MIN = -2147483648, INT32_MAX = 2147483647;
