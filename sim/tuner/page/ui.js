@@ -380,9 +380,11 @@ function save() {
 
 // ---- findings beside the fields ----
 
-// The key a finding is about: its own field, else the first of the sixteen it names.
+// The key a finding is about: its own field, else the known key a misspelt
+// one stands for, else the first of the sixteen its words name.
 function keyOfFinding(finding) {
   if (finding.key && FIELDS[finding.key]) return finding.key;
+  if (finding.suggestion && FIELDS[finding.suggestion]) return finding.suggestion;
   let best = null, bestAt = Infinity;
   for (const key of KEYS) {
     const match = new RegExp(`(^|[^A-Z_])${key}([^A-Z_]|$)`).exec(finding.message || '');
@@ -394,7 +396,7 @@ function keyOfFinding(finding) {
 function findingHtml(finding) {
   const note = finding.severity === 'note';
   const where = finding.line ? `line ${finding.line}: ` : '';
-  const help = finding.suggestion ? `<br>help: ${escape(finding.suggestion)}` : '';
+  const help = finding.fix ? `<br><span class="fix">help: ${escape(finding.fix)}</span>` : '';
   return `<p class="finding${note ? ' note' : ''}" data-kind="${escape(finding.kind || '')}">${escape(where + finding.message)}${help}</p>`;
 }
 

@@ -196,15 +196,17 @@ class PageTest(unittest.TestCase):
         self.driver.find_element(By.ID, "file-input").send_keys(path)
         self.wait_until("return tunerState.sets.A.opened", "the opened file")
         self.wait_for_figures()
+        shown = self.js("return [...document.querySelectorAll('.finding')].map((e) => e.textContent)")
+        self.assertEqual(len(shown), len(expected), shown)
         for finding in expected:
             with self.subTest(kind=finding["kind"]):
-                shown = self.js("return [...document.querySelectorAll('.finding')].map((e) => e.textContent)")
-                self.assertTrue(any(finding["message"] in text for text in shown), shown)
+                # In the check's own words: what is wrong, and the fix where it gives one.
+                self.assertTrue(any(finding["message"] in text and finding.get("fix", "") in text for text in shown), shown)
         # Beside the field each one concerns: the misspelt key at the key it meant.
         beside = self.js("return document.getElementById('findings-MINUTES_UNTIL_VERY_TIRED').textContent")
         self.assertIn("MINUTES_UNTL_VERY_TIRED", beside)
         beside = self.js("return document.getElementById('findings-CORE_DRAIN_TIMER').textContent")
-        self.assertIn("'abc'", beside)
+        self.assertIn("abc", beside)
         # The values shown are the plug-in's reading of the file.
         self.assertEqual(self.js("return document.getElementById('input-CORE_DRAIN_TIMER').value"), "0")
         self.assertEqual(self.js("return document.getElementById('input-MINUTES_UNTIL_TIRED').value"), "60")
