@@ -428,7 +428,7 @@ function showFileBox(message) {
   if (shown && shown.of) {
     const count = shown.check.findings ? shown.check.findings.length : 0;
     lines.push(`<p><b>${escape(shown.of)}</b> as opened: ${count === 0 ? 'the check finds nothing in it.' :
-      `the check finds ${count} ${count === 1 ? 'line' : 'lines'} that do not do what they seem to, shown beside the settings.`}</p>`);
+      `the check has ${count} ${count === 1 ? 'finding' : 'findings'} on it, shown beside the settings they concern.`}</p>`);
   } else if (A.opened) {
     lines.push(`<p>Saving writes these values in the shipped file's layout, which the plug-in reads as shown.</p>`);
   }
