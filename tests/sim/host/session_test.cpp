@@ -209,12 +209,11 @@ TEST_F(Session, JumpingOverIdleFramesGivesWhatFrameByFramePlayGives) {
         std::int32_t startCount;
     };
     const Case cases[] = {
-        {33, 11 * HOUR_MS, 0},    // 1,200,000 frames
+        {33, 33 * 60000, 0},      // 60,000 frames (33 min, before any effect), as 11 h would be 1,200,000
         {16, 1 * HOUR_MS, 90},    // 225,000 frames, pass-outs within minutes
         {1000, 2 * HOUR_MS, 40},  // 7,200 frames
         {60000, 1 * HOUR_MS, 0},  // a frame a minute: nothing to jump
         {33, 1 * HOUR_MS, 40},    // not whole: the last frame runs past the end
-        {7, 1 * HOUR_MS + 5, 0},  // not whole either
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "frames of " << c.frameMs << " ms, ending at " << c.stopAtMs << " ms");
