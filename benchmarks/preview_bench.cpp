@@ -1,7 +1,8 @@
 // What the preview costs: sessions of eight hours of play with the defaults,
 // in this one process and in forked workers on every core this process may
 // use. The rates read as session-hours and minute steps per second of wall
-// time; the aim is 10,000 sessions of 8 h, 80,000 session-hours, in 2 s.
+// time; the aim is 10,000 sessions of 8 h, 80,000 session-hours, in under 2 s
+// on one core (preview_times.sh times the whole command against it).
 #include <benchmark/benchmark.h>
 
 #include "cli/preview_command.h"
