@@ -50,33 +50,35 @@ const char* busyTestName(BusyTest test) {
 void World::strayArgument() { error(0, "argument pushed outside a call"); }
 
 std::uint64_t* World::callWithTrace(const GameFunction* function) {
+    const std::size_t count = pendingCount_;
+    pendingCount_ = NO_CALL;
     resultSlot_ = 0;
-    if (!pending_) {
+    if (count == NO_CALL) {
         error(0, "call without nativeInit");
         return &resultSlot_;
     }
-    pending_ = false;
     if (function == nullptr) {
         error(pendingHash_, "unknown game function");
         return &resultSlot_;
     }
-    if (pendingCount_ != function->argumentCount) {
+    if (count != function->argumentCount) {
         error(pendingHash_, std::string(function->label) + " takes " + std::to_string(function->argumentCount) +
-                                " arguments, got " + std::to_string(pendingCount_));
+                                " arguments, got " + std::to_string(count));
         return &resultSlot_;
     }
     resultSlot_ = function->answer(*this, pendingArgs_);
     if (recordCalls)
-        recordCall(*function, resultSlot_);
+        recordCall(*function, count, resultSlot_);
     return &resultSlot_;
 }
 
-void World::recordCall(const GameFunction& function, std::uint64_t result) {
+void World::recordCall(const GameFunction& function, std::size_t argumentCount, std::uint64_t result) {
     std::string text;
     if (function.textKind != TextKind::None)
         text = argumentText(function, pendingArgs_);
-    trace.push_back({TraceKind::Call, pendingHash_, std::vector<std::uint64_t>(pendingArgs_, pendingArgs_ + pendingCount_),
-                     result, std::move(text), nowMs});
+    trace.push_back({TraceKind::Call, pendingHash_,
+                     std::vector<std::uint64_t>(pendingArgs_, pendingArgs_ + argumentCount), result, std::move(text),
+                     nowMs});
 }
 
 void World::recordWait(std::uint32_t ms) { trace.push_back({TraceKind::Wait, 0, {}, ms, {}, nowMs}); }

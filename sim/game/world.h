@@ -92,13 +92,14 @@ struct World {
     // the answer, the look-up folded away. The checks stay on that path as
     // tests of values the compiler mostly knows; whatever is wrong, or to be
     // recorded, goes the long way round (callWithTrace), which says what.
+    // Outside a call the count of arguments reads NO_CALL, which no function
+    // takes, so one comparison also catches a call without nativeInit.
     void beginCall(std::uint64_t hash) {
         pendingHash_ = hash;
         pendingCount_ = 0;
-        pending_ = true;
     }
     void pushArgument(std::uint64_t slot) {
-        if (!pending_) [[unlikely]] {
+        if (pendingCount_ == NO_CALL) [[unlikely]] {
             strayArgument();
             return;
         }
@@ -109,9 +110,9 @@ struct World {
     std::uint64_t* call() {
         ++callCount;
         const GameFunction* function = findGameFunction(pendingHash_);
-        if (!pending_ || function == nullptr || pendingCount_ != function->argumentCount || recordCalls) [[unlikely]]
+        if (function == nullptr || pendingCount_ != function->argumentCount || recordCalls) [[unlikely]]
             return callWithTrace(function);
-        pending_ = false;
+        pendingCount_ = NO_CALL;
         resultSlot_ = function->answer(*this, pendingArgs_);
         return &resultSlot_;
     }
@@ -140,17 +141,17 @@ struct World {
 
   private:
     static constexpr std::size_t MAX_ARGUMENTS = 8;
+    static constexpr std::size_t NO_CALL = SIZE_MAX;
     std::uint64_t pendingHash_ = 0;
-    bool pending_ = false;
     std::uint64_t pendingArgs_[MAX_ARGUMENTS] = {};
-    std::size_t pendingCount_ = 0;
+    std::size_t pendingCount_ = NO_CALL;  // arguments pushed since nativeInit
     std::uint64_t resultSlot_ = 0;
 
     [[gnu::cold, gnu::noinline]] void strayArgument();
     // A faulty call, answered 0 with an error in the trace, or a call to
     // record: answered as on the short way, then recorded.
     [[gnu::cold, gnu::noinline]] std::uint64_t* callWithTrace(const GameFunction* function);
-    void recordCall(const GameFunction& function, std::uint64_t result);
+    void recordCall(const GameFunction& function, std::size_t argumentCount, std::uint64_t result);
     void recordWait(std::uint32_t ms);
 };
 
