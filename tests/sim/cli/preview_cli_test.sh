@@ -39,6 +39,13 @@ fi
 expect 2 '"error": "the settings file missing.ini is not there"' preview --json --ini missing.ini
 grep -q '"schemaVersion": 1' <<<"$output" || { echo "FAILED: no schemaVersion in the JSON error"; failures=$((failures + 1)); }
 
+# A file name that is not UTF-8: shown escaped, and the JSON stays valid UTF-8.
+odd=$'odd\xffname.ini'
+printf '[TIMERS]\nMINUTES_UNTIL_TIRED=30\n' > "$odd"
+expect 0 '"settingsFile": "odd\\xFFname.ini"' preview --json --sessions 1 --hours 1 --ini "$odd"
+expect 0 'settings odd\xFFname.ini' preview --sessions 1 --hours 1 --ini "$odd"
+expect 2 'odd\xFFmissing.ini is not there' preview --sessions 1 --hours 1 --ini $'odd\xffmissing.ini'
+
 # The extremes each option takes, with one short session.
 for extreme in "--seed 4294967295" "--start -2147483648" "--start 2147483647" "--sleep-every 35791395:1" \
     "--sleep-every 2147483647:2147483647" "--sleep-every 1:2147483647" "--busy 1" "--busy 1e-300" \
