@@ -1,5 +1,6 @@
-// The name-hash cache's long way: a text hashed and kept, or found again by
-// comparing it with the one kept at its address.
+// The name-hash cache's long way: a proven name in a slot further on, a text
+// found again by comparing it with the one kept at its address, or hashed and
+// kept.
 #include "game/name_hashes.h"
 
 #include <cstring>
@@ -12,6 +13,11 @@ NameHashRecord nameHashes;
 
 std::uint32_t hashAndKeepNameAt(const char* name) {
     const std::size_t first = firstNameHashSlot(name);
+    for (std::size_t way = 1; way < NAME_HASH_WAYS; ++way) {
+        const NameHashEntry& entry = nameHashEntryAt(first, way);
+        if (entry.address == name && entry.fixed)
+            return entry.hash;
+    }
     const std::size_t length = std::strlen(name);
     NameHashEntry* vacant = nullptr;
     for (std::size_t way = 0; way < NAME_HASH_WAYS; ++way) {

@@ -45,12 +45,10 @@ inline NameHashEntry& nameHashEntryAt(std::size_t first, std::size_t way) {
 // fixed, the address alone counts, until the entries are forgotten; elsewhere
 // an entry counts only while the text at that address is still the one hashed.
 inline std::uint32_t hashOfNameAt(const char* name) {
-    const std::size_t first = firstNameHashSlot(name);
-    for (std::size_t way = 0; way < NAME_HASH_WAYS; ++way) {
-        const NameHashEntry& entry = nameHashEntryAt(first, way);
-        if (entry.address == name && entry.fixed)
-            return entry.hash;
-    }
+    const NameHashEntry& entry = nameHashEntryAt(firstNameHashSlot(name), 0);
+    // Most names have their first slot to themselves; the long way looks further.
+    if (entry.address == name && entry.fixed) [[likely]]
+        return entry.hash;
     return hashAndKeepNameAt(name);
 }
 
