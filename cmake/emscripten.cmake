@@ -1,6 +1,11 @@
 # Building the tuner page with Debian's emscripten: its own CMake platform
 # file, found beside the compiler Debian installs. The page is one HTML file
 # that carries the plug-in's code and the simulator's engine as WebAssembly.
+# The wasm preset compiles everything with -fexceptions, since a simulated
+# session ends by an exception thrown out of the script's endless loop, and
+# -flto, so that the plug-in's game-function wrappers take the simulated
+# host's answers in whole, as the Linux tools do: the page's figures of 200
+# sessions came in about two thirds of the time with it.
 find_program(TORPORLINE_EMCC emcc REQUIRED)
 get_filename_component(emscripten_root "${TORPORLINE_EMCC}" REALPATH)
 get_filename_component(emscripten_root "${emscripten_root}" DIRECTORY)
