@@ -89,8 +89,8 @@ int runGameFolderReport(std::ostream& out) {
         append(head, checkScreenValues(report));
         tail.emplace_back("");
         append(tail, previewLines());
+        tail.emplace_back("");
     }
-    tail.emplace_back("");
     append(tail, checkScreenVerdict(report, settingsLookalikes(".")));
 
     // The findings take what rows are left, after an empty line of their own.

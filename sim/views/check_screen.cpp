@@ -138,9 +138,13 @@ std::vector<std::string> checkScreenVerdict(const CheckReport& report, const std
     std::string text;
     const std::string settings = printable(report.settingsName);
     if (!report.errors.empty()) {
+        const CheckError& error = report.errors.front();
         appendWrapped(text,
-                      report.errors.front().message + ". Put a plain " + settings +
-                          " here, such as the one in the zip, or the game takes the built-in defaults.",
+                      error.file == FindingFile::Settings
+                          ? error.message + ". Put a plain " + settings +
+                                " here, such as the one in the zip, or the game takes the built-in defaults."
+                          : error.message + ". Move it away: the plug-in keeps its count in a plain file of "
+                                            "that name, and cannot while this is in its place.",
                       2);
     } else {
         const std::size_t lines = problemLines(report).size();

@@ -57,10 +57,13 @@ rm Torporline.ini Torporline.ini.txt
 mkfifo Torporline.ini
 expect 2 "Torporline.ini is a FIFO (named pipe), not a file" check
 expect 2 "Torporline.ini is a FIFO (named pipe), not a file"
+[ "$(sed -n 2,3p <<<"$output")" = "$(printf '\nTorporline.ini is a FIFO (named pipe), not a file. Put a plain Torporline.ini here, such as the one')" ] ||
+  fail "the report of a FIFO is not its title, one empty line and the verdict"
 expect 2 '"kind": "not-a-file"' check --json
 rm Torporline.ini
 ln -s Torporline.dat Torporline.dat.link && ln -sf Torporline.dat.link Torporline.dat
 expect 2 "Torporline.dat is a loop of symbolic links, not a file" check
+expect 2 "Torporline.dat is a loop of symbolic links, not a file. Move it away: the plug-in keeps its count"
 rm Torporline.dat Torporline.dat.link
 mkdir Torporline.ini
 expect 2 "Torporline.ini is a folder, not a file" check
