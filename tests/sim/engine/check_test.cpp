@@ -488,6 +488,37 @@ TEST_F(Check, TheSavedCountIsToldAsTheFirstMinuteStepWillSeeIt) {
     }
 }
 
+// Each key's fix names what its number counts, or what its switch's values do.
+TEST_F(Check, EachKeysFixSaysWhatToWriteForIt) {
+    const std::pair<const char*, const char*> expected[] = {
+        {"MINUTES_UNTIL_TIRED", "a whole number of minutes, such as 36"},
+        {"MINUTES_UNTIL_VERY_TIRED", "a whole number of minutes, such as 48"},
+        {"MINUTES_UNTIL_PASS_OUT", "a whole number of minutes, such as 96"},
+        {"CORE_DRAIN_TIMER", "a whole number of minutes, such as 1"},
+        {"TIRED_HEALTH_DRAIN", "a whole number of points, such as 1"},
+        {"TIRED_STAMINA_DRAIN", "a whole number of points, such as 2"},
+        {"TIRED_DEADEYE_DRAIN", "a whole number of points, such as 3"},
+        {"VERY_TIRED_HEALTH_DRAIN", "a whole number of points, such as 3"},
+        {"VERY_TIRED_STAMINA_DRAIN", "a whole number of points, such as 4"},
+        {"VERY_TIRED_DEADEYE_DRAIN", "a whole number of points, such as 6"},
+        {"ENABLE_HEAVY_BLINK", "1 to switch it on or 0 to switch it off"},
+        {"CHANCE_TO_BLINK", "a whole number, such as 35"},
+        {"ENABLE_ANNOYED_SOUND", "1 to switch it on or 0 to switch it off"},
+        {"ARTHUR_OR_JOHN", "1 for Arthur or 0 for John"},
+        {"ENABLE_PASS_OUT", "1 to switch it on or 0 to switch it off"},
+        {"ENABLE_PERSISTENCE", "1 to switch it on or 0 to switch it off"},
+    };
+    ASSERT_EQ(std::size(expected), static_cast<std::size_t>(SETTING_COUNT));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const SettingRow& row = SETTING_ROWS[i];
+        ASSERT_STREQ(row.key, expected[i].first);
+        writeFile("Torporline.ini", "[" + std::string(row.section) + "]\n" + row.key + "=\n");
+        const CheckRun run = runBoth();
+        ASSERT_EQ(run.report["findings"].size(), 1u) << row.key;
+        EXPECT_EQ(run.report["findings"][0]["fix"], "after the '=', write " + std::string(expected[i].second));
+    }
+}
+
 // Switches read as what they do, the voice by name, and a value other than
 // 0 or 1 beside it.
 TEST_F(Check, TheTextShowsSwitchesByWhatTheyDo) {
