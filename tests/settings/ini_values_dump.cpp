@@ -3,6 +3,7 @@
 // Windows' rules, built for Windows it asks GetPrivateProfileIntA. The
 // differential test compares the two outputs line by line.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -23,11 +24,17 @@ int main(int argc, char** argv) {
     std::sort(names.begin(), names.end());
     // Each file is read as the plug-in reads its own: ".\NAME" from the current folder.
     std::filesystem::current_path(argv[1]);
+    // The lines are written at the end in one piece: under Wine every write
+    // to standard output asks the server whether it is a console, which for
+    // many thousands of files costs more than reading them.
+    std::string lines;
     for (const std::string& name : names) {
         const std::string path = ".\\" + name;
-        for (const SettingRow& row : SETTING_ROWS)
-            std::printf("%s [%s] %s=%ld\n", name.c_str(), row.section, row.key,
-                        static_cast<long>(readIniInt(row.section, row.key, row.defaultValue, path.c_str())));
+        for (const SettingRow& row : SETTING_ROWS) {
+            const std::int32_t value = readIniInt(row.section, row.key, row.defaultValue, path.c_str());
+            lines += name + " [" + row.section + "] " + row.key + "=" + std::to_string(value) + "\n";
+        }
     }
-    return names.empty() ? 1 : 0;
+    std::fwrite(lines.data(), 1, lines.size(), stdout);
+    return names.empty() || std::fflush(stdout) != 0 ? 1 : 0;
 }
