@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <memory>
 
 #include "cli/help_text.h"
 #include "engine/check.h"
@@ -15,18 +16,19 @@
 
 namespace sim {
 
-CLI::App* addCheckCommand(CLI::App& app, CheckCommand& command) {
-    CLI::App* check = app.add_subcommand(
-        "check", commandHelp("Tell what a Torporline.ini and a Torporline.dat will do in the game, and what to "
-                             "write instead where a line will not do what it seems to. Exit status: 0 nothing to "
-                             "fix (notes may be told), 1 problems to fix, 2 a file is no file, cannot be read or "
-                             "is larger than 1 MiB, or bad usage."));
+void addCheckOptions(CLI::App& checkLine, CheckCommand& command) {
+    CLI::App* check = &checkLine;
     check->add_option("--ini", command.iniFile, optionHelp("The settings file (default: ./Torporline.ini)"))
         ->type_name("FILE");
     check->add_option("--dat", command.stateFile, optionHelp("The state file (default: ./Torporline.dat)"))
         ->type_name("FILE");
     check->add_flag("--json", command.json, optionHelp("One JSON document instead of text (described in README.md)"));
-    return check;
+}
+
+CommandRun defineCheckCommand(CLI::App& check) {
+    const auto command = std::make_shared<CheckCommand>();
+    addCheckOptions(check, *command);
+    return [command] { return runCheckCommand(*command); };
 }
 
 int runCheckCommand(const CheckCommand& command) {

@@ -4,9 +4,7 @@
 
 #include <string>
 
-namespace CLI {
-class App;
-}
+#include "cli/command.h"
 
 namespace sim {
 
@@ -16,7 +14,11 @@ struct CheckCommand {
     bool json = false;                        // one JSON document instead of text
 };
 
-CLI::App* addCheckCommand(CLI::App& app, CheckCommand& command);
+// Adds the options to the part of the command line main gives the check,
+// to be read into `command`.
+void addCheckOptions(CLI::App& check, CheckCommand& command);
+// The same, into a command of its own that the returned function runs.
+CommandRun defineCheckCommand(CLI::App& check);
 
 // Checks the files and prints the chosen view to standard output. Exit
 // status: 0 no problem (notes may be told), 1 problems, 2 a file is no file,

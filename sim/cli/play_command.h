@@ -1,13 +1,12 @@
 // torporline-sim play: one session of the real plug-in, printed a line per
-// minute step while it plays.
+// minute step while it plays; its options, on the part of the command line
+// main gives it.
 #pragma once
 
-#include "host/session.h"
+#include "cli/command.h"
 
 namespace sim {
 
-// Plays the session and prints it to standard output. Exit status: 0, or 1
-// when the session showed faulty game calls.
-int runPlayCommand(const SessionOptions& options);
+CommandRun definePlayCommand(CLI::App& play);
 
 }  // namespace sim

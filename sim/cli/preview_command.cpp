@@ -12,6 +12,7 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "cli/help_text.h"
 #include "cli/option_numbers.h"
@@ -94,15 +95,10 @@ int fail(const PreviewCommand& command, int status, const std::string& message) 
 
 }  // namespace
 
-CLI::App* addPreviewCommand(CLI::App& app, PreviewCommand& command) {
+void addPreviewOptions(CLI::App& previewLine, PreviewCommand& command) {
+    CLI::App* preview = &previewLine;
     PreviewOptions& options = command.options;
     command.jobs = availableCores();
-    CLI::App* preview = app.add_subcommand(
-        "preview",
-        commandHelp("Play many sessions with the real plug-in and sum up what a Torporline.ini does: when tiredness sets in, "
-        "blinks and pass-outs, the play time they take and what the drains cost. Torporline.dat is never read "
-        "or written. Exit status: 0 done, 1 the simulated game saw a faulty game call, 2 bad usage or a file "
-        "that cannot be read or written."));
     preview
         ->add_option_function<std::string>(
             "--ini",
@@ -144,7 +140,12 @@ CLI::App* addPreviewCommand(CLI::App& app, PreviewCommand& command) {
                 WORKER_PROCESSES ? "Worker processes (default: the cores this process may use)"
                                  : "Worker processes: on Windows every session plays in this one process",
                 "N");
-    return preview;
+}
+
+CommandRun definePreviewCommand(CLI::App& preview) {
+    const auto command = std::make_shared<PreviewCommand>();
+    addPreviewOptions(preview, *command);
+    return [command] { return runPreviewCommand(*command); };
 }
 
 bool readPreviewSettings(const std::vector<std::string>& files, const std::vector<bool>& named,

@@ -7,11 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/command.h"
 #include "engine/preview.h"
-
-namespace CLI {
-class App;
-}
 
 namespace sim {
 
@@ -25,7 +22,11 @@ struct PreviewCommand {
     int jobs = 1;  // worker processes
 };
 
-CLI::App* addPreviewCommand(CLI::App& app, PreviewCommand& command);
+// Adds the options to the part of the command line main gives the preview,
+// to be read into `command`.
+void addPreviewOptions(CLI::App& preview, PreviewCommand& command);
+// The same, into a command of its own that the returned function runs.
+CommandRun definePreviewCommand(CLI::App& preview);
 
 // Runs the sessions and prints the chosen view, errors as JSON with --json.
 // Exit status: 0 success, 1 the simulated game saw faulty game calls or a

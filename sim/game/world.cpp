@@ -42,8 +42,11 @@ void copyText(char* to, std::size_t size, const char* from) {
 }
 
 const char* busyTestName(BusyTest test) {
-    static constexpr const char* NAMES[BUSY_TEST_COUNT] = {"global-a", "global-b", "mission-fail", "ped-a",
-                                                           "ped-b",    "bathing",  "combat",       "melee"};
+    // Four of the guard's questions have no name a player would know: they
+    // are named for what they ask about, the game as a whole or the character.
+    static constexpr const char* NAMES[BUSY_TEST_COUNT] = {
+        "game-busy-1", "game-busy-2", "mission-fail", "character-busy-1", "character-busy-2",
+        "bathing",     "combat",      "melee"};
     return NAMES[test];
 }
 

@@ -21,7 +21,7 @@ namespace sim {
 // The activity guard's eight questions, in the order the plug-in asks them.
 enum BusyTest { GLOBAL_BUSY_A, GLOBAL_BUSY_B, MISSION_FAIL_EFFECT, PED_BUSY_A, PED_BUSY_B, BATHING, IN_COMBAT,
                 IN_MELEE, BUSY_TEST_COUNT };
-const char* busyTestName(BusyTest test);  // "combat", "bathing", ... as the sim tool spells them
+const char* busyTestName(BusyTest test);  // "combat", "game-busy-1", ... as the player names them to the sim tool
 
 // As much of the text as fits in size bytes (1 or more), always terminated.
 void copyText(char* to, std::size_t size, const char* from);

@@ -25,4 +25,19 @@ bool consoleIsThisProgramsAlone();
 // text's address proves the text for as long as the module stays loaded.
 bool isReadOnlyModuleMemory(const void* address, std::size_t size);
 
+// This process's number, for names of its own in shared folders.
+long processId();
+
+// From now on a request to stop (Ctrl-C, SIGINT, SIGTERM, SIGHUP and SIGPIPE
+// on POSIX; Ctrl-C, Ctrl-Break and a closed console window on Windows) does
+// not end the program: it is noted, for the program to finish its work and
+// then end as the request would have ended it.
+void catchStopRequests();
+// Whether a stop was requested since catchStopRequests, and its name ("SIGINT", "Ctrl-C").
+bool stopRequested();
+const char* stopRequestName();
+// Ends the process as the noted request would have ended it: SIGINT's
+// default action after Ctrl-C, and so on. Returns only if none was noted.
+void endAsStopRequested();
+
 }  // namespace sim

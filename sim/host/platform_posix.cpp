@@ -1,12 +1,15 @@
 // The simulator's questions to a POSIX system. A terminal always outlives
-// the programs started in it, so there is never a window to hold open.
+// the programs started in it, so there is never a window to hold open. A
+// stop request is a signal, noted by a handler that does nothing else.
 #ifndef __EMSCRIPTEN__
 #include <link.h>
 #endif
 #include <sched.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 
 #include "host/platform.h"
@@ -57,5 +60,65 @@ bool isReadOnlyModuleMemory(const void* address, std::size_t size) {
     return range.found;
 }
 #endif
+
+long processId() { return static_cast<long>(getpid()); }
+
+namespace {
+
+constexpr int STOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+volatile std::sig_atomic_t stopSignal = 0;  // the first one noted; 0 while none
+
+extern "C" void noteStopSignal(int signal) {
+    if (stopSignal == 0)
+        stopSignal = signal;
+}
+
+}  // namespace
+
+void catchStopRequests() {
+    struct sigaction action {};
+    action.sa_handler = noteStopSignal;
+    sigemptyset(&action.sa_mask);
+    // Interrupted writes go on where they were: the program stops at its own pace.
+    action.sa_flags = SA_RESTART;
+    for (const int signal : STOP_SIGNALS)
+        sigaction(signal, &action, nullptr);
+}
+
+bool stopRequested() { return stopSignal != 0; }
+
+const char* stopRequestName() {
+    switch (stopSignal) {
+    case SIGINT:
+        return "SIGINT";
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGHUP:
+        return "SIGHUP";
+    case SIGPIPE:
+        return "SIGPIPE";
+    default:
+        return "";
+    }
+}
+
+void endAsStopRequested() {
+    const int signal = stopSignal;
+    if (signal == 0)
+        return;
+    // The signal's own default action, so the parent sees what it sent (a
+    // shell: status 128 + the signal's number).
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal);
+    _exit(128 + signal);
+}
 
 }  // namespace sim

@@ -4,7 +4,9 @@
 // administrator rights), so the check creates a file and lets it vanish.
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
+#include <cstdio>
 
 #include "host/platform.h"
 
@@ -36,6 +38,61 @@ bool isReadOnlyModuleMemory(const void* address, std::size_t size) {
     const auto regionEnd = reinterpret_cast<std::uintptr_t>(region.BaseAddress) + region.RegionSize;
     return region.Type == MEM_IMAGE && region.State == MEM_COMMIT && (region.Protect & readOnly) != 0 &&
            (region.Protect & (PAGE_GUARD | PAGE_NOACCESS)) == 0 && from + size >= from && from + size <= regionEnd;
+}
+
+long processId() { return static_cast<long>(GetCurrentProcessId()); }
+
+namespace {
+
+// The console event noted; -1 while none. The handler runs on a thread of
+// its own, which Windows starts for it.
+std::atomic<long> stopEvent{-1};
+
+BOOL WINAPI noteStopEvent(DWORD event) {
+    long none = -1;
+    stopEvent.compare_exchange_strong(none, static_cast<long>(event));
+    switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+        return TRUE;
+    default:
+        // A closed window, a logoff or a shutdown ends the process as soon as
+        // this returns: it waits instead, while the program saves and ends
+        // itself (Windows allows a few seconds).
+        Sleep(INFINITE);
+        return TRUE;
+    }
+}
+
+}  // namespace
+
+void catchStopRequests() { SetConsoleCtrlHandler(noteStopEvent, TRUE); }
+
+bool stopRequested() { return stopEvent.load() != -1; }
+
+const char* stopRequestName() {
+    switch (stopEvent.load()) {
+    case CTRL_C_EVENT:
+        return "Ctrl-C";
+    case CTRL_BREAK_EVENT:
+        return "Ctrl-Break";
+    case CTRL_CLOSE_EVENT:
+        return "the console window closed";
+    case CTRL_LOGOFF_EVENT:
+        return "logoff";
+    case CTRL_SHUTDOWN_EVENT:
+        return "shutdown";
+    default:
+        return "";
+    }
+}
+
+void endAsStopRequested() {
+    if (!stopRequested())
+        return;
+    // What a console program ended by Ctrl-C reports: STATUS_CONTROL_C_EXIT.
+    std::fflush(nullptr);
+    ExitProcess(0xC000013Au);
 }
 
 bool consoleIsThisProgramsAlone() {

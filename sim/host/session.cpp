@@ -8,14 +8,17 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "persistence/file_ops.h"
 #include "persistence/state_file.h"
 #include "settings/settings.h"
 #include "host/deferred_saves.h"
 #include "host/host.h"
 #include "host/printable.h"
+#include "host/platform.h"
 #include "tiredness/wake_state.h"
 
 namespace sim {
@@ -80,15 +83,16 @@ std::string fileContent(const std::string& path, bool& found) {
 // The session's view of the state file in the trace: the plug-in's file
 // access is not a game call, so the session reads the file itself and puts
 // the entry where the access happened.
-// A save held in memory is shown as the file would hold it.
-void traceFileAccess(TraceKind kind, std::size_t at, const std::string& path) {
+// A save held in memory is shown as the file would hold it; a save to the
+// scratch copy under the player's file's name.
+void traceFileAccess(TraceKind kind, std::size_t at, const std::string& path, const std::string& shownAs) {
     const char* held = nullptr;
     if constexpr (SAVES_CAN_BE_DEFERRED)
         if (kind == TraceKind::FileWrite)
             held = heldSave();
     bool found = held != nullptr;
     const std::string content = held != nullptr ? std::string(held) : fileContent(path, found);
-    const std::string text = path + (found ? ": \"" + printable(content) + "\"" : ": not found");
+    const std::string text = shownAs + (found ? ": \"" + printable(content) + "\"" : ": not found");
     world.trace.insert(world.trace.begin() + static_cast<std::ptrdiff_t>(at),
                        TraceEntry{kind, 0, {}, 0, text, world.trace.size() > at ? world.trace[at].atMs : world.nowMs});
 }
@@ -102,6 +106,52 @@ std::size_t saveAt(std::size_t frameStart) {
     return world.trace.size();
 }
 
+// The count a state file holds, read as the plug-in reads it; false when it
+// cannot be opened or holds no number.
+bool countIn(const char* path, std::int32_t& count) {
+    std::FILE* in = std::fopen(path, "rb");
+    if (in == nullptr)
+        return false;
+    const bool read = readMinutesAwake(in, count);
+    std::fclose(in);
+    return read;
+}
+
+// Where the plug-in saves when the player's file is to stay as it was and
+// the saves cannot be held in memory (Windows): a copy in the temporary
+// folder, made right after the plug-in has read the player's file.
+struct ScratchStateFile {
+    std::string file;
+    std::string temporary;
+    bool inUse = false;
+
+    void begin(const std::string& playersFile) {
+        std::error_code failed;
+        const std::filesystem::path folder = std::filesystem::temp_directory_path(failed);
+        const std::string stem = "torporline-sim-" + std::to_string(processId()) + ".dat";
+        file = ((failed ? std::filesystem::path(".") : folder) / stem).string();
+        temporary = file + ".new";
+        std::filesystem::remove(file, failed);
+        if (std::filesystem::is_regular_file(playersFile, failed))
+            std::filesystem::copy_file(playersFile, file, std::filesystem::copy_options::overwrite_existing, failed);
+        // The plug-in leaves a read-only file alone: so it must the copy.
+        if (isReadOnlyFile(playersFile.c_str()))
+            std::filesystem::permissions(file, std::filesystem::perms::owner_read, failed);
+        inUse = true;
+    }
+
+    void end() {
+        if (!inUse)
+            return;
+        std::error_code failed;
+        std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                     failed);
+        std::filesystem::remove(file, failed);
+        std::filesystem::remove(temporary, failed);
+        inUse = false;
+    }
+};
+
 // Watches the frames of one session and makes its records: the start once,
 // a step record after each minute step, and the trace entries of each frame.
 struct SessionRecorder {
@@ -114,6 +164,13 @@ struct SessionRecorder {
     std::int32_t awakeInEffect = 0;
     bool effectWaited = false;
     bool started = false;
+    ScratchStateFile scratch{};
+
+    // The player's file is left as it was only by holding the saves or by
+    // saving to a scratch copy.
+    bool savesGoToACopy() const {
+        return !options.writeStateFile && !(SAVES_CAN_BE_DEFERRED && options.deferSaves);
+    }
 
     void start() {
         started = true;
@@ -122,8 +179,14 @@ struct SessionRecorder {
         if (Settings.ENABLE_PERSISTENCE) {
             start.stateFile = StateFileName.file;
             start.stateFound = fileFound(start.stateFile);
+            start.stateFileWritten = options.writeStateFile;
             if (options.trace)
-                traceFileAccess(TraceKind::FileRead, traceSeen, start.stateFile);
+                traceFileAccess(TraceKind::FileRead, traceSeen, start.stateFile, start.stateFile);
+            // Read, the file is not opened again until the first save.
+            if (savesGoToACopy()) {
+                scratch.begin(start.stateFile);
+                StateFileName = {scratch.file.c_str(), scratch.temporary.c_str()};
+            }
         }
         if (listener.started)
             listener.started(start);
@@ -177,13 +240,31 @@ struct SessionRecorder {
             start();
         const bool stepEnded = world.timerAResets != timerResets;
         if (stepEnded && options.trace && Settings.ENABLE_PERSISTENCE)
-            traceFileAccess(TraceKind::FileWrite, saveAt(frameStart), result.start.stateFile);
+            traceFileAccess(TraceKind::FileWrite, saveAt(frameStart), StateFileName.file, result.start.stateFile);
         // The frame's calls come before the line of the step they made.
         passTraceOn();
         if (stepEnded)
             closeStep();
         awakeBefore = WakeState.minutesAwake;
         effectWaited = false;
+        // Asked last: every save so far has been handed on as a step.
+        if (listener.stopWanted && host.stopAtMs > world.nowMs && listener.stopWanted()) {
+            result.stoppedEarly = true;
+            host.stopAtMs = world.nowMs;
+        }
+    }
+
+    // What the state file came to when the saves were not held: read back.
+    void readBackStateFile() {
+        FinalSaveResult& save = result.finalSave;
+        if (!Settings.ENABLE_PERSISTENCE || result.summary.minuteSteps == 0)
+            return;
+        if (!countIn(StateFileName.file, save.count))
+            return;
+        if (scratch.inUse)
+            save.outcome = FinalSave::NotAsked;
+        else
+            save.outcome = isReadOnlyFile(StateFileName.file) ? FinalSave::ReadOnly : FinalSave::Written;
     }
 
     void onEffectWait() {
@@ -239,8 +320,15 @@ SessionResult playSession(const SessionOptions& options, const SessionListener& 
     }
     runScript();
     unloadModule();
-    if constexpr (SAVES_CAN_BE_DEFERRED)
-        recorder.result.finalSave = endDeferredSaves(options.writeStateFile);
+    bool held = false;
+    if constexpr (SAVES_CAN_BE_DEFERRED) {
+        held = options.deferSaves;
+        if (held)
+            recorder.result.finalSave = endDeferredSaves(options.writeStateFile);
+    }
+    if (!held)
+        recorder.readBackStateFile();
+    recorder.scratch.end();
     StateFileName = plugInNames;
     host.onFrame = nullptr;
     host.onEffectWait = nullptr;

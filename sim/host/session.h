@@ -46,9 +46,10 @@ struct SessionOptions {
     // same file as saving every minute step, without a rename per step.
     // Not available on Windows (SAVES_CAN_BE_DEFERRED).
     bool deferSaves = true;
-    // Whether the held count goes to the state file at the end, or is
-    // dropped: the plug-in saves every minute as in the game, but the
-    // player's own file stays as it was.
+    // Whether the plug-in's saves reach the state file, or the player's own
+    // file stays as it was: the plug-in saves every minute as in the game,
+    // but the held count is dropped at the end (or, where saves cannot be
+    // held, they go to a scratch copy in the temporary folder).
     bool writeStateFile = true;
     // For the preview, which plays thousands of sessions from a chosen count
     // and must never touch the player's Torporline.dat: right after the
@@ -68,6 +69,7 @@ struct SessionStart {
     bool iniFound = false;
     std::string stateFile;         // "" with persistence off
     bool stateFound = false;
+    bool stateFileWritten = false; // the plug-in's saves reach it; otherwise it stays as it was
     std::int32_t loadedCount = 0;  // minutes awake after the first frame's load
 };
 
@@ -109,7 +111,11 @@ struct SessionSummary {
 
 struct SessionResult {
     SessionStart start;
-    FinalSaveResult finalSave;     // the held count and what became of it (deferred saves)
+    // The count the plug-in saved last and what became of it: written to the
+    // file, or not asked for, or failed (held saves only); NothingHeld when
+    // the plug-in saved nothing.
+    FinalSaveResult finalSave;
+    bool stoppedEarly = false;     // ended before its minute steps by the listener's wish
     SessionSummary summary;        // counted as the steps went by
     std::int64_t endMs = 0;
     std::int32_t endCount = 0;
@@ -126,6 +132,10 @@ struct SessionListener {
     // so a traced session of any length stays in the memory of one frame;
     // with no one listening, world.trace keeps them for the caller.
     std::function<void(const TraceEntry&)> traced;
+    // Asked at every frame yield once the frame's step is handed on: true
+    // ends the session there, as if its last minute step had come. The
+    // plug-in's saves all belong to steps already handed on.
+    std::function<bool()> stopWanted;
 };
 
 // Adds one step to a summary: what playSession counts as it goes.

@@ -9,11 +9,13 @@
 
 namespace sim {
 
-// The line naming the files and the count read, and the table's heading.
-void addSessionStart(TextLine& line, const SessionStart& start);
+// The lines naming the state file (its count, and whether it is saved to)
+// and the settings file, and the table's heading. `howToSave`, when given,
+// is what the player writes to have an untouched state file saved to.
+void addSessionStart(TextLine& line, const SessionStart& start, const char* howToSave = nullptr);
 void addStep(TextLine& line, const StepRecord& step);
 void addTraceEntry(TextLine& line, const TraceEntry& entry);
-// A blank line, then what the session came to.
+// A blank line, then what the session came to, and what the state file holds.
 void addSummary(TextLine& line, const SessionResult& result);
 
 }  // namespace sim

@@ -49,14 +49,39 @@ rmdir Torporline.dat
 
 # play: the settings read through GetPrivateProfileIntA, a bare --ini name
 # from this folder (Windows' reader would look in the Windows folder), and the
-# count saved by the module's own file layer.
+# count saved by the module's own file layer, only when asked: without
+# --continue the saves go to a copy in the temporary folder, and the
+# player's Torporline.dat stays as it was.
 rm Torporline.ini
 printf '[SETTINGS]\r\nENABLE_PERSISTENCE=0\r\n' > mine.ini
-expect 0 "state file: none (persistence off)" play --minutes 3 --ini mine.ini
+expect 0 "state file: none, persistence is off in the settings" play --minutes 3 --ini mine.ini
 [ -e Torporline.dat ] && { echo "FAILED: a state file appeared with persistence off"; failures=$((failures + 1)); }
-expect 0 "3 minute steps" play --minutes 3
+expect 0 "none made; --continue makes it" play --minutes 3
+[ -e Torporline.dat ] && { echo "FAILED: play made a Torporline.dat it was not asked for"; failures=$((failures + 1)); }
+expect 0 "Torporline.dat holds 3." play --minutes 3 --continue
 [ "$(cat Torporline.dat 2>/dev/null)" = 3 ] || { echo "FAILED: the state file does not hold 3"; failures=$((failures + 1)); }
+expect 0 "Torporline.dat is left as it was; the plug-in would have saved 63 to it." play --minutes 60
+[ "$(cat Torporline.dat 2>/dev/null)" = 3 ] || { echo "FAILED: play changed the player's count"; failures=$((failures + 1)); }
+[ -n "$(find "${WINEPREFIX:-$HOME/.wine}/drive_c/users" -name 'torporline-sim-*' 2>/dev/null)" ] && { echo "FAILED: a scratch copy stayed behind"; failures=$((failures + 1)); }
 expect 0 "minutes awake at the start: 3" play --minutes 1
+
+# Ctrl-C, as Wine passes a SIGINT on to a console program: the session ends
+# at the next frame with the count it printed last saved, and the program
+# ends as Ctrl-C ends one (STATUS_CONTROL_C_EXIT, whose low byte is 58).
+wine "$exe" play --minutes 10000000 --continue > stopped.out 2>&1 &
+pid=$!
+for _ in $(seq 600); do
+  [ "$(wc -l < stopped.out)" -gt 20 ] && break
+  sleep 0.1
+done
+kill -s INT "$pid"
+wait "$pid"
+status=$?
+last=$(grep -E '^ *[0-9]+  ' stopped.out | tail -n 1 | awk '{print $6}')
+[ "$status" -eq 58 ] || { echo "FAILED: after Ctrl-C, status $status, not 58"; failures=$((failures + 1)); }
+[ -n "$last" ] && [ "$(cat Torporline.dat 2>/dev/null)" = "$last" ] ||
+  { echo "FAILED: after Ctrl-C Torporline.dat holds '$(cat Torporline.dat)', not the last count printed, '$last'"; failures=$((failures + 1)); }
+grep -q "^Stopped by Ctrl-C after minute step " stopped.out || { echo "FAILED: no word of the stop"; failures=$((failures + 1)); }
 expect 0 "with 1 process" preview --sessions 20 --hours 2 --compare mine.ini --jobs 4
 
 # The wait, in a terminal. The report comes first, then the prompt, and the

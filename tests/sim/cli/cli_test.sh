@@ -31,11 +31,9 @@ expect 0 "Usage" play --help
 
 # A session names the files it read; with persistence off it leaves no file behind.
 printf '[SETTINGS]\nENABLE_PERSISTENCE=0\n' > mine.ini
-expect 0 "settings: mine.ini; state file: none (persistence off); minutes awake at the start: 0" play --minutes 3 --ini mine.ini --player-handle 0x12A0B
+expect 0 "state file: none, persistence is off in the settings (minutes awake at the start: 0)" play --minutes 3 --ini mine.ini --player-handle 0x12A0B
+expect 0 "settings: mine.ini" play --minutes 3 --ini mine.ini
 [ -e Torporline.dat ] && { echo "FAILED: a state file appeared with persistence off"; failures=$((failures + 1)); }
-expect 0 "3 minute steps" play --minutes 3
-[ "$(cat Torporline.dat 2>/dev/null)" = 3 ] || { echo "FAILED: the state file does not hold 3"; failures=$((failures + 1)); }
-expect 0 "minutes awake at the start: 3" play --minutes 1
 
 [ $failures -eq 0 ] && echo "all command-line cases passed"
 exit $((failures != 0))

@@ -25,7 +25,7 @@ using PreviewCommand = SimTest;
 // command's record, or the usage error's message.
 std::string parsePreview(const std::vector<std::string>& arguments, sim::PreviewCommand& command) {
     CLI::App app;
-    sim::addPreviewCommand(app, command);
+    sim::addPreviewOptions(*app.add_subcommand("preview"), command);
     std::vector<std::string> reversed{arguments.rbegin(), arguments.rend()};
     reversed.push_back("preview");
     try {

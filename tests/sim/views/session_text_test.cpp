@@ -1,5 +1,6 @@
 // The play command's printed form: a session's records as lines, printed
-// while the session plays.
+// while the session plays; the lines about the state file for each way a
+// session can leave it.
 #include "support/sim_fixture.h"
 #include "views/session_text.h"
 
@@ -19,15 +20,87 @@ TEST_F(SessionText, EachKindOfStepHasItsLine) {
     listener.started = [&printed](const sim::SessionStart& start) { sim::addSessionStart(printed, start); };
     listener.step = [&printed](const sim::StepRecord& step) { sim::addStep(printed, step); };
     sim::addSummary(printed, sim::playSession(options, listener));
-    EXPECT_EQ(printed.text(), std::string(R"(settings: .\Torporline.ini (not found: the built-in defaults); state file: Torporline.dat; minutes awake at the start: 95
+    EXPECT_EQ(printed.text(), std::string(R"(state file: Torporline.dat (minutes awake at the start: 95), saved to as in the game
+settings: .\Torporline.ini, not found: the built-in defaults
  step  game time  clock     awake         health stamina deadeye  what happened
     1   00:01:00  08:30:01     95 -> 96         97       96       94  busy (bathing); drain 3/4/6
     2   00:02:09  09:04:38     96 -> 97         94       92       88  drain 3/4/6; heavy blink (fade-in 656 ms), says MINIGAME_PLAYER_VOCAL_FX_DISAPPROVE (ARTHUR); fiber held 9.2 s
     3   00:03:26  10:43:12     97 -> 39         91       88       82  drain 3/4/6; PASS-OUT: collapses, sleeps on the ground, clock 09:37:25 -> 10:37:25, count set to 38, says GENERIC_CURSE_MED (ARTHUR); fiber held 17.1 s
     4   00:04:26  11:13:13      0 -> 0          91       88       82  asleep in a bedroll
 
-4 minute steps in 00:04:26 of game time: 3 drains, 1 heavy blinks, 1 pass-outs, 2 voice lines; minutes awake at the end: 0; cores at the end: 91/88/82
+4 minute steps in 00:04:26 of game time: 3 drains, 1 heavy blink, 1 pass-out, 2 voice lines; minutes awake at the end: 0; cores at the end: 91/88/82
+Torporline.dat holds 1.
+The plug-in saves before its sleep check: the sleep's 0 reaches the file with the next minute step.
 )"));
+}
+
+// The first line says which state file is read and whether it changes.
+TEST(SessionStartText, TheFirstLineSaysWhatIsReadAndWhetherItIsWritten) {
+    struct Case {
+        const char* name;
+        sim::SessionStart start;
+        const char* howToSave;
+        const char* firstLine;
+    };
+    const Case cases[] = {
+        {"read, left", {"Torporline.ini", true, "Torporline.dat", true, false, 5}, "--continue",
+         "state file: Torporline.dat (minutes awake at the start: 5), left as it is; --continue saves to it"},
+        {"missing, left", {"Torporline.ini", true, "Torporline.dat", false, false, 0}, "--continue",
+         "state file: Torporline.dat, not found (minutes awake at the start: 0), none made; --continue makes it"},
+        {"read, saved", {"Torporline.ini", true, "mine.dat", true, true, 30}, "--continue",
+         "state file: mine.dat (minutes awake at the start: 30), saved to as in the game"},
+        {"missing, made", {"Torporline.ini", true, "mine.dat", false, true, 0}, nullptr,
+         "state file: mine.dat, not found (minutes awake at the start: 0), made and saved to as in the game"},
+        {"persistence off", {"Torporline.ini", true, "", false, false, 0}, "--continue",
+         "state file: none, persistence is off in the settings (minutes awake at the start: 0)"},
+        {"no hint", {"Torporline.ini", true, "Torporline.dat", true, false, 5}, nullptr,
+         "state file: Torporline.dat (minutes awake at the start: 5), left as it is"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::TextLine line;
+        sim::addSessionStart(line, c.start, c.howToSave);
+        const std::string text = line.text();
+        EXPECT_EQ(text.substr(0, text.find('\n')), c.firstLine);
+    }
+}
+
+// The summary's last lines: what the state file holds, and why it may not
+// be the count the session ended with.
+TEST(SessionSummaryText, TheStateFileLinesTellWhatBecameOfTheCount) {
+    struct Case {
+        const char* name;
+        sim::FinalSave outcome;
+        std::int32_t saved;
+        std::int32_t endCount;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {"written", sim::FinalSave::Written, 63, 63, "Torporline.dat holds 63.\n"},
+        {"written, asleep at the end", sim::FinalSave::Written, 41, 0,
+         "Torporline.dat holds 41.\n"
+         "The plug-in saves before its sleep check: the sleep's 0 reaches the file with the next minute step.\n"},
+        {"left", sim::FinalSave::NotAsked, 63, 63, "Torporline.dat is left as it was; the plug-in would have saved 63 to it.\n"},
+        {"read-only", sim::FinalSave::ReadOnly, 63, 63, "Torporline.dat is read-only: the plug-in leaves it as it is.\n"},
+        {"failed", sim::FinalSave::Failed, 63, 63, "Torporline.dat could not be saved to: it is as it was.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::SessionResult result;
+        result.start = {"Torporline.ini", true, "Torporline.dat", true, true, 5};
+        result.summary.minuteSteps = 1;
+        result.summary.drains = 1;
+        result.finalSave = {c.outcome, c.saved};
+        result.endCount = c.endCount;
+        sim::TextLine line;
+        sim::addSummary(line, result);
+        const std::string text = line.text();
+        const std::size_t summaryEnd = text.find('\n', 1);
+        ASSERT_NE(summaryEnd, std::string::npos);
+        EXPECT_NE(text.find("1 minute step in 00:00:00 of game time: 1 drain, 0 heavy blinks"), std::string::npos)
+            << text;
+        EXPECT_EQ(text.substr(summaryEnd + 1), c.lines);
+    }
 }
 
 }  // namespace
