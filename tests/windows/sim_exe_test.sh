@@ -13,6 +13,31 @@ exe=$(realpath "$1")
 dist=$(realpath "$2")
 source "$(dirname "${BASH_SOURCE[0]}")/../sim/cli/cli_expect.sh" wine "$exe"
 
+# Debian's Wine ends its server the moment the last Wine program has gone,
+# and a program that starts in that moment meets a server shutting down and
+# dies ("wine client error:0: recvmsg: Connection reset by peer"). The
+# programs below start one after another, so all of them run under one
+# server that stays: the test run's (wine_server.sh, which ctest starts
+# first) or, when this script runs on its own, one started here and ended
+# when it ends, after tmux and every program in its terminals.
+socket=$scratch/tmux.socket
+own_server=false
+if wineserver -p </dev/null >/dev/null 2>&1; then
+  own_server=true
+  # The services Wine starts beside its server live as long as it does:
+  # started here, none of them holds open the output of a run read below.
+  wine cmd /c exit </dev/null >/dev/null 2>&1
+fi
+end_test() {
+  tmux -S "$socket" kill-server 2>/dev/null
+  if $own_server; then
+    wineserver -k 2>/dev/null
+    wineserver -w
+  fi
+  rm -rf "$scratch"
+}
+trap end_test EXIT
+
 no_prompt() {  # no_prompt WHAT: the last run must not have waited for Enter
   if grep -qF "Press Enter" <<<"$output"; then
     echo "FAILED: $1 asked for Enter without a console of its own"
@@ -87,8 +112,6 @@ expect 0 "with 1 process" preview --sessions 20 --hours 2 --compare mine.ini --j
 # The wait, in a terminal. The report comes first, then the prompt, and the
 # program is still running until Enter is pressed.
 printf '[TIMERS]\r\nMINUTES_UNTIL_TIRED=thirty\r\n' > Torporline.ini
-socket=$scratch/tmux.socket
-trap 'tmux -S "$socket" kill-server 2>/dev/null; rm -rf "$scratch"' EXIT
 in_terminal() {  # in_terminal NAME COMMAND...: starts the command in a new tmux window
   local name=$1; shift
   tmux -S "$socket" new-session -d -s "$name" -x 200 -y 100 \
