@@ -11,6 +11,7 @@
 
 #include "game/name_hashes.h"
 #include "game/world.h"
+#include "tiredness/rules.h"
 
 namespace sim {
 namespace {
@@ -49,9 +50,9 @@ std::uint64_t speech(World& world, Args args) {
 
 std::uint64_t timerARead(World& world, Args) {
     const std::int32_t value = world.timerA();
-    // The plug-in's minute is 60000 ms of timer A: from this read until the
-    // restart it is inside a minute step.
-    if (value >= 60000)
+    // The plug-in's minute on timer A: from this read until the restart it is
+    // inside a minute step.
+    if (value >= MINUTE_MS)
         world.minuteStepOpen = true;
     return fromInt(value);
 }

@@ -4,6 +4,7 @@
 // milliseconds.
 #include "runtime/loader.h"
 #include "host/host.h"
+#include "tiredness/rules.h"
 
 namespace sim {
 
@@ -12,7 +13,6 @@ HostRecord host;
 
 namespace {
 
-constexpr std::int64_t MINUTE_MS = 60000;
 constexpr std::int64_t TIMER_RANGE = std::int64_t{1} << 32;
 
 // Frames until the plug-in reads a minute or more on timer A, counting the

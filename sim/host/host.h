@@ -59,14 +59,14 @@ void loadModule(const std::string& settingsFile = SETTINGS_FILE);
 void loadModuleWith(const SettingsRecord& settings);
 void unloadModule();
 
-// The plug-in's settings read, of a file as the player named it. The plug-in
-// names its own ".\Torporline.ini", since Windows' INI reader looks for a
-// bare file name in the Windows folder; a bare name given to the simulator
-// is read from the current folder in the same way.
 // Whether a settings or state file, named as the plug-in names it (".\\Torporline.ini"),
 // opens for reading here.
 bool fileFound(const std::string& path);
 
+// The plug-in's settings read, of a file as the player named it. The plug-in
+// names its own ".\Torporline.ini", since Windows' INI reader looks for a
+// bare file name in the Windows folder; a bare name given to the simulator
+// is read from the current folder in the same way.
 void loadSettingsNamed(const std::string& settingsFile);
 
 // Runs the registered script until the session ends.
