@@ -22,6 +22,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../sim/cli/cli_expect.sh" wine "$exe"
 # when it ends, after tmux and every program in its terminals.
 socket=$scratch/tmux.socket
 own_server=false
+mkdir -p "${WINEPREFIX:-$HOME/.wine}"
 if wineserver -p </dev/null >/dev/null 2>&1; then
   own_server=true
   # The services Wine starts beside its server live as long as it does:

@@ -18,10 +18,18 @@ case "${1:-}" in
     wineserver -w
     # The server and the services Wine starts with it outlive this script:
     # none may hold its output open, or ctest would wait on it for ever.
-    wineserver -p </dev/null >/dev/null 2>&1
+    # The server starts in the prefix's folder, which must be there.
+    mkdir -p "$WINEPREFIX"
+    if ! wineserver -p </dev/null >/dev/null 2>&1; then
+      echo "no persistent Wine server could be started for $WINEPREFIX" >&2
+      exit 1
+    fi
     # Makes the prefix the first time, or brings it up to date with Wine, so
     # that tests running side by side start in a prefix that is complete.
-    wine cmd /c exit </dev/null >/dev/null 2>&1
+    if ! wine cmd /c exit </dev/null >/dev/null 2>&1; then
+      echo "Wine could not run a program in $WINEPREFIX" >&2
+      exit 1
+    fi
     echo "Wine server started for $WINEPREFIX"
     ;;
   stop)
