@@ -4,9 +4,9 @@
 # one through GetPrivateProfileIntA under Wine in one process, and no value
 # may differ. On a difference the first files that differ are shown byte by
 # byte, ready to be added to the corpus.
-#   compare_ini_readers.sh LINUX_DUMP WINDOWS_DUMP FOLDER
+#   compare_ini_readers.sh LINUX_DUMP WINDOWS_DUMP FOLDER [WHAT]
 set -euo pipefail
-linux_dump=$1 windows_dump=$2 folder=$3
+linux_dump=$1 windows_dump=$2 folder=$3 what=${4:-$3}
 if [ ! -x "$linux_dump" ]; then
   echo "no Linux build of ini_values_dump at $linux_dump: build the linux preset first (./dev test does)"
   exit 1
@@ -31,7 +31,7 @@ done
 if ! diff -u --label "Windows (GetPrivateProfileIntA)" --label "Linux (windows_ini_rules)" \
   "$scratch/windows.txt" "$scratch/linux.txt" >"$scratch/diff.txt"; then
   differing=$(grep -c '^-[^-]' "$scratch/diff.txt" || true)
-  echo "the Linux reader differs from Windows' in $differing of $values values ($files files):"
+  echo "$what: the Linux reader differs from Windows' in $differing of $values values ($files files):"
   sed -n '1,60p' "$scratch/diff.txt"
   # The first three files that differ; sed, unlike head, reads to the end, so no pipe breaks.
   grep '^-[^-]' "$scratch/diff.txt" | cut -c2- | cut -d' ' -f1 | uniq | sed -n '1,3p' >"$scratch/names.txt"
@@ -41,4 +41,4 @@ if ! diff -u --label "Windows (GetPrivateProfileIntA)" --label "Linux (windows_i
   done <"$scratch/names.txt"
   exit 1
 fi
-echo "$files files, $values values: the Linux reader agrees with Windows"
+echo "$what: $files files, $values values: the Linux reader agrees with Windows"

@@ -13,5 +13,5 @@ fi
 files=$(mktemp -d)
 trap 'rm -rf "$files"' EXIT
 "$generator" "$seed" "$count" "$files"
-echo "seed $seed:"
-bash "$(dirname "${BASH_SOURCE[0]}")/compare_ini_readers.sh" "$linux_dump" "$windows_dump" "$files"
+bash "$(dirname "${BASH_SOURCE[0]}")/compare_ini_readers.sh" "$linux_dump" "$windows_dump" "$files" \
+  "generated from seed $seed"
