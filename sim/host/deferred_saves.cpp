@@ -26,12 +26,26 @@ DeferredSavesRecord deferred;
 
 bool isName(const char* path, const char* name) { return std::strcmp(path, name) == 0; }
 
+// The temporary file of a held save: a stream whose bytes go to
+// deferred.writing, as much as fits, always terminated. A stream of our own
+// (fopencookie) rather than fmemopen, which allocates a record of its own for
+// every save.
+std::size_t writtenSoFar = 0;
+
+ssize_t writeHeld(void*, const char* bytes, std::size_t size) {
+    for (std::size_t i = 0; i < size && writtenSoFar + 1 < sizeof deferred.writing; ++i)
+        deferred.writing[writtenSoFar++] = bytes[i];
+    return static_cast<ssize_t>(size);
+}
+
+int closeHeld(void*) { return 0; }
+
 std::FILE* openHeld(const char* path, const char* mode) {
-    // The temporary file of a save is a buffer; the state file itself is
-    // always read from disk.
+    // The state file itself is always read from disk.
     if (isName(path, StateFileName.temporary) && std::strcmp(mode, "w") == 0) {
         std::memset(deferred.writing, 0, sizeof deferred.writing);
-        return fmemopen(deferred.writing, sizeof deferred.writing - 1, "w");
+        writtenSoFar = 0;
+        return fopencookie(nullptr, "w", cookie_io_functions_t{nullptr, writeHeld, nullptr, closeHeld});
     }
     return deferred.disk.open(path, mode);
 }

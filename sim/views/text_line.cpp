@@ -96,6 +96,23 @@ void TextLine::grow(std::size_t count) {
 void TextLine::addNumber(std::int64_t value) { putNumber(*this, value, 0, Fill::SpacesBefore); }
 
 void TextLine::addNumberRight(std::int64_t value, std::size_t width) {
+    // The usual case, a count or a core that fits its column (nothing fits
+    // a column of none): the digits from the column's end backwards, then
+    // spaces up to its start.
+    constexpr std::uint64_t FITS_BELOW[] = {0, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    if (value >= 0 && width < std::size(FITS_BELOW) && static_cast<std::uint64_t>(value) < FITS_BELOW[width]) {
+        char* const start = room(width);
+        length += width;
+        char* at = start + width;
+        std::uint32_t rest = static_cast<std::uint32_t>(value);
+        do {
+            *--at = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        while (at != start)
+            *--at = ' ';
+        return;
+    }
     putNumber(*this, value, width, Fill::SpacesBefore);
 }
 
