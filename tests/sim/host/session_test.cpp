@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "host/platform.h"
 #include "host/session.h"
 #include "persistence/state_file.h"
 #include "support/sim_fixture.h"
@@ -281,6 +282,38 @@ TEST_F(Session, DeferredSavesLeaveTheFileThatSavingEveryStepLeaves) {
         EXPECT_FALSE(temporaryLeft[0] || temporaryLeft[1]);
     }
     EXPECT_EQ(readFile("Torporline.dat"), "95");  // the last case: persistence off
+}
+
+// The player's file left as it was: held saves dropped at the end, or,
+// where saves cannot be held (Windows), saves to a scratch copy in the
+// temporary folder that goes with the session. Either way the plug-in saved
+// as in the game, and the session says what it saved last.
+TEST_F(Session, AStateFileNotToBeWrittenStaysAsItWas) {
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held" : "a scratch copy");
+        writeFile("Torporline.dat", "30");
+        sim::SessionOptions options;
+        options.minuteSteps = 4;
+        options.deferSaves = held;
+        options.writeStateFile = false;
+        options.trace = true;
+        std::vector<std::string> saves;
+        sim::SessionListener listener;
+        listener.traced = [&saves](const sim::TraceEntry& entry) {
+            if (entry.kind == sim::TraceKind::FileWrite)
+                saves.push_back(entry.text);
+        };
+        const sim::SessionResult result = sim::playSession(options, listener);
+        EXPECT_EQ(readFile("Torporline.dat"), "30");
+        EXPECT_EQ(result.finalSave.outcome, sim::FinalSave::NotAsked);
+        EXPECT_EQ(result.finalSave.count, 34);
+        EXPECT_FALSE(result.start.stateFileWritten);
+        ASSERT_EQ(saves.size(), 4u);
+        EXPECT_EQ(saves.back(), "Torporline.dat: \"34\"");
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::temp_directory_path() /
+                                             ("torporline-sim-" + std::to_string(sim::processId()) + ".dat")));
+        EXPECT_STREQ(StateFileName.file, "Torporline.dat");
+    }
 }
 
 // --dat names the state file: read at the start, written at the end, the
