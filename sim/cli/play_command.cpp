@@ -23,6 +23,7 @@
 
 #include "cli/help_text.h"
 #include "cli/option_numbers.h"
+#include "host/host.h"
 #include "host/input_file.h"
 #include "host/platform.h"
 #include "host/printable.h"
@@ -185,7 +186,12 @@ int runPlay(const PlayCommand& command) {
         lineAdded();
     };
     listener.stopWanted = [] { return output.failed || stopRequested(); };
-    const SessionResult result = playSession(options, listener);
+    // The settings file read once, by the plug-in's rules, however long the session.
+    SessionOptions played = options;
+    SettingsRecord settings{};
+    played.settingsFileFound = readSettingsNamed(options.iniFile, settings);
+    played.settings = settings;
+    const SessionResult result = playSession(played, listener);
 
     addSummary(output.line, result);
     if (result.stoppedEarly && stopRequested()) {

@@ -68,6 +68,10 @@ bool fileFound(const std::string& path);
 // bare file name in the Windows folder; a bare name given to the simulator
 // is read from the current folder in the same way.
 void loadSettingsNamed(const std::string& settingsFile);
+// The same values from one read of the file, for a tool that reads it once
+// however long it plays. False, and every setting its default, when the file
+// cannot be read.
+bool readSettingsNamed(const std::string& settingsFile, SettingsRecord& settings);
 
 // Runs the registered script until the session ends.
 void runScript();

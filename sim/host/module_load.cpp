@@ -6,6 +6,7 @@
 
 #include "runtime/loader.h"
 #include "settings/settings.h"
+#include "settings/windows_ini_rules.h"
 #include "game/name_hashes.h"
 #include "host/host.h"
 #include "host/platform.h"
@@ -33,9 +34,17 @@ bool fileFound(const std::string& path) {
     return std::ifstream(portable).is_open();
 }
 
-void loadSettingsNamed(const std::string& settingsFile) {
+namespace {
+std::string asThePlugInNamesIt(const std::string& settingsFile) {
     const bool bareName = settingsFile.find_first_of("\\/") == std::string::npos;
-    loadSettingsFrom((bareName ? ".\\" + settingsFile : settingsFile).c_str());
+    return bareName ? ".\\" + settingsFile : settingsFile;
+}
+}  // namespace
+
+void loadSettingsNamed(const std::string& settingsFile) { loadSettingsFrom(asThePlugInNamesIt(settingsFile).c_str()); }
+
+bool readSettingsNamed(const std::string& settingsFile, SettingsRecord& settings) {
+    return readIniSettings(asThePlugInNamesIt(settingsFile).c_str(), settings);
 }
 
 namespace {

@@ -299,7 +299,7 @@ SessionResult playSession(const SessionOptions& options, const SessionListener& 
 
     SessionRecorder recorder{options, listener, {}};
     recorder.result.start.iniFile = options.iniFile;
-    recorder.result.start.iniFound = !options.settings && fileFound(options.iniFile);
+    recorder.result.start.iniFound = options.settings ? options.settingsFileFound : fileFound(options.iniFile);
     host.onFrame = [&recorder] { recorder.onFrame(); };
     host.onEffectWait = [&recorder] { recorder.onEffectWait(); };
     const std::string temporaryFile = options.stateFile + ".new";

@@ -41,6 +41,8 @@ struct SessionOptions {
     // Settings read before, for the many sessions of one file: the module
     // loads with these and iniFile is neither looked for nor read.
     std::optional<SettingsRecord> settings;
+    bool settingsFileFound = false;  // with settings: whether they came from iniFile
+
     std::string stateFile = "Torporline.dat";    // the same in the current folder; the new count goes to FILE.new first
     // Keep the saves in memory and write the last one out at the end: the
     // same file as saving every minute step, without a rename per step.

@@ -34,14 +34,14 @@ const Charts = (() => {
     return { min: Math.floor(low / step) * step, max: Math.ceil(high / step - 1e-9) * step };
   }
 
-  function chart(spec) {
-    const x = spec.x, y = spec.y;
+  function chart(plan) {
+    const x = plan.x, y = plan.y;
     const sx = (v) => FRAME.left + (v - x.min) / (x.max - x.min) * FRAME.width;
     const sy = (v) => FRAME.top + FRAME.height - (v - y.min) / (y.max - y.min) * FRAME.height;
     const clampY = (v) => Math.max(FRAME.top, Math.min(FRAME.top + FRAME.height, sy(v)));
     const f = (v) => v.toFixed(1);
     const parts = [];
-    parts.push(`<svg viewBox="0 0 ${WIDTH} ${HEIGHT}" role="img" aria-label="${escape(spec.title)}"` +
+    parts.push(`<svg viewBox="0 0 ${WIDTH} ${HEIGHT}" role="img" aria-label="${escape(plan.title)}"` +
       ` data-frame="${FRAME.left} ${FRAME.top} ${FRAME.width} ${FRAME.height}" data-viewbox-width="${WIDTH}"` +
       ` data-x="${x.min} ${x.max}" data-y="${y.min} ${y.max}">`);
     parts.push(`<rect x="${FRAME.left}" y="${FRAME.top}" width="${FRAME.width}" height="${FRAME.height}" fill="#fff" stroke="#c9ced6"/>`);
@@ -56,36 +56,36 @@ const Charts = (() => {
     parts.push(`<text x="${FRAME.left + FRAME.width / 2}" y="${HEIGHT - 6}" text-anchor="middle" fill="#444">${escape(x.title)}</text>`);
     parts.push(`<text transform="translate(11 ${FRAME.top + FRAME.height / 2}) rotate(-90)" text-anchor="middle" fill="#444">${escape(y.title)}</text>`);
     parts.push(`<g clip-path="inset(0)">`);
-    for (const band of spec.bands || []) {
+    for (const band of plan.bands || []) {
       if (band.points.length === 0) continue;
       const upper = band.points.map((p) => `${f(sx(p[0]))},${f(clampY(p[2]))}`);
       const lower = band.points.slice().reverse().map((p) => `${f(sx(p[0]))},${f(clampY(p[1]))}`);
       parts.push(`<polygon points="${upper.concat(lower).join(' ')}" fill="${band.color}" fill-opacity="0.15" stroke="none"/>`);
     }
-    for (const bar of spec.bars || []) {
+    for (const bar of plan.bars || []) {
       const top = clampY(bar.height), bottom = clampY(0);
       parts.push(`<rect x="${f(sx(bar.x0))}" y="${f(top)}" width="${f(Math.max(sx(bar.x1) - sx(bar.x0), 1))}"` +
         ` height="${f(Math.max(bottom - top, 0))}" fill="${bar.color}" data-series="${escape(bar.series || '')}"/>`);
     }
-    for (const range of spec.ranges || []) {
+    for (const range of plan.ranges || []) {
       const yy = f(sy(range.y));
       parts.push(`<line x1="${f(sx(range.low))}" y1="${yy}" x2="${f(sx(range.high))}" y2="${yy}" stroke="${range.color}" stroke-width="6" stroke-opacity="0.35"/>`);
       parts.push(`<circle cx="${f(sx(range.middle))}" cy="${yy}" r="5" fill="${range.color}" data-series="${escape(range.series || '')}"/>`);
       parts.push(`<text x="${FRAME.left + 4}" y="${f(sy(range.y) - 7)}" fill="${range.color}">${escape(range.label)}</text>`);
     }
-    for (const line of spec.lines || []) {
+    for (const line of plan.lines || []) {
       if (line.points.length === 0) continue;
       const d = line.points.map((p, i) => `${i ? 'L' : 'M'}${f(sx(p[0]))},${f(clampY(p[1]))}`).join('');
       parts.push(`<path d="${d}" fill="none" stroke="${line.color}" stroke-width="2.2"` +
         `${line.dashed ? ' stroke-dasharray="7 4"' : ''} data-series="${escape(line.series || '')}"/>`);
     }
-    for (const dot of spec.dots || [])
+    for (const dot of plan.dots || [])
       parts.push(`<circle cx="${f(sx(dot.x))}" cy="${f(clampY(dot.y))}" r="2" fill="${dot.color}"/>`);
     parts.push('</g></svg>');
-    const legend = (spec.legend || []).map((item) =>
+    const legend = (plan.legend || []).map((item) =>
       `<span class="${item.dashed ? 'dashed' : ''}" style="--c:${item.color}">${escape(item.label)}</span>`).join('');
-    return `<div class="chart" id="chart-${spec.id}"><h2>${escape(spec.title)}</h2>` +
-      `<p class="note">${escape(spec.note || '')}</p>${parts.join('')}<div class="legend">${legend}</div></div>`;
+    return `<div class="chart" id="chart-${plan.id}"><h2>${escape(plan.title)}</h2>` +
+      `<p class="note">${escape(plan.note || '')}</p>${parts.join('')}<div class="legend">${legend}</div></div>`;
   }
 
   return { chart, ticks, rounded };
