@@ -1,8 +1,12 @@
 # Building the tuner page with Debian's emscripten: its own CMake platform
 # file, found beside the compiler Debian installs. The page is one HTML file
 # that carries the plug-in's code and the simulator's engine as WebAssembly.
-# The wasm preset compiles everything with -fexceptions, since a simulated
-# session ends by an exception thrown out of the script's endless loop, and
+# The wasm preset compiles everything with -fwasm-exceptions, since a
+# simulated session ends by an exception thrown out of the script's endless
+# loop: WebAssembly's own exceptions, which every current browser has, cost
+# nothing until thrown, where emscripten's JavaScript ones send every call
+# that may throw through JavaScript (the page's figures came about a quarter
+# sooner with them); and
 # -flto, so that the plug-in's game-function wrappers take the simulated
 # host's answers in whole, as the Linux tools do: the page's figures of 200
 # sessions came in about two thirds of the time with it.
