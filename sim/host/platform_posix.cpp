@@ -29,8 +29,21 @@ bool folderIsWritable(const std::string& folder) { return access(folder.c_str(),
 bool consoleIsThisProgramsAlone() { return false; }
 
 #ifdef __EMSCRIPTEN__
-// WebAssembly's one memory is writable throughout: no text is proven there.
-bool isReadOnlyModuleMemory(const void*, std::size_t) { return false; }
+// WebAssembly's one memory is writable throughout: only the constant data
+// between the page's two markers (constant_data_wasm.cpp) proves a text. A
+// program linked without them proves none.
+extern "C" {
+[[gnu::weak]] extern const unsigned char torporlineConstantDataBegin[1];
+[[gnu::weak]] extern const unsigned char torporlineConstantDataEnd[1];
+}
+bool isReadOnlyModuleMemory(const void* address, std::size_t size) {
+    const auto from = reinterpret_cast<std::uintptr_t>(address);
+    const auto begin = reinterpret_cast<std::uintptr_t>(torporlineConstantDataBegin);
+    const auto end = reinterpret_cast<std::uintptr_t>(torporlineConstantDataEnd);
+    if (begin == 0 || end <= begin || size == 0)
+        return false;
+    return from >= begin && from < end && size <= end - from;
+}
 #else
 bool isReadOnlyModuleMemory(const void* address, std::size_t size) {
     struct Range {

@@ -2,7 +2,10 @@
 # inside it (SINGLE_FILE), for a Web Worker made from a Blob, and the HTML
 # around it with the page's styles, scripts, the presets and the version, all
 # inlined, so the file opens from a folder with no server and no network.
-add_executable(torporline_tuner_engine tuner_exports.cpp)
+# The constant data's bounds come first on the link line, compiled without
+# link-time optimisation, so that the linker places them around all of it.
+add_executable(torporline_tuner_engine ${CMAKE_SOURCE_DIR}/sim/host/constant_data_wasm.cpp tuner_exports.cpp)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/sim/host/constant_data_wasm.cpp PROPERTIES COMPILE_OPTIONS -fno-lto)
 target_link_libraries(torporline_tuner_engine PRIVATE torporline_tuner torporline_warnings)
 target_link_options(torporline_tuner_engine PRIVATE
   -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=TorporlineEngine -sENVIRONMENT=worker
