@@ -139,7 +139,7 @@ void SessionAdder::step(const StepRecord& step) {
         const bool blinkTried =
             settings.ENABLE_HEAVY_BLINK && !step.passOut && step.awakeBefore >= settings.MINUTES_UNTIL_VERY_TIRED;
         if (passOutTried || blinkTried) {
-            ChanceCounts& counts = totals.byCount[step.awakeBefore];
+            ChanceCounts& counts = countsAt(step.awakeBefore);
             counts.passOutTries += passOutTried;
             counts.passOuts += step.passOut;
             counts.blinkTries += blinkTried;
@@ -149,6 +149,21 @@ void SessionAdder::step(const StepRecord& step) {
     if (sampled)
         totals.sampleCounts.back().push_back({step.gameMs, step.awakeAfter});
     previousEndMs = step.gameMs;
+}
+
+ChanceCounts& SessionAdder::countsAt(std::int32_t count) {
+    auto& byCount = totals.byCount;
+    if (haveLastCounts && lastCounts->first == count)
+        return lastCounts->second;
+    if (haveLastCounts && lastCounts->first < count) {
+        // The entry after the last, or a new one right there.
+        const auto next = std::next(lastCounts);
+        lastCounts = next != byCount.end() && next->first == count ? next : byCount.emplace_hint(next, count, ChanceCounts{});
+    } else {
+        lastCounts = byCount.try_emplace(count).first;
+    }
+    haveLastCounts = true;
+    return lastCounts->second;
 }
 
 void SessionAdder::finish(const SessionResult& result) {

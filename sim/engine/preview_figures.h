@@ -101,11 +101,16 @@ struct SessionAdder {
     bool sampled = false;  // the session's counts go to the picture
     std::int64_t previousEndMs = 0;
     std::int64_t passOutSeconds = 0;  // in-game time the pass-outs moved the clock on
+    // The last count's entry in totals.byCount: the count mostly goes up by
+    // one a step, so the next entry is looked for beside it first.
+    std::map<std::int32_t, ChanceCounts>::iterator lastCounts{};
+    bool haveLastCounts = false;
 
     SessionAdder(PreviewTotals& totals, const SettingsRecord& settings);
     void start(int session, std::int32_t startCount);
     void step(const StepRecord& step);
     void finish(const SessionResult& result);
+    ChanceCounts& countsAt(std::int32_t count);
 };
 
 }  // namespace sim

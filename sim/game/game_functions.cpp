@@ -20,7 +20,12 @@ using Args = const std::uint64_t*;
 
 std::uint64_t fromInt(std::int32_t value) { return static_cast<std::uint32_t>(value); }
 std::uint64_t fromInt(std::int64_t value) { return fromInt(static_cast<std::int32_t>(value)); }
-bool isText(std::uint64_t slot, const char* expected) { return std::strcmp(textAt(slot), expected) == 0; }
+// The plug-in's literal is mostly this very one, merged by the linker: then
+// its address answers without reading the text.
+bool isText(std::uint64_t slot, const char* expected) {
+    const char* text = textAt(slot);
+    return text == expected || std::strcmp(text, expected) == 0;
+}
 bool isPlayer(const World& world, std::uint64_t slot) { return slot == fromInt(world.playerHandle); }
 bool isCore(std::uint64_t slot) { return asInt(slot) >= 0 && asInt(slot) < 3; }
 

@@ -44,6 +44,22 @@ struct SeenEffects {
     std::int64_t clockAfter = 0;   // in seconds (hours x 3600 + minutes x 60 + seconds, as given)
     char speechLine[64] = {};      // the last speech's line and voice, as much as fits
     char speechVoice[32] = {};
+
+    // Forgets what was seen, as a fresh record would be: the texts are read
+    // only up to their terminator, so ending them at once is as good as
+    // clearing them (and cheaper, every minute step).
+    void clear() {
+        coreSets = 0;
+        coreLoss[0] = coreLoss[1] = coreLoss[2] = 0;
+        ragdolls = 0;
+        fadeInsBeforeRagdoll = 0;
+        lastFadeInBeforeRagdollMs = 0;
+        firstFadeOutAtMs = -1;
+        darkUntilMs = -1;
+        clockSet = false;
+        clockBefore = clockAfter = 0;
+        speechLine[0] = speechVoice[0] = '\0';
+    }
 };
 
 struct World {

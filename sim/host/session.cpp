@@ -29,6 +29,10 @@ constexpr const char* BEDROLL = "WORLD_PLAYER_SLEEP_BEDROLL";
 // The conditions a step is played under: asleep, busy, both or neither.
 // True when they differ from the last step's.
 bool setConditions(const SessionOptions& options, int step) {
+    // Most sessions (every preview's by default) neither sleep nor turn busy:
+    // the fresh world's conditions hold throughout.
+    if (options.sleeps.empty() && options.busy.empty())
+        return false;
     bool changed = false;
     bool asleep = false;
     for (const StepRange& sleep : options.sleeps)
@@ -50,7 +54,9 @@ bool setConditions(const SessionOptions& options, int step) {
     return changed;
 }
 
-// What the player saw in the step.
+// What the player saw in the step, into a record that holds the step
+// before's: every field is set, and the texts, zero to their ends in every
+// record, are cleared only after a step that had them.
 void readSeenEffects(StepRecord& record) {
     const SeenEffects& seen = world.seen;
     record.drained = seen.coreSets != 0;
@@ -60,16 +66,18 @@ void readSeenEffects(StepRecord& record) {
     // The blink's one fade-in; a pass-out has two of its own, after its ragdoll.
     record.heavyBlink = seen.fadeInsBeforeRagdoll != 0;
     record.blinkFadeInMs = seen.lastFadeInBeforeRagdollMs;
-    if (seen.clockSet) {
-        record.clockBefore = seen.clockBefore;
-        record.clockAfter = seen.clockAfter;
+    record.clockBefore = seen.clockSet ? seen.clockBefore : 0;
+    record.clockAfter = seen.clockSet ? seen.clockAfter : 0;
+    if (record.voiceLine[0] != '\0' || record.voice[0] != '\0') {
+        std::memset(record.voiceLine, 0, sizeof record.voiceLine);
+        std::memset(record.voice, 0, sizeof record.voice);
     }
-    if (seen.speechLine[0] != '\0' || seen.speechVoice[0] != '\0') {  // the record starts with neither
+    if (seen.speechLine[0] != '\0' || seen.speechVoice[0] != '\0') {
         copyText(record.voiceLine, sizeof record.voiceLine, seen.speechLine);
         copyText(record.voice, sizeof record.voice, seen.speechVoice);
     }
-    if (seen.firstFadeOutAtMs >= 0 && seen.darkUntilMs > seen.firstFadeOutAtMs)
-        record.darkMs = seen.darkUntilMs - seen.firstFadeOutAtMs;
+    const bool dark = seen.firstFadeOutAtMs >= 0 && seen.darkUntilMs > seen.firstFadeOutAtMs;
+    record.darkMs = dark ? seen.darkUntilMs - seen.firstFadeOutAtMs : 0;
 }
 
 std::string fileContent(const std::string& path, bool& found) {
@@ -165,6 +173,7 @@ struct SessionRecorder {
     bool effectWaited = false;
     bool started = false;
     ScratchStateFile scratch{};
+    StepRecord stepRecord{};  // each step's, made over the last one's
 
     // The player's file is left as it was only by holding the saves or by
     // saving to a scratch copy.
@@ -209,7 +218,7 @@ struct SessionRecorder {
 
     void closeStep() {
         timerResets = world.timerAResets;
-        StepRecord record{};
+        StepRecord& record = stepRecord;
         record.step = result.summary.minuteSteps + 1;
         record.gameMs = world.nowMs;
         record.clockSeconds = world.clockSecondsOfDay();
@@ -221,11 +230,10 @@ struct SessionRecorder {
         for (int test = 0; test < BUSY_TEST_COUNT; ++test)
             record.busy[test] = world.busyAnswer[test] != 0;
         readSeenEffects(record);
-        if (record.passOut)
-            record.passOutCount = awakeInEffect;
+        record.passOutCount = record.passOut ? awakeInEffect : 0;
         // The step's frame takes one frame; the effects' waits the rest.
         record.heldMs = world.nowMs - host.frameStartMs - world.frameMs;
-        world.seen = {};
+        world.seen.clear();
         countStep(result.summary, record);
         if (listener.step)
             listener.step(record);
