@@ -10,7 +10,6 @@
 import os
 import statistics
 import sys
-import time
 import urllib.parse
 
 from selenium import webdriver
@@ -35,30 +34,38 @@ def timings():
     return driver.execute_script("return window.tunerTimings ? window.tunerTimings.length : 0")
 
 
-def wait(condition, seconds=300):
-    deadline = time.monotonic() + seconds
-    while not condition():
-        if time.monotonic() > deadline:
-            raise SystemExit("the page did not answer in time")
-        time.sleep(0.02)
+# Waits inside the page, so that no polling from here shares the one core
+# with the page while it computes: the harness's own requests would be
+# measured as the page's.
+def wait_in_page(condition, seconds=300):
+    driver.set_script_timeout(seconds)
+    done = driver.execute_async_script(f"""
+        const finish = arguments[arguments.length - 1];
+        const deadline = performance.now() + {seconds * 1000};
+        (function look() {{
+          if ({condition}) return finish(true);
+          if (performance.now() > deadline) return finish(false);
+          setTimeout(look, 50);
+        }})();""")
+    if not done:
+        raise SystemExit("the page did not answer in time")
 
 
-def refined():
-    return driver.execute_script("const A = tunerState.sets.A; return A.shown >= 2000 && !tunerState.changedAt.A")
+REFINED = "tunerState.sets.A && tunerState.sets.A.shown >= 2000 && !tunerState.changedAt.A"
 
 
 try:
     driver.get("file://" + urllib.parse.quote(page))
-    wait(lambda: timings() >= 1)
+    wait_in_page("window.tunerTimings && window.tunerTimings.length >= 1")
     slider = driver.find_element(By.ID, "slider-CHANCE_TO_BLINK")
     results = {"idle": [], "refining": []}
     for change in range(changes):
         for when in ("idle", "refining"):
             if when == "idle":
-                wait(refined)
+                wait_in_page(REFINED)
             before = timings()
             slider.send_keys(Keys.ARROW_RIGHT if change % 2 == 0 else Keys.ARROW_LEFT)
-            wait(lambda: timings() > before)
+            wait_in_page(f"window.tunerTimings.length > {before}")
             results[when].append(driver.execute_script("return window.tunerTimings[window.tunerTimings.length - 1]"))
     for when, runs in results.items():
         ms = [run["ms"] for run in runs]

@@ -7,8 +7,9 @@
 'use strict';
 
 const FIRST_SESSIONS = 200;   // the figures shown at once after a change
-const MORE_SESSIONS = 100;    // added at each step of refining: a change waits at most for one such step
+const MORE_SESSIONS = 50;     // added at each step of refining: a change waits at most for one such step
 const MOST_SESSIONS = 2000;   // refined up to this many while the player waits
+const REFINED_DRAW_MS = 500;  // refined figures are drawn at most this often
 const CLOCK_SCALE = 30;       // in-game seconds per second of play, as the simulated game runs its clock
 const INT32_MIN = -2147483648, INT32_MAX = 2147483647;
 
@@ -73,6 +74,7 @@ const state = {
   history: [], at: -1,             // snapshots of A's values, for undo and redo
   hours: 8,
   changedAt: {},                   // by set: when the change being computed was made
+  drawnAt: 0,                      // when figures were last drawn
   pendingSave: false,
   timings: [],                     // from a change to its first figures drawn: [{ms, engineMs, sessions, set, brief}]
 };
@@ -136,7 +138,14 @@ worker.onmessage = (event) => {
   set.result = answer;
   set.shown = message.sessions;
   set.lastMs = message.ms;
-  render();
+  // A change's first figures are drawn at once; its refinements at most every
+  // REFINED_DRAW_MS and at the last, so that drawing them takes little of a
+  // core the next change's figures may need.
+  const refinement = message.sessions > FIRST_SESSIONS && message.sessions < MOST_SESSIONS;
+  if (!refinement || performance.now() - state.drawnAt >= REFINED_DRAW_MS) {
+    state.drawnAt = performance.now();
+    render();
+  }
   if (message.sessions === FIRST_SESSIONS && state.changedAt[message.set] !== undefined) {
     const ms = performance.now() - state.changedAt[message.set];
     delete state.changedAt[message.set];
