@@ -220,7 +220,7 @@ function setValue(key, value, keep, typed) {
   const A = state.sets.A;
   if (A.values[key] === value) return;
   A.values = Object.assign({}, A.values, { [key]: value });
-  showValues(typed ? key : undefined);
+  showValues(typed ? key : undefined, key);
   evaluate('A');
   if (keep) commit();
   refreshCompareWithA();
@@ -231,10 +231,13 @@ function hoursText(minutes) {
   return `${hours.toLocaleString('en', { maximumFractionDigits: 1 })} in-game hours`;
 }
 
-// Puts the values of A into the controls; `except` is the key being typed into.
-function showValues(except) {
+// Puts the values of A into the controls; `except` is the key being typed
+// into; `only`, when given, the one key that changed: the others stay as
+// they are, so that the page lays out and paints only that field while the
+// worker computes its figures.
+function showValues(except, only) {
   const values = state.sets.A.values;
-  for (const key of KEYS) {
+  for (const key of only ? [only] : KEYS) {
     const field = FIELDS[key];
     const value = values[key];
     if (field.kind === 'switch') {
