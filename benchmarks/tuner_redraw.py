@@ -5,8 +5,13 @@
 # itself records the time from the change to the drawn figures of its first
 # 200 sessions (window.tunerTimings). Changes are made both with the worker
 # idle and while it is still refining the figures of the change before.
+# With --page-core, the browser runs free and only the page's own processes
+# (its main thread and its worker, the renderer) are held to the first core,
+# as on a player's machine, where the browser's other processes have cores
+# of their own.
 #
-#   tuner_redraw.py PAGE [CHANGES]
+#   tuner_redraw.py PAGE [CHANGES] [--page-core]
+import glob
 import os
 import statistics
 import sys
@@ -17,8 +22,10 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-page = os.path.abspath(sys.argv[1])
-changes = int(sys.argv[2]) if len(sys.argv) > 2 else 10
+arguments = [argument for argument in sys.argv[1:] if argument != "--page-core"]
+page_core = "--page-core" in sys.argv[1:]
+page = os.path.abspath(arguments[0])
+changes = int(arguments[1]) if len(arguments) > 1 else 10
 
 options = webdriver.ChromeOptions()
 options.binary_location = "/usr/bin/chromium"
@@ -51,12 +58,27 @@ def wait_in_page(condition, seconds=300):
         raise SystemExit("the page did not answer in time")
 
 
+def hold_page_to_first_core():
+    # Every thread of every renderer process: the worker's thread is already running.
+    for status in glob.glob("/proc/[0-9]*/cmdline"):
+        try:
+            with open(status, "rb") as cmdline:
+                if b"--type=renderer" not in cmdline.read():
+                    continue
+            for task in glob.glob(os.path.join(os.path.dirname(status), "task", "*")):
+                os.sched_setaffinity(int(os.path.basename(task)), {0})
+        except OSError:
+            pass  # a process or thread that ended meanwhile
+
+
 REFINED = "tunerState.sets.A && tunerState.sets.A.shown >= 2000 && !tunerState.changedAt.A"
 
 
 try:
     driver.get("file://" + urllib.parse.quote(page))
     wait_in_page("window.tunerTimings && window.tunerTimings.length >= 1")
+    if page_core:
+        hold_page_to_first_core()
     slider = driver.find_element(By.ID, "slider-CHANCE_TO_BLINK")
     results = {"idle": [], "refining": []}
     for change in range(changes):
@@ -70,7 +92,8 @@ try:
     for when, runs in results.items():
         ms = [run["ms"] for run in runs]
         engine = [run["engineMs"] for run in runs]
-        print(f"tuner page, a change to its figures of 200 sessions x 8 h drawn, the worker {when}: "
+        where = "the page's process on one core" if page_core else "the whole browser on one core"
+        print(f"tuner page, {where}, a change to its figures of 200 sessions x 8 h drawn, the worker {when}: "
               f"median {statistics.median(ms):.0f} ms (the engine's part {statistics.median(engine):.0f} ms), "
               f"{min(ms):.0f} to {max(ms):.0f} ms over {len(ms)} changes")
 finally:
