@@ -69,16 +69,6 @@ std::uint64_t timerARestart(World& world, Args args) {
     return 0;
 }
 
-std::uint64_t setCore(World& world, Args args) {
-    if (isPlayer(world, args[0]) && isCore(args[1])) {
-        const std::int32_t core = asInt(args[1]);
-        ++world.seen.coreSets;
-        world.seen.coreLoss[core] = static_cast<std::int32_t>(std::int64_t{world.cores[core]} - asInt(args[2]));
-        world.cores[core] = asInt(args[2]);
-    }
-    return 0;
-}
-
 std::uint64_t setClock(World& world, Args args) {
     const std::int64_t before = world.clockSecondsOfDay();
     world.setClock(asInt(args[0]), asInt(args[1]), asInt(args[2]));
@@ -104,7 +94,27 @@ std::uint64_t fadeIn(World& world, Args args) {
     return 0;
 }
 
-std::uint64_t usingScenario(World& world, Args args) {
+}  // namespace
+
+std::uint64_t playerPedAnswer(World& world, Args) { return fromInt(world.playerHandle); }
+
+std::uint64_t hashOfNameAnswer(World&, Args args) { return hashOfNameAt(textAt(args[0])); }
+
+std::uint64_t getCoreValueAnswer(World& world, Args args) {
+    return isPlayer(world, args[0]) && isCore(args[1]) ? fromInt(world.cores[asInt(args[1])]) : 0;
+}
+
+std::uint64_t setCoreValueAnswer(World& world, Args args) {
+    if (isPlayer(world, args[0]) && isCore(args[1])) {
+        const std::int32_t core = asInt(args[1]);
+        ++world.seen.coreSets;
+        world.seen.coreLoss[core] = static_cast<std::int32_t>(std::int64_t{world.cores[core]} - asInt(args[2]));
+        world.cores[core] = asInt(args[2]);
+    }
+    return 0;
+}
+
+std::uint64_t usingScenarioAnswer(World& world, Args args) {
     if (!isPlayer(world, args[0]))
         return 0;
     for (const std::string& name : world.scenariosInUse)
@@ -113,16 +123,12 @@ std::uint64_t usingScenario(World& world, Args args) {
     return 0;
 }
 
-}  // namespace
-
 // In the plug-in's own order of the wrappers. The answers are as plain as the
 // tests need: a handle other than the player's gets 0, the guard's questions
 // answer what the world is told to.
 constexpr GameFunction GAME_FUNCTIONS[] = {
-    {0x096275889B8E0EE0, "playerPed", 0, -1, TextKind::None,
-     [](World& w, Args) { return fromInt(w.playerHandle); }},
-    {0xFD340785ADF8CFB7, "hashOfName", 1, 0, TextKind::Name,
-     [](World&, Args a) -> std::uint64_t { return hashOfNameAt(textAt(a[0])); }},
+    {PLAYER_PED_HASH, "playerPed", 0, -1, TextKind::None, playerPedAnswer},
+    {HASH_OF_NAME_HASH, "hashOfName", 1, 0, TextKind::Name, hashOfNameAnswer},
     {0xD53343AA4FB7DD28, "randomIntInRange", 2, -1, TextKind::None, randomDraw},
     {0x40C719A5E410B9E4, "fadeOutScreen", 1, -1, TextKind::None, fadeOut},
     {0x6A053CF596F67DF7, "fadeInScreen", 1, -1, TextKind::None, fadeIn},
@@ -154,11 +160,8 @@ constexpr GameFunction GAME_FUNCTIONS[] = {
      [](World& w, Args a) -> std::uint64_t { return isPlayer(w, a[0]) ? w.busyAnswerOf(IN_COMBAT) : 0; }},
     {0x4E209B2C1EAD5159, "isPedInMeleeCombat", 1, -1, TextKind::None,
      [](World& w, Args a) -> std::uint64_t { return isPlayer(w, a[0]) ? w.busyAnswerOf(IN_MELEE) : 0; }},
-    {0x36731AC041289BB1, "getCoreValue", 2, -1, TextKind::None,
-     [](World& w, Args a) -> std::uint64_t {
-         return isPlayer(w, a[0]) && isCore(a[1]) ? fromInt(w.cores[asInt(a[1])]) : 0;
-     }},
-    {0xC6258F41D86676E0, "setCoreValue", 3, -1, TextKind::None, setCore},
+    {GET_CORE_VALUE_HASH, "getCoreValue", 2, -1, TextKind::None, getCoreValueAnswer},
+    {SET_CORE_VALUE_HASH, "setCoreValue", 3, -1, TextKind::None, setCoreValueAnswer},
     {0xAE99FB955581844A, "ragdollPed", 7, -1, TextKind::None,
      [](World& w, Args) -> std::uint64_t { return ++w.seen.ragdolls, 0; }},
     // What the player's sleep on the ground looks like is not modelled: only
@@ -172,7 +175,7 @@ constexpr GameFunction GAME_FUNCTIONS[] = {
     {0xB6101ABE62B5F080, "clockSeconds", 0, -1, TextKind::None,
      [](World& w, Args) { return fromInt(w.clockSecondsOfDay() % 60); }},
     {0x3A52C59FFB2DEED8, "setClockTime", 3, -1, TextKind::None, setClock},
-    {0x34D6AC1157C8226C, "isPedUsingScenario", 2, -1, TextKind::None, usingScenario},
+    {USING_SCENARIO_HASH, "isPedUsingScenario", 2, -1, TextKind::None, usingScenarioAnswer},
     {0xDF7993356F52359A, "pedScenarioState", 2, -1, TextKind::None,
      [](World& w, Args a) -> std::uint64_t {
          return isPlayer(w, a[0]) && !w.scenariosInUse.empty() ? fromInt(w.scenarioState) : 0;
@@ -184,6 +187,18 @@ const std::size_t GAME_FUNCTION_COUNT = std::size(GAME_FUNCTIONS);
 namespace {
 
 static_assert(std::size(GAME_FUNCTIONS) * 2 <= GameFunctionIndex::SIZE);
+
+// World::call answers these by name: their rows must give the same answers.
+constexpr bool rowAnswers(std::uint64_t hash, std::uint64_t (*answer)(World&, Args)) {
+    for (const GameFunction& function : GAME_FUNCTIONS)
+        if (function.hash == hash)
+            return function.answer == answer;
+    return false;
+}
+static_assert(rowAnswers(PLAYER_PED_HASH, playerPedAnswer) && rowAnswers(HASH_OF_NAME_HASH, hashOfNameAnswer) &&
+              rowAnswers(USING_SCENARIO_HASH, usingScenarioAnswer) &&
+              rowAnswers(GET_CORE_VALUE_HASH, getCoreValueAnswer) &&
+              rowAnswers(SET_CORE_VALUE_HASH, setCoreValueAnswer));
 
 // The first multiplier under which no two rows share a slot. Made while
 // compiling, so the index is constant data that no initialiser can see half

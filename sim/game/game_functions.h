@@ -30,6 +30,23 @@ struct GameFunction {
     std::uint64_t (*answer)(World& world, const std::uint64_t* args);
 };
 
+// The answers the plug-in asks for most: the sleep check asks for a name's
+// hash and the scenario in use ten times a frame, most stages for the
+// player's handle, and the drain for the cores. World::call names them, so that built with link-time
+// optimisation they compile into the very wrapper that asks; an answer
+// through its row's pointer stays a call, the pointer known only after the
+// compiler has placed its calls.
+inline constexpr std::uint64_t PLAYER_PED_HASH = 0x096275889B8E0EE0;
+inline constexpr std::uint64_t HASH_OF_NAME_HASH = 0xFD340785ADF8CFB7;
+inline constexpr std::uint64_t USING_SCENARIO_HASH = 0x34D6AC1157C8226C;
+inline constexpr std::uint64_t GET_CORE_VALUE_HASH = 0x36731AC041289BB1;
+inline constexpr std::uint64_t SET_CORE_VALUE_HASH = 0xC6258F41D86676E0;
+std::uint64_t playerPedAnswer(World& world, const std::uint64_t* args);
+std::uint64_t hashOfNameAnswer(World& world, const std::uint64_t* args);
+std::uint64_t usingScenarioAnswer(World& world, const std::uint64_t* args);
+std::uint64_t getCoreValueAnswer(World& world, const std::uint64_t* args);
+std::uint64_t setCoreValueAnswer(World& world, const std::uint64_t* args);
+
 extern const GameFunction GAME_FUNCTIONS[];
 extern const std::size_t GAME_FUNCTION_COUNT;
 

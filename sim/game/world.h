@@ -129,8 +129,26 @@ struct World {
         if (function == nullptr || pendingCount_ != function->argumentCount || recordCalls) [[unlikely]]
             return callWithTrace(function);
         pendingCount_ = NO_CALL;
-        resultSlot_ = function->answer(*this, pendingArgs_);
+        resultSlot_ = answer(*function);
         return &resultSlot_;
+    }
+    // The row's answer: the most asked by name (game_functions.h), the rest
+    // through the row.
+    std::uint64_t answer(const GameFunction& function) {
+        switch (function.hash) {
+        case PLAYER_PED_HASH:
+            return playerPedAnswer(*this, pendingArgs_);
+        case HASH_OF_NAME_HASH:
+            return hashOfNameAnswer(*this, pendingArgs_);
+        case USING_SCENARIO_HASH:
+            return usingScenarioAnswer(*this, pendingArgs_);
+        case GET_CORE_VALUE_HASH:
+            return getCoreValueAnswer(*this, pendingArgs_);
+        case SET_CORE_VALUE_HASH:
+            return setCoreValueAnswer(*this, pendingArgs_);
+        default:
+            return function.answer(*this, pendingArgs_);
+        }
     }
 
     // Records a wait and gives the game time at which it ends.
