@@ -7,7 +7,7 @@
 'use strict';
 
 const FIRST_SESSIONS = 200;   // the figures shown at once after a change
-const MORE_SESSIONS = 50;     // added at each step of refining: a change waits at most for one such step
+const MORE_SESSIONS = 25;     // added at each step of refining: a change waits at most for one such step
 const MOST_SESSIONS = 2000;   // refined up to this many while the player waits
 const REFINED_DRAW_MS = 500;  // refined figures are drawn at most this often
 const CLOCK_SCALE = 30;       // in-game seconds per second of play, as the simulated game runs its clock
