@@ -76,6 +76,7 @@ void playSessions(const PreviewOptions& options, const SettingsRecord& settings,
     play.stopAtMs = std::int64_t{options.hours} * 60 * MINUTE_MS;
     play.settings = settingsAsPlayed(settings);
     play.keepStateFileAway = true;
+    play.voiceTexts = false;
     play.startCount = options.startCount;
     play.sleeps = sleepRanges(options);
     SessionAdder adder(totals, *play.settings);

@@ -57,7 +57,7 @@ bool setConditions(const SessionOptions& options, int step) {
 // What the player saw in the step, into a record that holds the step
 // before's: every field is set, and the texts, zero to their ends in every
 // record, are cleared only after a step that had them.
-void readSeenEffects(StepRecord& record) {
+void readSeenEffects(StepRecord& record, bool voiceTexts) {
     const SeenEffects& seen = world.seen;
     record.drained = seen.coreSets != 0;
     for (int core = 0; core < 3; ++core)
@@ -72,7 +72,7 @@ void readSeenEffects(StepRecord& record) {
         std::memset(record.voiceLine, 0, sizeof record.voiceLine);
         std::memset(record.voice, 0, sizeof record.voice);
     }
-    if (seen.speechLine[0] != '\0' || seen.speechVoice[0] != '\0') {
+    if (voiceTexts && (seen.speechLine[0] != '\0' || seen.speechVoice[0] != '\0')) {
         copyText(record.voiceLine, sizeof record.voiceLine, seen.speechLine);
         copyText(record.voice, sizeof record.voice, seen.speechVoice);
     }
@@ -229,7 +229,7 @@ struct SessionRecorder {
         record.asleep = !world.scenariosInUse.empty();
         for (int test = 0; test < BUSY_TEST_COUNT; ++test)
             record.busy[test] = world.busyAnswer[test] != 0;
-        readSeenEffects(record);
+        readSeenEffects(record, options.voiceTexts);
         record.passOutCount = record.passOut ? awakeInEffect : 0;
         // The step's frame takes one frame; the effects' waits the rest.
         record.heldMs = world.nowMs - host.frameStartMs - world.frameMs;

@@ -58,6 +58,9 @@ struct SessionOptions {
     // settings are read, persistence is forced off (nothing is read or written
     // per minute step) and the count is set to startCount.
     bool keepStateFileAway = false;
+    // The step records carry what was said (play prints it); the preview,
+    // which reads no text of them, goes without copying it at every line.
+    bool voiceTexts = true;
     std::int32_t startCount = 0;
     // The session also ends at the first frame yield at or after this game
     // time, whichever of the two limits comes first.
