@@ -32,17 +32,6 @@ bool writeFile(const std::string& path, std::string_view bytes) {
 
 std::string errorJson(const std::string& message) { return nlohmann::json{{"error", message}}.dump(); }
 
-nlohmann::json valuesJson(const SettingsRecord& values) {
-    nlohmann::json out = nlohmann::json::object();
-    for (const SettingRow& row : SETTING_ROWS) {
-        if (row.number != nullptr)
-            out[row.key] = values.*row.number;
-        else
-            out[row.key] = values.*row.onOff;
-    }
-    return out;
-}
-
 // The settings the plug-in reads from the file at `path`.
 SettingsRecord readBack(const std::string& path) {
     const SettingsRecord kept = Settings;
@@ -128,7 +117,7 @@ std::string openedFileJson(const std::string& folder, std::string_view bytes) {
     if (!writeFile(path, bytes))
         return errorJson("cannot write " + path);
     nlohmann::json out;
-    out["settings"] = valuesJson(readBack(path));
+    out["settings"] = settingsJson(readBack(path));
     out["check"] = checkJson(folder, path);
     return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -185,7 +174,7 @@ std::string evaluationJson(const std::string& folder, const std::string& set, st
         return errorJson("cannot write " + checked);
     nlohmann::json out;
     out["file"] = file;
-    out["settings"] = valuesJson(kept.read);
+    out["settings"] = settingsJson(kept.read);
     out["check"] = checkJson(folder, checked);
     out["brief"] = briefJson(kept.report);  // tired, very tired, first pass-out
     // The preview's own JSON goes in as its view wrote it, not parsed again.

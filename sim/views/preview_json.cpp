@@ -33,18 +33,6 @@ Json spreadJson(const Spread& spread, int without) {
     return out;
 }
 
-// Each key as the plug-in reads it, switches as true or false.
-Json settingsJson(const SettingsRecord& settings) {
-    Json values = Json::object();
-    for (const SettingRow& row : SETTING_ROWS) {
-        if (row.number != nullptr)
-            values[row.key] = settings.*row.number;
-        else
-            values[row.key] = settings.*row.onOff;
-    }
-    return values;
-}
-
 Json runJson(const PreviewReport& report, const PreviewRun& run) {
     Json out;
     out["settingsFile"] = printable(run.file);
@@ -90,6 +78,18 @@ Json runJson(const PreviewReport& report, const PreviewRun& run) {
 }
 
 }  // namespace
+
+// Each key as the plug-in reads it, switches as true or false.
+nlohmann::ordered_json settingsJson(const SettingsRecord& settings) {
+    nlohmann::ordered_json values = nlohmann::ordered_json::object();
+    for (const SettingRow& row : SETTING_ROWS) {
+        if (row.number != nullptr)
+            values[row.key] = settings.*row.number;
+        else
+            values[row.key] = settings.*row.onOff;
+    }
+    return values;
+}
 
 std::string previewJson(const PreviewReport& report) {
     const PreviewOptions& options = report.options;
