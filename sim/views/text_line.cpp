@@ -30,8 +30,12 @@ std::size_t digitCount(std::uint64_t magnitude) {
     return count;
 }
 
-// The digits of the magnitude, ending just before `end`.
-void putDigits(char* end, std::uint64_t magnitude) {
+// The digits of the magnitude, ending just before `end`. A template so that
+// the usual numbers below have theirs worked out in 32 bits; inline in every
+// fast path, where a call and its saved registers would cost as much as the
+// digits.
+template <typename Magnitude>
+[[gnu::always_inline]] inline void putDigits(char* end, Magnitude magnitude) {
     while (magnitude >= 100) {
         const std::size_t pair = static_cast<std::size_t>(magnitude % 100) * 2;
         magnitude /= 100;
@@ -48,6 +52,18 @@ void putDigits(char* end, std::uint64_t magnitude) {
     }
 }
 
+// `count` of `fill` from `at`, with room there for at least FILL_RUN: the
+// columns of a line are narrower than that, and a fixed run is one store
+// where a count of them would be a call to memset.
+constexpr std::size_t FILL_RUN = 8;
+
+void putFill(char* at, std::size_t count, char fill) {
+    if (count <= FILL_RUN)
+        std::memset(at, fill, FILL_RUN);
+    else
+        std::memset(at, fill, count);
+}
+
 // A number as printf writes it with a field width: `pad` spaces on the left
 // or the right, or zeros after the sign, up to `width` columns in all.
 enum class Fill { SpacesBefore, SpacesAfter, ZerosAfterSign };
@@ -57,21 +73,23 @@ void putNumber(TextLine& line, std::int64_t value, std::size_t width, Fill fill)
     const std::size_t sign = value < 0 ? 1 : 0;
     const std::size_t digits = digitCount(magnitude);
     const std::size_t pad = sign + digits < width ? width - sign - digits : 0;
-    char* at = line.room(pad + sign + digits);
+    // Room for a whole fill run past the number too, however little of it counts.
+    char* at = line.room(pad + sign + digits + FILL_RUN);
     line.length += pad + sign + digits;
-    if (fill == Fill::SpacesBefore)
-        for (std::size_t i = 0; i < pad; ++i)
-            *at++ = ' ';
+    if (fill == Fill::SpacesBefore && pad != 0) {
+        putFill(at, pad, ' ');
+        at += pad;
+    }
     if (sign != 0)
         *at++ = '-';
-    if (fill == Fill::ZerosAfterSign)
-        for (std::size_t i = 0; i < pad; ++i)
-            *at++ = '0';
+    if (fill == Fill::ZerosAfterSign && pad != 0) {
+        putFill(at, pad, '0');
+        at += pad;
+    }
     putDigits(at + digits, magnitude);
     at += digits;
-    if (fill == Fill::SpacesAfter)
-        for (std::size_t i = 0; i < pad; ++i)
-            *at++ = ' ';
+    if (fill == Fill::SpacesAfter && pad != 0)
+        putFill(at, pad, ' ');
 }
 
 // The clock's text, "%02lld:%02lld:%02lld", and its length.
@@ -93,39 +111,60 @@ void TextLine::grow(std::size_t count) {
     capacity = wanted;
 }
 
-void TextLine::addNumber(std::int64_t value) { putNumber(*this, value, 0, Fill::SpacesBefore); }
+// The usual number of a line, a count, a core or a time in milliseconds:
+// not negative and at most FILL_RUN digits, so that the fast paths below can
+// write their column's whole fill run in one store.
+constexpr std::uint64_t USUAL_BELOW = 100000000;
+
+bool isUsual(std::int64_t value) { return value >= 0 && value < static_cast<std::int64_t>(USUAL_BELOW); }
+
+void TextLine::addLongerNumber(std::int64_t value) {
+    if (isUsual(value)) {
+        const std::size_t digits = digitCount(static_cast<std::uint64_t>(value));
+        putDigits(room(digits) + digits, static_cast<std::uint32_t>(value));
+        length += digits;
+        return;
+    }
+    putNumber(*this, value, 0, Fill::SpacesBefore);
+}
 
 void TextLine::addNumberRight(std::int64_t value, std::size_t width) {
-    // The usual case, a count or a core that fits its column (nothing fits
-    // a column of none): the digits from the column's end backwards, then
-    // spaces up to its start.
-    constexpr std::uint64_t FITS_BELOW[] = {0, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-    if (value >= 0 && width < std::size(FITS_BELOW) && static_cast<std::uint64_t>(value) < FITS_BELOW[width]) {
-        char* const start = room(width);
+    // A usual number that fits its column (nothing fits a column of none):
+    // the column filled with spaces, then the digits over its end.
+    static constexpr std::uint64_t FITS_BELOW[FILL_RUN + 1] = {0,      10,      100,      1000,     10000,
+                                                               100000, 1000000, 10000000, 100000000};
+    if (value >= 0 && width <= FILL_RUN && static_cast<std::uint64_t>(value) < FITS_BELOW[width]) {
+        char* const start = room(FILL_RUN);
+        std::memset(start, ' ', FILL_RUN);
+        putDigits(start + width, static_cast<std::uint32_t>(value));
         length += width;
-        char* at = start + width;
-        std::uint32_t rest = static_cast<std::uint32_t>(value);
-        do {
-            *--at = static_cast<char>('0' + rest % 10);
-            rest /= 10;
-        } while (rest != 0);
-        while (at != start)
-            *--at = ' ';
         return;
     }
     putNumber(*this, value, width, Fill::SpacesBefore);
 }
 
 void TextLine::addNumberLeft(std::int64_t value, std::size_t width) {
+    // A usual number in a column of at most a fill run: the digits, then the
+    // run of spaces after them, of which the column's rest counts.
+    if (isUsual(value) && width <= FILL_RUN) {
+        const std::size_t digits = digitCount(static_cast<std::uint64_t>(value));
+        char* const start = room(digits + FILL_RUN);
+        putDigits(start + digits, static_cast<std::uint32_t>(value));
+        std::memset(start + digits, ' ', FILL_RUN);
+        length += std::max(digits, width);
+        return;
+    }
     putNumber(*this, value, width, Fill::SpacesAfter);
 }
 
 void TextLine::addClock(std::int64_t seconds) {
-    // The usual clock, every part 0 to 59 and the hours below 100, in one go.
+    // The usual clock, every part 0 to 59 and the hours below 100, in one go
+    // (in 32 bits, where dividing by a constant is cheaper).
     if (seconds >= 0 && seconds < 100 * 3600) {
-        const std::size_t hours = static_cast<std::size_t>(seconds / 3600) * 2;
-        const std::size_t minutes = static_cast<std::size_t>(seconds / 60 % 60) * 2;
-        const std::size_t rest = static_cast<std::size_t>(seconds % 60) * 2;
+        const std::uint32_t within = static_cast<std::uint32_t>(seconds);
+        const std::size_t hours = within / 3600 * 2;
+        const std::size_t minutes = within / 60 % 60 * 2;
+        const std::size_t rest = within % 60 * 2;
         char* at = room(8);
         length += 8;
         at[0] = DIGIT_PAIRS[hours];
@@ -147,8 +186,10 @@ void TextLine::addClock(std::int64_t seconds) {
 
 void TextLine::addClockRight(std::int64_t seconds, std::size_t width) {
     const std::size_t size = seconds >= 0 && seconds < 100 * 3600 ? 8 : clockLength(seconds);
-    if (size < width)
-        addSpaces(width - size);
+    if (size < width) {
+        putFill(room(width - size + FILL_RUN), width - size, ' ');
+        length += width - size;
+    }
     addClock(seconds);
 }
 

@@ -39,12 +39,15 @@ struct TextLine {
         std::memcpy(room(part.size()), part.data(), part.size());
         length += part.size();
     }
-    void addSpaces(std::size_t count) {
-        std::memset(room(count), ' ', count);
-        length += count;
-    }
     // "%lld"
-    void addNumber(std::int64_t value);
+    void addNumber(std::int64_t value) {
+        // A digit alone, a line's most usual number (a drain's points), here
+        // where the call would cost more than the digit.
+        if (value >= 0 && value < 10)
+            add(static_cast<char>('0' + value));
+        else
+            addLongerNumber(value);
+    }
     // "%*lld": right-aligned in `width` columns, wider numbers as they are
     void addNumberRight(std::int64_t value, std::size_t width);
     // "%-*lld": left-aligned, the rest of `width` filled with spaces
@@ -58,6 +61,7 @@ struct TextLine {
 
   private:
     void grow(std::size_t count);
+    void addLongerNumber(std::int64_t value);
 };
 
 }  // namespace sim
