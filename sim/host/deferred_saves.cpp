@@ -2,6 +2,8 @@
 // they take the state file's two names and pass every other file on.
 #include "host/deferred_saves.h"
 
+#include <stdio_ext.h>
+
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -24,7 +26,9 @@ struct DeferredSavesRecord {
 
 DeferredSavesRecord deferred;
 
-bool isName(const char* path, const char* name) { return std::strcmp(path, name) == 0; }
+// The plug-in passes StateFileName's own pointers, so the address mostly
+// settles it; another pointer to the same text is still the same name.
+bool isName(const char* path, const char* name) { return path == name || std::strcmp(path, name) == 0; }
 
 // The temporary file of a held save: a stream whose bytes go to
 // deferred.writing, as much as fits, always terminated. A stream of our own
@@ -45,7 +49,11 @@ std::FILE* openHeld(const char* path, const char* mode) {
     if (isName(path, StateFileName.temporary) && std::strcmp(mode, "w") == 0) {
         std::memset(deferred.writing, 0, sizeof deferred.writing);
         writtenSoFar = 0;
-        return fopencookie(nullptr, "w", cookie_io_functions_t{nullptr, writeHeld, nullptr, closeHeld});
+        std::FILE* held = fopencookie(nullptr, "w", cookie_io_functions_t{nullptr, writeHeld, nullptr, closeHeld});
+        // One thread writes it, the plug-in's: no lock to take at each call.
+        if (held != nullptr)
+            __fsetlocking(held, FSETLOCKING_BYCALLER);
+        return held;
     }
     return deferred.disk.open(path, mode);
 }
