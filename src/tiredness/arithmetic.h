@@ -22,13 +22,15 @@ constexpr std::uint32_t clampToUint32(std::int64_t value) {
 // The 32-bit sum and difference, or the nearer limit where they would
 // overflow. They run on every minute step, so GCC and Clang are asked for the
 // processor's overflow flag, one instruction beside the sum; other compilers
-// compute them wide and clamp.
+// compute them wide and clamp. A result that overflowed wrapped round to the
+// other sign, so its sign alone tells which limit it passed, and the operands
+// need not be kept for the rare case.
 constexpr std::int32_t saturatingSum(std::int32_t a, std::int32_t b) {
 #if defined(__GNUC__)
     std::int32_t sum = 0;
     if (!__builtin_add_overflow(a, b, &sum))
         return sum;
-    return b < 0 ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
+    return sum < 0 ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
 #else
     return clampToInt32(std::int64_t{a} + b);
 #endif
@@ -39,7 +41,7 @@ constexpr std::int32_t saturatingDifference(std::int32_t a, std::int32_t b) {
     std::int32_t difference = 0;
     if (!__builtin_sub_overflow(a, b, &difference))
         return difference;
-    return b < 0 ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
+    return difference < 0 ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
 #else
     return clampToInt32(std::int64_t{a} - b);
 #endif
