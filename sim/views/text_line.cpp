@@ -31,9 +31,9 @@ std::size_t digitCount(std::uint64_t magnitude) {
 }
 
 // The digits of the magnitude, ending just before `end`. A template so that
-// the usual numbers below have theirs worked out in 32 bits; inline in every
-// fast path, where a call and its saved registers would cost as much as the
-// digits.
+// the usual numbers below have theirs worked out in 32 bits; inline wherever
+// it is used, since in the fast paths a call and its saved registers would
+// cost as much as the digits.
 template <typename Magnitude>
 [[gnu::always_inline]] inline void putDigits(char* end, Magnitude magnitude) {
     while (magnitude >= 100) {

@@ -54,7 +54,7 @@ TEST(TextLine, NumbersComeOutAsPrintfWritesThem) {
         SCOPED_TRACE(value);
         const long long v = value;
         EXPECT_EQ(made([&](sim::TextLine& line) { line.addNumber(value); }), printed("%lld", v));
-        for (const std::size_t width : {0u, 1u, 5u, 6u, 7u, 8u, 9u, 25u}) {
+        for (const std::size_t width : {0u, 1u, 5u, 6u, 7u, 8u, 9u, 10u, 25u}) {
             SCOPED_TRACE(width);
             const int w = static_cast<int>(width);
             EXPECT_EQ(made([&](sim::TextLine& line) { line.addNumberRight(value, width); }), printed("%*lld", w, v));
