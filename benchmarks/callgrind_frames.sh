@@ -39,7 +39,9 @@ for name in $("$bench" --cases); do
   baseline=$(instructionsPerFrame "$name" baseline "baseline$name()")
   ratio=$(awk -v p="$plugin" -v b="$baseline" 'BEGIN { printf "%.2f", p / b }')
   mark=""
-  if awk -v r="$ratio" -v t="$target" 'BEGIN { exit !(r > t) }'; then
+  # The quotient itself against the target, not the two places printed: 453
+  # against 411 shows as 1.10 and is above it.
+  if awk -v p="$plugin" -v b="$baseline" -v t="$target" 'BEGIN { exit !(p > t * b) }'; then
     mark="  above the target of $target"
   fi
   printf '%-18s %10s %10s %7s%s\n' "$name" "$plugin" "$baseline" "$ratio" "$mark"

@@ -47,6 +47,25 @@ constexpr std::int32_t saturatingDifference(std::int32_t a, std::int32_t b) {
 #endif
 }
 
+// The limit is said to be rare: where the compiler cannot rule it out, the
+// usual way then runs straight through to the sum, with no jump.
 constexpr std::int32_t saturatingIncrement(std::int32_t value) {
-    return value == std::numeric_limits<std::int32_t>::max() ? value : value + 1;
+    if (value != std::numeric_limits<std::int32_t>::max()) [[likely]]
+        return value + 1;
+    return value;
+}
+
+// The value, or 0 for a negative one. It runs on every drain, and the usual
+// drain leaves something in the core, so GCC and Clang are told that a
+// negative value is rare enough to predict: they then test and jump past the
+// floor, where they would otherwise pick a conditional move, an instruction
+// more on every drain. (A mere [[unlikely]] does not stop that choice.)
+constexpr std::int32_t atLeastZero(std::int32_t value) {
+#if defined(__GNUC__)
+    if (__builtin_expect_with_probability(value < 0, 0, 0.999))
+        return 0;
+    return value;
+#else
+    return value < 0 ? 0 : value;
+#endif
 }

@@ -40,8 +40,7 @@ void drainCore(Core core, const std::int32_t& amount) {
     const std::int32_t value = getCoreValue(playerPed(), core);
     // A negative amount (which raises the core) or a value near the limits
     // must not overflow; every difference below 1 is written as 0.
-    const std::int32_t difference = saturatingDifference(value, amount);
-    const std::int32_t written = difference > 0 ? difference : 0;
+    const std::int32_t written = atLeastZero(saturatingDifference(value, amount));
     // Written every time, even unchanged, with a handle fetched for the write.
     setCoreValue(playerPed(), core, written);
 }
