@@ -157,6 +157,32 @@ BASELINE_INLINE bool drawMisses(std::uint32_t lower, std::uint32_t upper, std::i
     return minutesAwake <= low32(nativeCall());
 }
 
+// The minute steps with gates. An answer the host never gives ends the step,
+// not the frame: the sleep check follows the minute step however it ended, as
+// in the plug-in. (Inside the chain of early returns, GCC took the sleep check
+// for rarely reached code and compiled its ten tests otherwise than the
+// plug-in's, which every frame reaches.)
+BASELINE_INLINE void blinkMissStep() {
+    drainCalls(3, 4, 6);
+    // At 50 minutes awake: the blink window from the very-tired level of 48
+    // less the chance of 35, a hundred wide.
+    if (!guardFree() || !drawMisses(13, 113, 50))
+        return;
+    timerRestartCalls();
+}
+
+BASELINE_INLINE void gatesMissStep() {
+    drainCalls(3, 4, 6);
+    // At 100 minutes awake. The pass-out window runs from 35 below the
+    // threshold of 96 to 65 above it; the blink window from the very-tired
+    // level of 48 less the chance of 35, a hundred wide.
+    if (!guardFree() || !drawMisses(61, 161, 100))
+        return;
+    if (!guardFree() || !drawMisses(13, 113, 100))
+        return;
+    timerRestartCalls();
+}
+
 }  // namespace
 
 void baselineIdleFrame() {
@@ -183,26 +209,13 @@ void baselineDrainMinute() {
 void baselineBlinkMissMinute() {
     if (!minutePassed())
         return;
-    drainCalls(3, 4, 6);
-    // At 50 minutes awake: the blink window from the very-tired level of 48
-    // less the chance of 35, a hundred wide.
-    if (!guardFree() || !drawMisses(13, 113, 50))
-        return;
-    timerRestartCalls();
+    blinkMissStep();
     sleepCheckCalls();
 }
 
 void baselineGatesMissMinute() {
     if (!minutePassed())
         return;
-    drainCalls(3, 4, 6);
-    // At 100 minutes awake. The pass-out window runs from 35 below the
-    // threshold of 96 to 65 above it; the blink window from the very-tired
-    // level of 48 less the chance of 35, a hundred wide.
-    if (!guardFree() || !drawMisses(61, 161, 100))
-        return;
-    if (!guardFree() || !drawMisses(13, 113, 100))
-        return;
-    timerRestartCalls();
+    gatesMissStep();
     sleepCheckCalls();
 }
