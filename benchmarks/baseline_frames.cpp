@@ -2,8 +2,10 @@
 // on the trivial host, with the same hashes, arguments and order, issued
 // straight through the loader's three-step call. Each answer the plug-in
 // looks at is looked at here too, and tested as the plug-in tests it; an
-// answer that would send the plug-in another way ends the frame, since the
-// host never gives it. There are no settings, no state and no arithmetic
+// answer that would send the plug-in another way ends the minute step (the
+// sleep check still follows), since the host never gives it. The last sleep
+// question's answer alone goes untested: with nothing left to decide, the
+// compiler drops the test. There are no settings, no state and no arithmetic
 // beyond what an argument needs: what a frame costs here is the floor that
 // the plug-in's frame is measured against.
 #include <cstdint>
