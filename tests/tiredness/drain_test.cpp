@@ -119,8 +119,8 @@ TEST_F(CoreDrain, TheDifferenceIsClampedAtZeroAndNeverOverflows) {
         std::int32_t written;
     };
     const Case cases[] = {
-        {10, 3, 7},   {3, 3, 0},          {1, 3, 0},   {5, 0, 5},         {0, 0, 0},
-        {-4, 0, 0},   {100, -5, 105},     {MIN, MAX, 0}, {MAX, -10, MAX}, {MAX, MIN, MAX},
+        {10, 3, 7},  {3, 3, 0},      {2, 3, 0},     {1, 3, 0},       {5, 0, 5},       {0, 0, 0},
+        {-4, 0, 0},  {100, -5, 105}, {MIN, MAX, 0}, {MAX, -10, MAX}, {MAX, MIN, MAX},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.value) + " - " + std::to_string(c.amount));
