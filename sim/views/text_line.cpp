@@ -111,10 +111,14 @@ void TextLine::grow(std::size_t count) {
     capacity = wanted;
 }
 
+// The numbers that fit a column of each width up to a fill run.
+constexpr std::uint64_t FITS_BELOW[FILL_RUN + 1] = {0,      10,      100,      1000,     10000,
+                                                    100000, 1000000, 10000000, 100000000};
+
 // The usual number of a line, a count, a core or a time in milliseconds:
 // not negative and at most FILL_RUN digits, so that the fast paths below can
 // write their column's whole fill run in one store.
-constexpr std::uint64_t USUAL_BELOW = 100000000;
+constexpr std::uint64_t USUAL_BELOW = FITS_BELOW[FILL_RUN];
 
 bool isUsual(std::int64_t value) { return value >= 0 && value < static_cast<std::int64_t>(USUAL_BELOW); }
 
@@ -131,8 +135,6 @@ void TextLine::addLongerNumber(std::int64_t value) {
 void TextLine::addNumberRight(std::int64_t value, std::size_t width) {
     // A usual number that fits its column (nothing fits a column of none):
     // the column filled with spaces, then the digits over its end.
-    static constexpr std::uint64_t FITS_BELOW[FILL_RUN + 1] = {0,      10,      100,      1000,     10000,
-                                                               100000, 1000000, 10000000, 100000000};
     if (value >= 0 && width <= FILL_RUN && static_cast<std::uint64_t>(value) < FITS_BELOW[width]) {
         char* const start = room(FILL_RUN);
         std::memset(start, ' ', FILL_RUN);
