@@ -16,7 +16,7 @@
 #include "engine/preview.h"
 #include "host/host.h"
 #include "settings/settings.h"
-#include "tuner/settings_file.h"
+#include "engine/settings_file.h"
 #include "views/check_json.h"
 #include "views/preview_json.h"
 #include "views/preview_text.h"

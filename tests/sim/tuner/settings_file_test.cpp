@@ -13,7 +13,7 @@
 #include "views/check_json.h"
 #include "host/host.h"
 #include "settings/settings.h"
-#include "tuner/settings_file.h"
+#include "engine/settings_file.h"
 #include "tuner/tuner_api.h"
 
 namespace {

@@ -1,7 +1,8 @@
-// The Torporline.ini the tuner page saves: the shipped file's layout and
-// comments, with Windows line ends and ANSI text, and the page's values in
-// place of the shipped ones. Saving the shipped values gives the shipped file
-// byte for byte, so a player who changes nothing gets back what the zip holds.
+// The Torporline.ini the tools write when the player has none: the shipped
+// file's layout and comments, with Windows line ends and ANSI text, and the
+// chosen values in place of the shipped ones. The shipped values give the
+// shipped file byte for byte, so a player who changes nothing gets back what
+// the zip holds. A player's own file is edited instead (engine/settings_edit.h).
 #pragma once
 
 #include <string>

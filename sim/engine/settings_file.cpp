@@ -1,9 +1,9 @@
-// Writes the tuner's Torporline.ini from the shipped one: every line stays as
+// Writes a Torporline.ini from the shipped one: every line stays as
 // the shipped file has it except each key's value, and the opening comment,
 // which says that every value is the default, gives way to one that does not
 // once a value differs. The shipped text is compiled in from dist/ at build
 // time (shipped_settings_text.cpp, made by CMake).
-#include "tuner/settings_file.h"
+#include "engine/settings_file.h"
 
 #include <string>
 
