@@ -19,6 +19,7 @@
 #include "cli/help_text.h"
 #include "cli/play_command.h"
 #include "cli/preview_command.h"
+#include "cli/set_command.h"
 #include "host/platform.h"
 #include "host/version.h"
 
@@ -39,6 +40,12 @@ const sim::Command COMMANDS[] = {
      "written. Exit status: 0 done, 1 the simulated game saw a faulty game call, 2 bad usage or a file that "
      "cannot be read or written.",
      sim::definePreviewCommand},
+    {"set",
+     "Change settings in a Torporline.ini, keeping its comments, order, line ends and encoding, and tell what "
+     "changed; without the file, make it from the shipped one. Exit status: 0 saved or nothing to change, 1 saved "
+     "but what changed could not be told, 2 bad usage or a file that cannot be read or replaced (it is then as "
+     "it was).",
+     sim::defineSetCommand},
 };
 
 std::string commandNames() {

@@ -350,13 +350,21 @@ bool readBack(const std::string& bytes, IniEncoding encoding, const SettingsReco
     for (const SettingRow* row : changed) {
         const IniIntRead was = readIniIntFrom(before, row->section, row->key, row->defaultValue);
         const IniIntRead now = readIniIntFrom(document, row->section, row->key, row->defaultValue);
-        edit.changes.push_back({row, was.value, now.value, was.key == nullptr, was.section == nullptr,
+        edit.changes.push_back({row, was.value, now.value, was.usedFallback, was.key == nullptr, was.section == nullptr,
                                 now.key != nullptr ? now.key->line : 0});
     }
     return true;
 }
 
 }  // namespace
+
+SettingsRecord settingsOfText(std::string_view bytes) {
+    const IniDocument document = parseIniText(bytes);
+    SettingsRecord values{};
+    for (const SettingRow& row : SETTING_ROWS)
+        storeSetting(values, row, readIniIntFrom(document, row.section, row.key, row.defaultValue).value);
+    return values;
+}
 
 std::int32_t settingValue(const SettingsRecord& values, const SettingRow& row) {
     return row.number != nullptr ? values.*row.number : (values.*row.onOff ? 1 : 0);
@@ -386,7 +394,8 @@ SettingsEdit settingsFileFromNothing(const SettingsRecord& values) {
         if (sameAsHeld(row, row.defaultValue, wanted))
             continue;
         const IniIntRead now = readIniIntFrom(document, row.section, row.key, row.defaultValue);
-        edit.changes.push_back({&row, row.defaultValue, now.value, false, false, now.key != nullptr ? now.key->line : 0});
+        edit.changes.push_back(
+            {&row, row.defaultValue, now.value, true, false, false, now.key != nullptr ? now.key->line : 0});
     }
     edit.spans.push_back({0, 0, edit.bytes});
     edit.done = true;

@@ -24,6 +24,7 @@ struct SettingChange {
     const SettingRow* row;
     std::int32_t before;  // as the plug-in read it: the file's value, or the default
     std::int32_t after;
+    bool fromDefault;     // `before` was the default: the file gave the key no value
     bool added;           // the file gave the key no line the reader takes: one was added
     bool sectionAdded;    // and its section with it
     int line;             // the key's line in the edited file, counted from 1
@@ -52,6 +53,9 @@ SettingsEdit editSettingsFile(std::string_view original, const SettingsRecord& v
 // The file for `values` where the player has none: the shipped layout
 // (engine/settings_file.h), its changes told against the defaults.
 SettingsEdit settingsFileFromNothing(const SettingsRecord& values);
+
+// The values the plug-in reads from a file of these bytes.
+SettingsRecord settingsOfText(std::string_view bytes);
 
 // The value of the row as the plug-in keeps it, a switch as 1 or 0.
 std::int32_t settingValue(const SettingsRecord& values, const SettingRow& row);

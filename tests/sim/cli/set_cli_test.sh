@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# torporline-sim set on real files: a player's file keeps every byte but the
+# numbers that change, and the tool's own check reads the new values back;
+# without a file the shipped one is made; the file is replaced whole (no
+# temporary file left, its permissions and a link to it kept); bad usage and
+# files that are no files exit 2 and leave everything as it was; a report
+# that cannot be written exits 1.
+#   set_cli_test.sh TORPORLINE_SIM DIST_FOLDER
+set -uo pipefail
+dist=$(realpath "$2")
+source "$(dirname "${BASH_SOURCE[0]}")/cli_expect.sh" "$1"
+
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+same_bytes() {  # same_bytes WHAT FILE EXPECTED_TEXT
+  if ! cmp -s "$2" <(printf '%s' "$3"); then
+    fail "$1: $2 holds"
+    od -c "$2" | head -n 20
+  fi
+}
+
+fits() {  # every line of the last output within 99 columns
+  local widest
+  widest=$(LC_ALL=C.UTF-8 awk '{ if (length($0) > m) m = length($0) } END { print m + 0 }' <<<"$output")
+  [ "$widest" -le 99 ] || fail "$1: a line of $widest columns"
+}
+
+read_value() {  # read_value FILE KEY: the value the check reads
+  "${tool[@]}" check --json --ini "$1" --dat none.dat |
+    python3 -c "import json, sys; print({s['key']: s['value'] for s in json.load(sys.stdin)['settings']}['$2'])"
+}
+
+# A player's file: LF ends, comments of its own, text after a number, another order.
+player=$'; my settings\n\n[SETTINGS]\nCHANCE_TO_BLINK=35 ; lower blinks\nENABLE_PASS_OUT=1\n\n[TIMERS]\n; slower\nMINUTES_UNTIL_TIRED=60\n'
+printf '%s' "$player" >Torporline.ini
+chmod 640 Torporline.ini
+expect 0 "Saved Torporline.ini: 2 settings changed" set CHANCE_TO_BLINK=20 ENABLE_PASS_OUT=0
+fits "the report"
+grep -qF "CHANCE_TO_BLINK: 35 -> 20, line 4" <<<"$output" || fail "the change is not told with its line: $output"
+grep -qF "ENABLE_PASS_OUT: on -> off, line 5" <<<"$output" || fail "a switch is not told as on and off: $output"
+expected=$'; my settings\n\n[SETTINGS]\nCHANCE_TO_BLINK=20 ; lower blinks\nENABLE_PASS_OUT=0\n\n[TIMERS]\n; slower\nMINUTES_UNTIL_TIRED=60\n'
+same_bytes "two values changed" Torporline.ini "$expected"
+[ "$(read_value Torporline.ini CHANCE_TO_BLINK)" = 20 ] || fail "the check does not read the new value"
+[ "$(stat -c %a Torporline.ini)" = 640 ] || fail "the file's permissions became $(stat -c %a Torporline.ini)"
+[ "$(ls -A | grep -c new)" = 0 ] || fail "a temporary file is left: $(ls -A)"
+
+# A key and a section the file lacks, in its own line ends.
+expect 0 "added with its section [TIRED_CORE_DRAIN]" set tired_health_drain=-3 CORE_DRAIN_TIMER=+2
+fits "the report of added lines"
+same_bytes "lines added" Torporline.ini \
+  "${expected}CORE_DRAIN_TIMER=2"$'\n\n[TIRED_CORE_DRAIN]\nTIRED_HEALTH_DRAIN=-3\n'
+expect 0 "Nothing to change: Torporline.ini already gives these values" set CORE_DRAIN_TIMER=2
+
+# Without a file: the shipped one, its values in place.
+expect 0 "Made fresh.ini from the shipped file, with 0 settings" set --ini fresh.ini CHANCE_TO_BLINK=35
+cmp -s fresh.ini <(sed 's/\r*$/\r/' "$dist/Torporline.ini") || fail "the shipped values do not make the shipped file"
+
+# Through a link: the file it names changes, and the link stays.
+mkdir real && printf '[SETTINGS]\r\nCHANCE_TO_BLINK=1\r\n' >real/Torporline.ini && ln -s real/Torporline.ini link.ini
+expect 0 "Saved link.ini" set --ini link.ini CHANCE_TO_BLINK=2
+[ -L link.ini ] || fail "the link became a file"
+same_bytes "through a link" real/Torporline.ini $'[SETTINGS]\r\nCHANCE_TO_BLINK=2\r\n'
+
+# Bad usage and files that are no files: exit 2, nothing changed.
+cp Torporline.ini before.ini
+expect 2 "there is no setting 'CHANCE_TO_BLNK'; did you mean CHANCE_TO_BLINK?" set CHANCE_TO_BLNK=3
+expect 2 "CHANCE_TO_BLINK takes a whole number from -2147483648 to 2147483647" set CHANCE_TO_BLINK=2147483648
+expect 2 "'-2147483649'" set CHANCE_TO_BLINK=-2147483649
+expect 2 "not '1.5'" set CHANCE_TO_BLINK=1.5
+expect 2 "not '0x10'" set CHANCE_TO_BLINK=0x10
+expect 2 "not ''" set CHANCE_TO_BLINK=
+expect 2 "'CHANCE_TO_BLINK' is not KEY=VALUE" set CHANCE_TO_BLINK
+expect 2 "CHANCE_TO_BLINK is given twice" set CHANCE_TO_BLINK=1 chance_to_blink=2
+expect 2 "required" set
+expect 2 "real is a folder, not a file" set --ini real CHANCE_TO_BLINK=1
+expect 2 "/dev/null is a device, not a file" set --ini /dev/null CHANCE_TO_BLINK=1
+mkfifo fifo.ini
+expect 2 "fifo.ini is a FIFO" set --ini fifo.ini CHANCE_TO_BLINK=1
+cp Torporline.ini locked.ini && chmod 444 locked.ini
+expect 2 "locked.ini is read-only" set --ini locked.ini CHANCE_TO_BLINK=1
+cmp -s locked.ini before.ini || fail "a read-only file was changed"
+expect 2 "cannot write" set --ini no/such/folder.ini CHANCE_TO_BLINK=1
+cmp -s Torporline.ini before.ini || fail "a refused command changed the file"
+# A file this user may not read (as root, every file may be read: a user of no rights runs it).
+if command -v setpriv >/dev/null && [ "$(id -u)" = 0 ]; then
+  cp before.ini secret.ini && chmod 600 secret.ini && chmod 755 .
+  output=$(setpriv --reuid=65534 --regid=65534 --clear-groups "${tool[@]}" set --ini secret.ini CHANCE_TO_BLINK=1 2>&1)
+  status=$?
+  [ $status = 2 ] && grep -qF "secret.ini cannot be read" <<<"$output" ||
+    fail "an unreadable file gave $status: $output"
+fi
+
+# Saved, but the report cannot be written: exit 1.
+"${tool[@]}" set CHANCE_TO_BLINK=21 >/dev/full 2>err.txt
+status=$?
+[ $status = 1 ] || fail "a report to a full disk gave $status"
+grep -qF "the file is saved" err.txt || fail "the lost report is not told: $(cat err.txt)"
+[ "$(read_value Torporline.ini CHANCE_TO_BLINK)" = 21 ] || fail "the file was not saved before the report"
+
+[ $failures -eq 0 ] && echo "torporline-sim set: every case as expected"
+exit $((failures > 0))
