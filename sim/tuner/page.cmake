@@ -10,7 +10,7 @@ target_link_libraries(torporline_tuner_engine PRIVATE torporline_tuner torporlin
 target_link_options(torporline_tuner_engine PRIVATE
   -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=TorporlineEngine -sENVIRONMENT=worker
   -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=1
-  "-sEXPORTED_FUNCTIONS=['_tunerOpen','_tunerEvaluate','_malloc','_free']"
+  "-sEXPORTED_FUNCTIONS=['_tunerOpen','_tunerSave','_tunerEvaluate','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']")
 set_target_properties(torporline_tuner_engine PROPERTIES SUFFIX ".js")
 

@@ -14,6 +14,7 @@
 
 #include "engine/check.h"
 #include "engine/preview.h"
+#include "engine/settings_edit.h"
 #include "host/host.h"
 #include "settings/settings.h"
 #include "engine/settings_file.h"
@@ -120,6 +121,36 @@ std::string openedFileJson(const std::string& folder, std::string_view bytes) {
     out["settings"] = settingsJson(readBack(path));
     out["check"] = checkJson(folder, path);
     return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string savedFileJson(bool opened, std::string_view original, std::string_view valuesText) {
+    SettingsRecord values{};
+    std::string failure;
+    if (!valuesFrom(valuesText, values, failure))
+        return errorJson(failure);
+    const SettingsEdit edit = opened ? editSettingsFile(original, values) : settingsFileFromNothing(values);
+    if (!edit.done)
+        return errorJson("the file cannot be changed so that the plug-in reads these values back");
+    // Each byte as the character of that code, which JSON carries whatever the bytes are.
+    std::string file;
+    for (const char byte : edit.bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code < 0x80) {
+            file += byte;
+        } else {
+            file += static_cast<char>(0xC0 | (code >> 6));
+            file += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    nlohmann::json changes = nlohmann::json::array();
+    for (const SettingChange& change : edit.changes)
+        changes.push_back({{"key", change.row->key}, {"before", change.before}, {"after", change.after},
+                           {"line", change.line}, {"added", change.added}});
+    nlohmann::json out;
+    out["file"] = std::move(file);
+    out["settings"] = settingsJson(settingsOfText(edit.bytes));
+    out["changes"] = std::move(changes);
+    return out.dump();
 }
 
 std::string evaluationJson(const std::string& folder, const std::string& set, std::string_view valuesText,

@@ -34,6 +34,15 @@ std::string openedFileJson(const std::string& folder, std::string_view bytes);
 // them to the earlier ones, so the figures refine in small steps; session i
 // always plays with seed + i, so the figures are those of one run of that
 // many sessions.
+// The file a Save gives for values as evaluationJson takes them: the file
+// the player opened (`original`, when `opened`) with only the numbers that
+// change rewritten, or without one the shipped layout. {"file": its bytes,
+// one character per byte (U+0000 to U+00FF, so the page writes each
+// character's code as a byte), "settings": the values the plug-in reads back
+// from it, "changes": [{"key", "before", "after", "line", "added"}...]}, or
+// {"error": ...}.
+std::string savedFileJson(bool opened, std::string_view original, std::string_view valuesJson);
+
 std::string evaluationJson(const std::string& folder, const std::string& set, std::string_view valuesJson,
                            const TunerPreviewOptions& options);
 

@@ -29,6 +29,13 @@ EMSCRIPTEN_KEEPALIVE const char* tunerOpen(const char* bytes, int length) {
     return answer.c_str();
 }
 
+// `length` below 0: no file was opened, and the shipped layout is saved.
+EMSCRIPTEN_KEEPALIVE const char* tunerSave(const char* bytes, int length, const char* values) {
+    answer = sim::savedFileJson(length >= 0, std::string_view(bytes, length > 0 ? static_cast<std::size_t>(length) : 0),
+                                values);
+    return answer.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* tunerEvaluate(const char* set, const char* values, int sessions, int hours, int seed) {
     makeFolder();
     sim::TunerPreviewOptions options;

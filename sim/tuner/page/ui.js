@@ -75,7 +75,6 @@ const state = {
   hours: 8,
   changedAt: {},                   // by set: when the change being computed was made
   drawnAt: 0,                      // when figures were last drawn
-  pendingSave: false,
   timings: [],                     // from a change to its first figures drawn: [{ms, engineMs, sessions, set, brief}]
 };
 window.tunerTimings = state.timings;
@@ -106,6 +105,13 @@ function openBytes(bytes) {
   });
 }
 
+// The file to save for these values: the opened file's bytes edited, or, with none, the shipped layout.
+function savedFile(values, bytes) {
+  return new Promise((resolve, reject) => {
+    waiting.set(ask({ kind: 'save', bytes, values, sessions: 0, maxSessions: 0 }), { resolve, reject });
+  });
+}
+
 function evaluate(setName) {
   const set = state.sets[setName];
   if (!set) return;
@@ -122,7 +128,7 @@ worker.onmessage = (event) => {
     if (message.error) return showError(message.error);
     return start();
   }
-  if (message.kind === 'open') {
+  if (message.kind === 'open' || message.kind === 'save') {
     const promise = waiting.get(message.id);
     waiting.delete(message.id);
     if (!promise) return;
@@ -151,7 +157,6 @@ worker.onmessage = (event) => {
     delete state.changedAt[message.set];
     state.timings.push({ ms, engineMs: message.ms, sessions: message.sessions, set: message.set, brief: answer.brief });
   }
-  if (message.set === 'A' && state.pendingSave) save();
   showStatus();
 };
 worker.onerror = (event) => showError('the engine stopped: ' + (event.message || 'unknown error') + '; reload the page');
@@ -305,8 +310,8 @@ async function openFile(file) {
   try {
     const bytes = await file.arrayBuffer();
     if (bytes.byteLength > 1024 * 1024) throw new Error(`${file.name} is larger than 1 MiB: not a settings file`);
-    const answer = await openBytes(bytes);
-    loadA(file.name, answer.settings, { name: file.name, check: answer.check, values: answer.settings });
+    const answer = await openBytes(bytes.slice(0));  // the bytes go to the worker; Save needs them again
+    loadA(file.name, answer.settings, { name: file.name, check: answer.check, values: answer.settings, bytes });
   } catch (error) {
     showError(`cannot open ${file.name}: ${error.message}`);
   }
@@ -368,16 +373,17 @@ function labelOf(setName) {
 
 // ---- open and save ----
 
-function save() {
+async function save() {
   const A = state.sets.A;
-  if (!A.result || !same(A.result.settings, A.values)) {
-    state.pendingSave = true;  // saved as soon as the file for these values is made
-    return;
+  let answer;
+  try {
+    answer = await savedFile(A.values, A.opened ? A.opened.bytes.slice(0) : null);
+  } catch (error) {
+    return showError(`cannot save: ${error.message}`);
   }
-  state.pendingSave = false;
-  const text = A.result.file;
+  const text = answer.file;
   const bytes = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xFF;  // ANSI: the file is plain ASCII
+  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);  // one character per byte of the file
   const link = document.createElement('a');
   link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
   link.download = 'Torporline.ini';
@@ -386,7 +392,9 @@ function save() {
   link.remove();
   setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   A.saved = text;
-  showFileBox('Saved as Torporline.ini in your downloads folder: copy it into the game folder, ' +
+  const changed = answer.changes.length;
+  showFileBox(`Saved as Torporline.ini in your downloads folder${A.opened ? `, ${changed === 1 ? '1 value' :
+    `${changed} values`} changed and every other line of your file as it was` : ''}: copy it into the game folder, ` +
     'beside RDR2.exe, in place of the one there. It takes effect the next time the game starts.');
 }
 
@@ -442,7 +450,7 @@ function showFileBox(message) {
     lines.push(`<p><b>${escape(shown.of)}</b> as opened: ${count === 0 ? 'the check finds nothing in it.' :
       `the check has ${count} ${count === 1 ? 'finding' : 'findings'} on it, shown beside the settings they concern.`}</p>`);
   } else if (A.opened) {
-    lines.push(`<p>Saving writes these values in the shipped file's layout, which the plug-in reads as shown.</p>`);
+    lines.push(`<p>Saving changes only the values you changed in your file: its comments, order and line ends stay.</p>`);
   }
   lines.push(general.map(findingHtml).join(''));
   if (fileBoxMessage) lines.push(`<p>${escape(fileBoxMessage)}</p>`);

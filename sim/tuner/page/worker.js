@@ -29,6 +29,19 @@ function openFile(bytes) {
   }
 }
 
+// The file a Save gives: the opened file's bytes (none: the shipped layout) with these values.
+function saveFile(request) {
+  const bytes = request.bytes ? new Uint8Array(request.bytes) : new Uint8Array(0);
+  const pointer = engine._malloc(Math.max(bytes.length, 1));
+  try {
+    engine.HEAPU8.set(bytes, pointer);
+    return engine.ccall('tunerSave', 'string', ['number', 'number', 'string'],
+      [pointer, request.bytes ? bytes.length : -1, JSON.stringify(request.values)]);
+  } finally {
+    engine._free(pointer);
+  }
+}
+
 function evaluate(request) {
   return engine.ccall('tunerEvaluate', 'string', ['string', 'string', 'number', 'number', 'number'],
     [request.set, JSON.stringify(request.values), request.sessions, request.hours, request.seed]);
@@ -44,7 +57,8 @@ function serveOne() {
   let answer = null;
   let error = null;
   try {
-    answer = request.kind === 'open' ? openFile(new Uint8Array(request.bytes)) : evaluate(request);
+    answer = request.kind === 'open' ? openFile(new Uint8Array(request.bytes)) :
+      request.kind === 'save' ? saveFile(request) : evaluate(request);
   } catch (caught) {
     error = String(caught && caught.message ? caught.message : caught);
   }

@@ -228,12 +228,8 @@ class PageTest(unittest.TestCase):
         shipped = crlf(os.path.join(DIST, "Torporline.ini"))
         self.driver.find_element(By.ID, "save").click()
         self.assertEqual(self.downloaded(), shipped)
-        # An opened copy of the shipped file comes back byte for byte too.
-        self.driver.find_element(By.ID, "file-input").send_keys(self.write("Torporline.ini", shipped))
-        self.wait_until("return tunerState.sets.A.opened", "the opened file")
-        self.driver.find_element(By.ID, "save").click()
-        self.assertEqual(self.downloaded(), shipped)
-        # After edits: the shipped layout with the new values, which the tool reads back and finds clean.
+        # After edits, with no file opened: the shipped layout with the new values, which the tool
+        # reads back and finds clean.
         number = self.driver.find_element(By.ID, "input-CHANCE_TO_BLINK")
         number.clear()
         number.send_keys("50", Keys.TAB)
@@ -260,6 +256,31 @@ class PageTest(unittest.TestCase):
         values = {entry["key"]: entry["value"] for entry in report["settings"]}
         self.assertEqual(values["CHANCE_TO_BLINK"], 50)
         self.assertIn(values["ARTHUR_OR_JOHN"], (0, False))
+        # An opened copy of the shipped file comes back byte for byte.
+        self.driver.find_element(By.ID, "file-input").send_keys(self.write("Torporline.ini", shipped))
+        self.wait_until("return tunerState.sets.A.opened", "the opened file")
+        self.driver.find_element(By.ID, "save").click()
+        self.assertEqual(self.downloaded(), shipped)
+
+    def test_saving_keeps_the_players_own_file(self):
+        # LF line ends, comments of the player's own (one with a byte above 0x7F, as ANSI has it), text
+        # after a number, the keys in another order and some of them missing.
+        mine = (b"; my Torporline, caf\xe9 edition\n\n[SETTINGS]\nCHANCE_TO_BLINK=20 ; lower blinks\n"
+                b"ENABLE_PASS_OUT=1\n\n[TIMERS]\n; later\nMINUTES_UNTIL_PASS_OUT=150\nMINUTES_UNTIL_TIRED=60\n")
+        self.driver.find_element(By.ID, "file-input").send_keys(self.write("Torporline.ini", mine))
+        self.wait_until("return tunerState.sets.A.opened", "the opened file")
+        self.wait_for_figures()
+        number = self.driver.find_element(By.ID, "input-MINUTES_UNTIL_TIRED")
+        number.clear()
+        number.send_keys("45", Keys.TAB)
+        self.driver.find_element(By.ID, "save").click()
+        saved = self.downloaded()
+        self.assertEqual(saved, mine.replace(b"MINUTES_UNTIL_TIRED=60", b"MINUTES_UNTIL_TIRED=45"))
+        report = json.loads(sim("check", "--json", "--ini", self.write("saved.ini", saved), check=False).stdout)
+        values = {entry["key"]: entry["value"] for entry in report["settings"]}
+        self.assertEqual((values["MINUTES_UNTIL_TIRED"], values["CHANCE_TO_BLINK"]), (45, 20))
+        self.assertIn("1 value changed and every other line of your file as it was",
+                      self.js("return document.getElementById('file-box').textContent"))
 
     def test_undo_redo_and_reset_by_the_keyboard(self):
         number = self.driver.find_element(By.ID, "input-MINUTES_UNTIL_PASS_OUT")

@@ -201,3 +201,65 @@ TEST_F(TunerSettingsFile, AnOpenedFileGivesThePlugInsValuesAndTheChecksFindings)
 }
 
 }  // namespace
+
+namespace {
+
+// The page writes each character's code of "file" as one byte.
+std::string bytesOfSavedFile(const nlohmann::json& answer) {
+    std::string bytes;
+    const std::string text = answer["file"].get<std::string>();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            bytes += static_cast<char>(lead);
+        } else {
+            EXPECT_TRUE(lead == 0xC2 || lead == 0xC3) << "a character above U+00FF";
+            bytes += static_cast<char>(((lead & 0x03) << 6) | (static_cast<unsigned char>(text[++i]) & 0x3F));
+        }
+    }
+    return bytes;
+}
+
+TEST(TunerSave, TheOpenedFileComesBackWithOnlyTheChangedNumberAndWithoutOneTheShippedLayout) {
+    struct Case {
+        const char* name;
+        bool opened;
+        std::string original;
+        const char* values;
+        std::string saved;
+    };
+    const std::string shipped(sim::shippedSettingsFile());
+    const std::string shippedChanged = sim::settingsFileText([] {
+        SettingsRecord values = sim::defaultSettings();
+        values.CHANCE_TO_BLINK = 50;
+        return values;
+    }());
+    const Case cases[] = {
+        {"a player's file, LF ends, bytes above 0x7F and a NUL", true,
+         std::string("; caf\xE9\n[SETTINGS]\nCHANCE_TO_BLINK=35 ; lower blinks\n\0\n", 46),
+         R"({"CHANCE_TO_BLINK": 20})",
+         std::string("; caf\xE9\n[SETTINGS]\nCHANCE_TO_BLINK=20 ; lower blinks\n\0\n", 46)},
+        {"UTF-16 with its mark", true, std::string("\xFF\xFE[\0S\0E\0T\0T\0I\0N\0G\0S\0]\0\n\0", 24),
+         R"({"ENABLE_PASS_OUT": false})",
+         std::string("\xFF\xFE[\0S\0E\0T\0T\0I\0N\0G\0S\0]\0\n\0E\0N\0A\0B\0L\0E\0_\0P\0A\0S\0S\0_\0O\0U\0T\0=\0000\0\n\0",
+                     60)},
+        {"an opened empty file is edited too", true, "", R"({"CHANCE_TO_BLINK": 50})",
+         "[SETTINGS]\r\nCHANCE_TO_BLINK=50\r\n"},
+        {"no file opened", false, "", R"({"CHANCE_TO_BLINK": 50})", shippedChanged},
+        {"no file opened, the defaults", false, "", "{}", shipped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const nlohmann::json answer = nlohmann::json::parse(sim::savedFileJson(c.opened, c.original, c.values));
+        ASSERT_FALSE(answer.contains("error")) << answer.dump();
+        EXPECT_EQ(bytesOfSavedFile(answer), c.saved);
+    }
+    const nlohmann::json answer =
+        nlohmann::json::parse(sim::savedFileJson(true, "[SETTINGS]\nCHANCE_TO_BLINK=35\n", R"({"CHANCE_TO_BLINK": 7})"));
+    EXPECT_EQ(answer["settings"]["CHANCE_TO_BLINK"], 7);
+    EXPECT_EQ(answer["changes"], nlohmann::json::parse(
+                                     R"([{"key": "CHANCE_TO_BLINK", "before": 35, "after": 7, "line": 2, "added": false}])"));
+    EXPECT_TRUE(nlohmann::json::parse(sim::savedFileJson(true, "", R"({"CHANCE_TO_BLINK": 1.5})")).contains("error"));
+}
+
+}  // namespace
