@@ -110,6 +110,16 @@ last=$(grep -E '^ *[0-9]+  ' stopped.out | tail -n 1 | awk '{print $6}')
 grep -q "^Stopped by Ctrl-C after minute step " stopped.out || { echo "FAILED: no word of the stop"; failures=$((failures + 1)); }
 expect 0 "with 1 process" preview --sessions 20 --hours 2 --compare mine.ini --jobs 4
 
+# set: the file replaced (MoveFileEx) from a new one beside it, its LF ends and the text after a
+# number kept; a read-only file left alone.
+printf '; mine\n[SETTINGS]\nCHANCE_TO_BLINK=35 ; lower blinks\n' > own.ini
+expect 0 "Saved own.ini: 2 settings changed" set --ini own.ini CHANCE_TO_BLINK=20 TIRED_HEALTH_DRAIN=4
+cmp -s own.ini <(printf '; mine\n[SETTINGS]\nCHANCE_TO_BLINK=20 ; lower blinks\n\n[TIRED_CORE_DRAIN]\nTIRED_HEALTH_DRAIN=4\n') ||
+  { echo "FAILED: set wrote: $(od -c own.ini | head -n 8)"; failures=$((failures + 1)); }
+compgen -G 'own.ini.*' >/dev/null && { echo "FAILED: set left $(echo own.ini.*) behind"; failures=$((failures + 1)); }
+chmod 444 own.ini
+expect 2 "own.ini is read-only" set --ini own.ini CHANCE_TO_BLINK=21
+
 # The wait, in a terminal. The report comes first, then the prompt, and the
 # program is still running until Enter is pressed.
 printf '[TIMERS]\r\nMINUTES_UNTIL_TIRED=thirty\r\n' > Torporline.ini

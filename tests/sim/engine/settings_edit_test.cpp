@@ -106,6 +106,10 @@ TEST(SettingsEdit, EachShapeOfLineGetsItsNumberChangedWhereTheReaderTakesIt) {
         {"a header without its bracket names no section: the section is added",
          "[SETTINGS\nCHANCE_TO_BLINK=5\n\n", {{"CHANCE_TO_BLINK", 6}},
          "[SETTINGS\nCHANCE_TO_BLINK=5\n\n[SETTINGS]\nCHANCE_TO_BLINK=6\n"},
+        {"UTF-16 of an odd length: new lines before its last byte, which ends no number",
+         std::string("\xFF\xFE[\0S\0E\0T\0T\0I\0N\0G\0S\0]\0x", 23), {{"CHANCE_TO_BLINK", 5}},
+         std::string("\xFF\xFE[\0S\0E\0T\0T\0I\0N\0G\0S\0]\0\r\0\n\0C\0H\0A\0N\0C\0E\0_\0T\0O\0_\0"
+                     "B\0L\0I\0N\0K\0=\0005\0\r\0\n\0x", 65)},
         {"an empty file gets Windows line ends", "", {{"CHANCE_TO_BLINK", 6}, {"ENABLE_PERSISTENCE", 0}},
          "[SETTINGS]\r\nCHANCE_TO_BLINK=6\r\nENABLE_PERSISTENCE=0\r\n"},
         {"the same values: the same bytes", "x\r\n[SETTINGS]\nCHANCE_TO_BLINK=35 \n", {{"CHANCE_TO_BLINK", 35}},
