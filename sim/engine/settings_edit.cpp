@@ -146,30 +146,10 @@ struct NumberSpan {
 NumberSpan numberSpan(const IniKeyLine& key) {
     const std::string_view text = iniIntegerText(key);
     const std::size_t offset = static_cast<std::size_t>(text.data() - key.value.data());
-    std::size_t i = 0;
-    while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ')
-        ++i;
-    NumberSpan span{offset + i, 0, offset + text.size(), 10, false};
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    if (i + 1 < text.size() && text[i] == '0') {
-        const char prefix = text[i + 1];
-        span.base = prefix == 'x' ? 16 : prefix == 'o' ? 8 : prefix == 'b' ? 2 : 10;
-        if (span.base != 10)
-            i += 2;
-    }
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        const unsigned digit = c >= '0' && c <= '9'   ? static_cast<unsigned>(c - '0')
-                               : c >= 'a' && c <= 'z' ? static_cast<unsigned>(c - 'a' + 10)
-                               : c >= 'A' && c <= 'Z' ? static_cast<unsigned>(c - 'A' + 10)
-                                                      : 36u;
-        if (digit >= span.base)
-            break;
-        span.upperCase = span.upperCase || (c >= 'A' && c <= 'Z');
-    }
-    span.end = offset + i;
-    return span;
+    const IniNumberPlace place = iniNumberPlace(text);
+    const std::string_view digits = text.substr(place.digits, place.end - place.digits);
+    const bool upperCase = std::any_of(digits.begin(), digits.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    return {offset + place.start, offset + place.end, offset + text.size(), place.base, upperCase};
 }
 
 // The value in the base the player chose, so that what followed the old

@@ -210,6 +210,14 @@ const Item* findByName(const std::vector<Item>& items, const std::vector<std::si
     return at != firsts.end() && sameIniName(items[*at].name, name) ? &items[*at] : nullptr;
 }
 
+// A character's worth as a digit of any base up to 36; 36 for one of none.
+std::uint32_t iniDigitOf(char c) {
+    return c >= '0' && c <= '9'   ? static_cast<std::uint32_t>(c - '0')
+           : c >= 'a' && c <= 'z' ? static_cast<std::uint32_t>(c - 'a' + 10)
+           : c >= 'A' && c <= 'Z' ? static_cast<std::uint32_t>(c - 'A' + 10)
+                                  : 36u;
+}
+
 }  // namespace
 
 IniDocument parseIniText(std::string_view bytes) {
@@ -308,35 +316,35 @@ std::string_view iniIntegerText(const IniKeyLine& key) {
     return text;
 }
 
-std::int32_t iniIntegerOf(std::string_view text) {
+IniNumberPlace iniNumberPlace(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ')
         ++i;
-    bool negative = false;
+    IniNumberPlace place{i, i, i, 10, false};
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    std::uint32_t base = 10;
+        place.negative = text[i++] == '-';
     if (i + 1 < text.size() && text[i] == '0') {
         // Lower-case prefixes only: "0X10" reads as 0.
         const char prefix = text[i + 1];
-        base = prefix == 'x' ? 16 : prefix == 'o' ? 8 : prefix == 'b' ? 2 : 10;
-        if (base != 10)
+        place.base = prefix == 'x' ? 16 : prefix == 'o' ? 8 : prefix == 'b' ? 2 : 10;
+        if (place.base != 10)
             i += 2;
     }
+    place.digits = i;
+    while (i < text.size() && iniDigitOf(text[i]) < place.base)
+        ++i;
+    place.end = i;
+    return place;
+}
+
+std::int32_t iniIntegerOf(std::string_view text) {
+    const IniNumberPlace place = iniNumberPlace(text);
     // Unsigned arithmetic wraps where signed arithmetic would overflow, and
     // the low 32 bits are what Windows returns.
     std::uint32_t magnitude = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        const std::uint32_t digit = c >= '0' && c <= '9'   ? static_cast<std::uint32_t>(c - '0')
-                                    : c >= 'a' && c <= 'z' ? static_cast<std::uint32_t>(c - 'a' + 10)
-                                    : c >= 'A' && c <= 'Z' ? static_cast<std::uint32_t>(c - 'A' + 10)
-                                                           : 36u;
-        if (digit >= base)
-            break;
-        magnitude = magnitude * base + digit;
-    }
-    return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
+    for (std::size_t i = place.digits; i < place.end; ++i)
+        magnitude = magnitude * place.base + iniDigitOf(text[i]);
+    return static_cast<std::int32_t>(place.negative ? 0u - magnitude : magnitude);
 }
 
 IniIntRead readIniIntFrom(const IniDocument& document, std::string_view section, std::string_view key,

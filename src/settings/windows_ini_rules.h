@@ -80,6 +80,16 @@ std::string_view iniIntegerText(const IniKeyLine& key);
 // 2, else base 10; digits up to the first that does not belong to the base
 // (0 when there is none); the low 32 bits of a longer number.
 std::int32_t iniIntegerOf(std::string_view text);
+// Where iniIntegerOf finds that number in the text: from `start`, its sign or
+// first digit (past what it skips), through `digits`, after the sign and any
+// prefix, to `end`, past its last digit (`digits` where there is none). For a
+// tool that rewrites a number where the reader takes it.
+struct IniNumberPlace {
+    std::size_t start, digits, end;
+    std::uint32_t base;
+    bool negative;
+};
+IniNumberPlace iniNumberPlace(std::string_view text);
 
 // What the reader made of one key: the line it used, if any, and the value.
 struct IniIntRead {
