@@ -188,11 +188,10 @@ void checkScriptLoader(GameFolderReport& report, const Folders& folders) {
                                 "get ScriptHookRDR2 again and put its ScriptHookRDR2.dll beside RDR2.exe"});
         return;
     }
-    const std::string game = report.game.hasVersion ? "RDR2.exe " + moduleVersionText(report.game.version)
-                                                    : "your RDR2.exe";
+    const std::string game = report.game.hasVersion ? "this RDR2.exe, " + moduleVersionText(report.game.version)
+                                                    : "this RDR2.exe";
     report.items.push_back({"script-loader", FolderMark::Fine,
-                            printable(loader.name) + " " + versionWords(loader) + ": it must be made for " + game +
-                                ", and updated with it",
+                            printable(loader.name) + " " + versionWords(loader) + ", which must be made for " + game,
                             ""});
 }
 
