@@ -225,7 +225,8 @@ bool fileNamesAsiFiles(const std::string& path) {
         std::string chunk(CHUNK, '\0');
         in.read(chunk.data(), static_cast<std::streamsize>(CHUNK));
         chunk.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-        std::string text = window + chunk;
+        std::string text = window;
+        text.append(chunk);
         std::transform(text.begin(), text.end(), text.begin(),
                        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
         if (text.find(".asi") != std::string::npos || text.find(wide) != std::string::npos)
@@ -236,9 +237,13 @@ bool fileNamesAsiFiles(const std::string& path) {
 }
 
 std::string moduleVersionText(const std::array<std::uint16_t, 4>& version) {
-    std::string text = std::to_string(version[0]) + "." + std::to_string(version[1]) + "." + std::to_string(version[2]);
-    if (version[3] != 0)
-        text += "." + std::to_string(version[3]);
+    std::string text;
+    const std::size_t parts = version[3] != 0 ? 4 : 3;
+    for (std::size_t part = 0; part < parts; ++part) {
+        if (part > 0)
+            text += '.';
+        text.append(std::to_string(version[part]));
+    }
     return text;
 }
 

@@ -64,7 +64,10 @@ try() {  # try NAME STATUS PATTERN RUN_FROM SETUP...
 try shipped 0 "[ok] Torporline.asi 1.1" . true
 try shipped-versions 0 "[ok] ScriptHookRDR2.dll 1.0.1491.18, which must be made for this RDR2.exe, 1.0.1491.50" . true
 try no-game 1 "RDR2.exe is not in this folder, so the game never loads what is here" . rm RDR2.exe
-try all-in-scripts 1 "fix: move Torporline.asi and Torporline.ini from scripts up into" scripts \
+# The files to move are those in scripts: under Wine the program is among them.
+moved="Torporline.asi and Torporline.ini"
+[ "$mode" = wine ] && moved="Torporline.asi, Torporline.ini and torporline-sim.exe"
+try all-in-scripts 1 "fix: move $moved from scripts up into" scripts \
   mkdir scripts '&&' mv Torporline.asi Torporline.ini scripts/
 try all-in-scripts-ini 1 "so the Torporline.ini in scripts is not read" scripts \
   mkdir scripts '&&' mv Torporline.asi Torporline.ini scripts/
