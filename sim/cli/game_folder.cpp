@@ -40,7 +40,7 @@ std::vector<std::string> previewLines() {
         brief << "torporline-sim preview: " << failure << '\n';
     std::string text;
     for (const std::string& line : screenLines(brief.str()))
-        appendWrapped(text, line, 4);
+        appendWrapped(text, line, 4, FOLDER_COLUMNS);
     return screenLines(text);
 }
 

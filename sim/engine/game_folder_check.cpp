@@ -169,9 +169,8 @@ void checkGame(GameFolderReport& report, Folders& folders, bool meant) {
     report.items.push_back(
         {"game", meant ? FolderMark::Problem : FolderMark::Note,
          meant ? "RDR2.exe is not in this folder, so the game never loads what is here"
-               : "RDR2.exe is not here or in a folder above, so only the settings file is looked at",
-         "Torporline.asi and Torporline.ini go in the folder that holds RDR2.exe (in Steam: the game's "
-         "Manage > Browse local files)"});
+               : "No RDR2.exe here or above: this is not the game folder, so only the settings are looked at",
+         "Torporline.asi and Torporline.ini go beside RDR2.exe (in Steam: Manage > Browse local files)"});
 }
 
 void checkScriptLoader(GameFolderReport& report, const Folders& folders) {

@@ -22,8 +22,6 @@ const char* markOf(FolderMark mark) {
 std::string heading(const GameFolderReport& report) {
     const int problems = folderProblemCount(report);
     const std::string question = "Will the game load Torporline from this folder? ";
-    if (!report.isGameFolder)
-        return question + (problems == 0 ? "This is not the game folder." : "This is not the game folder, and:");
     if (problems == 0)
         return question + "Yes, as far as its files tell:";
     return question + "Not as it stands: " +
@@ -35,8 +33,18 @@ std::string heading(const GameFolderReport& report) {
 
 std::vector<std::string> gameFolderLines(const GameFolderReport& report) {
     std::string text;
-    appendWrapped(text, heading(report), 2, FOLDER_COLUMNS);
-    for (const FolderItem& item : report.items) {
+    std::size_t first = 0;
+    if (!report.isGameFolder && !report.items.empty()) {
+        // No game here: that is the heading, and its fix the line under it;
+        // what else is told (look-alike names) follows as items.
+        appendWrapped(text, report.items.front().text + ".", 2, FOLDER_COLUMNS);
+        appendWrapped(text, "  " + report.items.front().fix + ".", 4, FOLDER_COLUMNS);
+        first = 1;
+    } else {
+        appendWrapped(text, heading(report), 2, FOLDER_COLUMNS);
+    }
+    for (const FolderItem& item : std::vector<FolderItem>(report.items.begin() + static_cast<std::ptrdiff_t>(first),
+                                                          report.items.end())) {
         appendWrapped(text, markOf(item.mark) + item.text, MARK_WIDTH, FOLDER_COLUMNS);
         if (!item.fix.empty())
             appendWrapped(text, std::string(MARK_WIDTH, ' ') + "fix: " + item.fix, MARK_WIDTH + 5, FOLDER_COLUMNS);

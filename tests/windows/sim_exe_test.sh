@@ -12,6 +12,12 @@ set -uo pipefail
 exe=$(realpath "$1")
 dist=$(realpath "$2")
 source "$(dirname "${BASH_SOURCE[0]}")/../sim/cli/cli_expect.sh" wine "$exe"
+# The program in the folder it checks, as a player unzips it: on Windows the
+# game folder's check looks at the program's own folder, and the build's
+# holds a Torporline.asi without the game.
+cp "$exe" "$scratch/torporline-sim.exe"
+exe=$scratch/torporline-sim.exe
+tool=(wine "$exe")
 
 # Debian's Wine ends its server the moment the last Wine program has gone,
 # and a program that starts in that moment meets a server shutting down and
@@ -67,7 +73,7 @@ expect 1 "Torporline.ini read: 3 lines need fixing, as told above."
 # Nothing names Wine on Windows, and a missing file beside a look-alike is told.
 grep -qi "wine" <<<"$output" && { echo "FAILED: the report names Wine"; failures=$((failures + 1)); }
 mv Torporline.ini Torporline.ini.txt
-expect 0 "Torporline.ini.txt is here, which the game does not read: rename it to Torporline.ini" 
+expect 1 "Torporline.ini.txt is here, which the game does not read: it reads only Torporline.ini" 
 mv Torporline.ini.txt Torporline.ini
 mkdir Torporline.dat
 expect 2 "Torporline.dat is a folder, not a file" check

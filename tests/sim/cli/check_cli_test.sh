@@ -64,7 +64,7 @@ expect 2 "Torporline.ini is a FIFO (named pipe), not a file" check
 expect 2 "Torporline.ini is a FIFO (named pipe), not a file"
 # Its title, the folder's lines, and after one empty line the verdict: no values, no preview.
 [ "$(grep -B 1 -F "Torporline.ini is a FIFO (named pipe), not a file. Put a plain Torporline.ini here" <<<"$output" |
-  head -n 1)" = "" ] && [ "$(sed -n 2p <<<"$output")" = "" ] && ! grep -qF "Settings the plug-in will take" <<<"$output" ||
+  head -n 1)" = "" ] && [ "$(sed -n 2p <<<"$output")" = "" ] && ! grep -qF "Settings the game will take" <<<"$output" ||
   fail "the report of a FIFO is not its title, the folder's lines, one empty line and the verdict"
 expect 2 '"kind": "not-a-file"' check --json
 rm Torporline.ini

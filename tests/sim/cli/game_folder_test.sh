@@ -91,7 +91,7 @@ try ini-in-subfolder 1 "scripts\\Torporline.ini is never read" . mkdir scripts '
 
 # Not a game folder at all: told, and not a problem of the files (status 0).
 mkdir -p "$scratch/elsewhere" && cp "$dist/Torporline.ini" "$scratch/elsewhere/"
-expect_in "no game folder" "$scratch/elsewhere" 0 "RDR2.exe is not here or in a folder above" check
+expect_in "no game folder" "$scratch/elsewhere" 0 "No RDR2.exe here or above: this is not the game folder" check
 
 # The JSON has the same as fields.
 make_game "$scratch/json" && cp "$modules/Torporline-old.asi" "$scratch/json/Torporline.asi"
