@@ -32,7 +32,8 @@ void addCheckOptions(CLI::App& checkLine, CheckCommand& command) {
                       optionHelp("The game folder to look at: will the game load Torporline from it? Its "
                                  "Torporline.ini and Torporline.dat are then the files checked (default: the "
                                  "folder of torporline-sim.exe on Windows, the current folder elsewhere)"))
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check(CLI::ExistingDirectory);
     check->add_flag("--json", command.json, optionHelp("One JSON document instead of text (described in README.md)"));
 }
 

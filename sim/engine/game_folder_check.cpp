@@ -378,6 +378,8 @@ void checkLookalikes(GameFolderReport& report, const std::vector<Entry>& entries
     }
 }
 
+GameFolderReport checkGameFolderNames(const std::string& folder, bool meant);
+
 }  // namespace
 
 std::array<std::uint16_t, 4> toolModuleVersion() {
@@ -393,6 +395,24 @@ std::array<std::uint16_t, 4> toolModuleVersion() {
 }
 
 GameFolderReport checkGameFolder(const std::string& folder, bool meant) {
+    // A name the file system's conversions refuse (a code page that cannot
+    // hold it) ends the look with a note, never with the program.
+    try {
+        return checkGameFolderNames(folder, meant);
+    } catch (const std::exception&) {
+        GameFolderReport report;
+        report.folder = folder;
+        report.items.push_back({"game", FolderMark::Note,
+                                "The names in this folder could not be read, so it is not looked at",
+                                "make sure RDR2.exe, ScriptHookRDR2.dll, dinput8.dll and Torporline.asi stand "
+                                "together in the game folder"});
+        return report;
+    }
+}
+
+namespace {
+
+GameFolderReport checkGameFolderNames(const std::string& folder, bool meant) {
     GameFolderReport report;
     report.folder = folder;
     Folders folders;
@@ -419,6 +439,8 @@ GameFolderReport checkGameFolder(const std::string& folder, bool meant) {
     checkLookalikes(report, folders.entries, handled);
     return report;
 }
+
+}  // namespace
 
 int folderProblemCount(const GameFolderReport& report) {
     return static_cast<int>(std::count_if(report.items.begin(), report.items.end(),

@@ -108,6 +108,8 @@ if [ "$mode" = linux ]; then
   printf '[TIMERS]\nMINUTES_UNTIL_TIRED=20\n' > "$scratch/named/Torporline.ini"
   expect_in "--game-folder" "$scratch" 0 "MINUTES_UNTIL_TIRED 20 line 2" check --game-folder "$scratch/named"
   expect_in "--game-folder" "$scratch" 0 "[ok] RDR2.exe 1.0.1491.50" check --game-folder "$scratch/named"
+  # A folder that is not there is bad usage.
+  expect_in "--game-folder of no folder" "$scratch" 2 "Directory does not exist" check --game-folder "$scratch/nowhere"
   # Named, a folder without the game is a problem.
   expect_in "--game-folder without the game" "$scratch" 1 "RDR2.exe is not in this folder" \
     check --game-folder "$scratch/elsewhere"
