@@ -223,7 +223,8 @@ void checkAsiLoader(GameFolderReport& report, const Folders& folders) {
                                 "if Torporline does not load, put the dinput8.dll of ScriptHookRDR2's package "
                                 "beside RDR2.exe"});
     else
-        report.items.push_back({"asi-loader", FolderMark::Fine, name + ": an ASI loader, which loads Torporline.asi", ""});
+        report.items.push_back(
+            {"asi-loader", FolderMark::Fine, name + ": an ASI loader, which loads the .asi files beside RDR2.exe", ""});
 }
 
 // Torporline files in the game folder's subfolders (scripts\, plugins\, ...),

@@ -79,6 +79,8 @@ try no-asi-loader 1 "No ASI loader beside RDR2.exe (dinput8.dll): nothing loads 
 try other-asi-loader 0 "[ok] version.dll: an ASI loader" . mv dinput8.dll version.dll
 try not-a-loader 0 "dinput8.dll is here, but it names no .asi files" . cp -f ScriptHookRDR2.dll dinput8.dll
 try old-plugin 1 "Torporline.asi 1.0.0 is older than this tool" . cp -f "'$modules/Torporline-old.asi'" Torporline.asi
+# Newer than the tool: only a note, the plug-in loads.
+try newer-plugin 0 "Torporline.asi 99.0.0 is newer than this tool" . cp -f "'$modules/Torporline-newer.asi'" Torporline.asi
 try plugin-no-module 1 "Torporline.asi is not a Windows module" . "printf '<html>' > Torporline.asi"
 try plugin-32-bit 1 "Torporline.asi is not made for 64-bit Windows" . \
   "printf '\\x4c\\x01' | dd of=Torporline.asi bs=1 seek=\$((\$(od -An -tu4 -j60 -N4 Torporline.asi) + 4)) conv=notrunc status=none"

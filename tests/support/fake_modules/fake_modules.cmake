@@ -1,7 +1,7 @@
 # Small Windows modules with version resources, built by the MinGW toolchain
 # on any build machine, for the game folder's check: the game's program, its
-# script loader, an ASI loader, and Torporline.asi as an old and as this
-# version. They go into FAKE_MODULES_DIR; the target fake_modules makes them.
+# script loader, an ASI loader, and Torporline.asi as an old, a newer and as
+# this version. They go into FAKE_MODULES_DIR; the target fake_modules makes them.
 find_program(FAKE_MODULES_CC NAMES x86_64-w64-mingw32-gcc NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 find_program(FAKE_MODULES_WINDRES NAMES x86_64-w64-mingw32-windres NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(FAKE_MODULES_DIR ${CMAKE_BINARY_DIR}/fake_modules)
@@ -34,5 +34,6 @@ fake_module(RDR2.exe 1,0,1491,50 VFT_APP FAKE_PROGRAM)
 fake_module(ScriptHookRDR2.dll 1,0,1491,18 VFT_DLL)
 fake_module(dinput8.dll 1,0,0,0 VFT_DLL FAKE_ASI_LOADER)
 fake_module(Torporline-old.asi 1,0,0,0 VFT_DLL)
+fake_module(Torporline-newer.asi 99,0,0,0 VFT_DLL)
 fake_module(Torporline.asi ${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0 VFT_DLL)
 add_custom_target(fake_modules ALL DEPENDS ${FAKE_MODULES})
