@@ -68,9 +68,10 @@ int runGameFolderReport(std::ostream& out) {
     std::vector<std::string> preview;
     // In a folder below the game's, the values here are not what the game
     // takes: it reads the Torporline.ini beside RDR2.exe.
+    std::vector<std::string> values;
     if (status != CHECK_UNUSABLE && !folder.gameAbove) {
-        head.emplace_back("");
-        append(head, checkScreenValues(report));
+        values.emplace_back("");
+        append(values, checkScreenValues(report));
         preview.emplace_back("");
         append(preview, previewLines());
     }
@@ -78,6 +79,10 @@ int runGameFolderReport(std::ostream& out) {
     append(tail, checkScreenVerdict(report, {}));
     if (const std::string verdict = gameFolderVerdict(folder); !verdict.empty())
         append(tail, screenLines(verdict));
+    // Many things to fix in the folder leave no room for the values: the
+    // folder's lines and the verdict come first.
+    if (head.size() + values.size() + tail.size() <= REPORT_ROWS)
+        append(head, values);
     // The preview gives way when the window is too small for it beside the
     // answers: the first findings, with their empty line above them.
     const std::size_t wanted = checkScreenFindings(report, REPORT_ROWS).size();
