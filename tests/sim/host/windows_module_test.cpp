@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -142,7 +143,8 @@ TEST(WindowsModule, WhatIsNoModule) {
 }
 
 TEST(WindowsModule, OnlyARegularFileIsRead) {
-    char folder[] = "/tmp/windows_module_test_XXXXXX";
+    std::string made = (std::filesystem::temp_directory_path() / "windows_module_test_XXXXXX").string();
+    char* folder = made.data();
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string fifo = std::string(folder) + "/dinput8.dll";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
