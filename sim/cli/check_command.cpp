@@ -6,22 +6,34 @@
 #include <CLI/CLI.hpp>
 
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "cli/help_text.h"
 #include "engine/check.h"
+#include "engine/game_folder_check.h"
+#include "host/platform.h"
 #include "views/check_json.h"
 #include "views/check_text.h"
+#include "views/game_folder_text.h"
 
 namespace sim {
 
 void addCheckOptions(CLI::App& checkLine, CheckCommand& command) {
     CLI::App* check = &checkLine;
     check->add_option("--ini", command.iniFile, optionHelp("The settings file (default: ./Torporline.ini)"))
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->each([&command](const std::string&) { command.iniGiven = true; });
     check->add_option("--dat", command.stateFile, optionHelp("The state file (default: ./Torporline.dat)"))
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->each([&command](const std::string&) { command.stateGiven = true; });
+    check->add_option("--game-folder", command.gameFolder,
+                      optionHelp("The game folder to look at: will the game load Torporline from it? Its "
+                                 "Torporline.ini and Torporline.dat are then the files checked (default: the "
+                                 "folder of torporline-sim.exe on Windows, the current folder elsewhere)"))
+        ->type_name("DIR")
+        ->check(CLI::ExistingDirectory);
     check->add_flag("--json", command.json, optionHelp("One JSON document instead of text (described in README.md)"));
 }
 
@@ -32,13 +44,24 @@ CommandRun defineCheckCommand(CLI::App& check) {
 }
 
 int runCheckCommand(const CheckCommand& command) {
-    const CheckReport report = checkFiles(readCheckFiles(command.iniFile, command.stateFile));
-    const int status = checkStatus(report);
+    const bool named = !command.gameFolder.empty();
+    const std::string folder = named ? command.gameFolder : defaultGameFolder();
+    const auto inFolder = [&](const std::string& file, bool given, const char* name) {
+        return named && !given ? (std::filesystem::path(folder) / name).string() : file;
+    };
+    const CheckReport report = checkFiles(readCheckFiles(inFolder(command.iniFile, command.iniGiven, "Torporline.ini"),
+                                                         inFolder(command.stateFile, command.stateGiven,
+                                                                  "Torporline.dat")));
+    const GameFolderReport folderReport = checkGameFolder(folder, named);
+    int status = checkStatus(report);
+    // A folder the game will not load Torporline from is something to fix, as a bad line is.
+    if (status == CHECK_CLEAN && folderProblemCount(folderReport) > 0)
+        status = CHECK_PROBLEMS;
     // An error goes to standard error in text; in JSON the document is the answer.
-    if (!command.json && status == CHECK_UNUSABLE)
-        std::cerr << checkText(report);
+    if (command.json)
+        std::cout << checkJson(report, folderReport);
     else
-        std::cout << (command.json ? checkJson(report) : checkText(report));
+        (status == CHECK_UNUSABLE ? std::cerr : std::cout) << gameFolderText(folderReport) << '\n' << checkText(report);
     return status;
 }
 

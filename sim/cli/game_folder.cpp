@@ -7,14 +7,15 @@
 #include "cli/game_folder.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <ostream>
 #include <sstream>
 
 #include "cli/preview_command.h"
 #include "engine/check.h"
+#include "engine/game_folder_check.h"
 #include "host/platform.h"
 #include "views/check_screen.h"
+#include "views/game_folder_text.h"
 #include "views/preview_text.h"
 #include "views/wrapped_text.h"
 
@@ -22,13 +23,6 @@ namespace sim {
 namespace {
 
 constexpr const char* SETTINGS_NAME = "Torporline.ini";
-
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), lowerAscii);
-    return text;
-}
 
 // The short preview, wrapped to the window.
 std::vector<std::string> previewLines() {
@@ -46,7 +40,7 @@ std::vector<std::string> previewLines() {
         brief << "torporline-sim preview: " << failure << '\n';
     std::string text;
     for (const std::string& line : screenLines(brief.str()))
-        appendWrapped(text, line, 4);
+        appendWrapped(text, line, 4, FOLDER_COLUMNS);
     return screenLines(text);
 }
 
@@ -56,42 +50,45 @@ void append(std::vector<std::string>& lines, const std::vector<std::string>& par
 
 }  // namespace
 
-std::vector<std::string> settingsLookalikes(const std::string& folder) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
-        const std::string lower = lowered(name);
-#ifdef _WIN32
-        // Names differ in letter case only on POSIX: on Windows this is the file itself.
-        const bool itself = lower == lowered(SETTINGS_NAME);
-#else
-        const bool itself = name == SETTINGS_NAME;
-#endif
-        if (!itself && lower.starts_with("torporline") && lower.find(".ini", 10) != std::string::npos)
-            names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 int runGameFolderReport(std::ostream& out) {
     const CheckReport report = checkFiles(readCheckFiles(SETTINGS_NAME, "Torporline.dat"));
-    const int status = checkStatus(report);
+    const GameFolderReport folder = checkGameFolder(defaultGameFolder(), false);
+    int status = checkStatus(report);
+    if (status == CHECK_CLEAN && folderProblemCount(folder) > 0)
+        status = CHECK_PROBLEMS;
 
     std::vector<std::string> head = {
         "Torporline " TORPORLINE_VERSION ": the settings in this folder as the game takes them "
         "(torporline-sim --help: more)",
         ""};
+    // First whether the game loads the plug-in at all; its look-alike names
+    // are told there, so the verdict below leaves them out.
+    append(head, gameFolderLines(folder));
     std::vector<std::string> tail;
-    if (status != CHECK_UNUSABLE) {
-        append(head, checkScreenValues(report));
-        tail.emplace_back("");
-        append(tail, previewLines());
-        tail.emplace_back("");
+    std::vector<std::string> preview;
+    // In a folder below the game's, the values here are not what the game
+    // takes: it reads the Torporline.ini beside RDR2.exe.
+    std::vector<std::string> values;
+    if (status != CHECK_UNUSABLE && !folder.gameAbove) {
+        values.emplace_back("");
+        append(values, checkScreenValues(report));
+        preview.emplace_back("");
+        append(preview, previewLines());
     }
-    append(tail, checkScreenVerdict(report, settingsLookalikes(".")));
+    tail.emplace_back("");
+    append(tail, checkScreenVerdict(report, {}));
+    if (const std::string verdict = gameFolderVerdict(folder); !verdict.empty())
+        append(tail, screenLines(verdict));
+    // Many things to fix in the folder leave no room for the values: the
+    // folder's lines and the verdict come first.
+    if (head.size() + values.size() + tail.size() <= REPORT_ROWS)
+        append(head, values);
+    // The preview gives way when the window is too small for it beside the
+    // answers: the first findings, with their empty line above them.
+    const std::size_t wanted = checkScreenFindings(report, REPORT_ROWS).size();
+    const std::size_t findingRows = wanted == 0 ? 0 : 1 + std::min<std::size_t>(wanted, 5);
+    if (head.size() + preview.size() + tail.size() + findingRows <= REPORT_ROWS)
+        tail.insert(tail.begin(), preview.begin(), preview.end());
 
     // The findings take what rows are left, after an empty line of their own.
     const std::size_t used = head.size() + tail.size() + 1;

@@ -1,7 +1,8 @@
 // torporline-sim started with no arguments, as a double-click in Explorer
-// starts it in the game folder: the check of the Torporline.ini and
-// Torporline.dat there and a short preview of those settings, made to fit a
-// console window of 30 rows and 100 columns, with the verdict last.
+// starts it in the game folder: whether the game will load Torporline from
+// that folder, the check of the Torporline.ini and Torporline.dat there and a
+// short preview of those settings, made to fit a console window of 30 rows
+// and 100 columns, with the verdict last.
 #pragma once
 
 #include <iosfwd>
@@ -17,11 +18,6 @@ int runGameFolderReport(std::ostream& out);
 // Rows the report may take: a window of 30 rows less the prompt for Enter,
 // the empty line above it and the row the cursor stands on.
 inline constexpr std::size_t REPORT_ROWS = 27;
-
-// Names in `folder` that look like the settings file and are not it, such
-// as Torporline.ini.txt, which an editor may have saved: Torporline*.ini*,
-// letter case aside, in name order.
-std::vector<std::string> settingsLookalikes(const std::string& folder);
 
 // Sessions and hours of the short preview: the figures README.txt quotes.
 inline constexpr int BRIEF_PREVIEW_SESSIONS = 200;

@@ -20,6 +20,11 @@ bool folderIsWritable(const std::string& folder);
 // should wait before it does.
 bool consoleIsThisProgramsAlone();
 
+// The folder the game folder's check looks at unless told: on Windows the
+// folder of this program itself (a player starts it from the game folder, or
+// from wherever they unzipped it), elsewhere the current folder.
+std::string defaultGameFolder();
+
 // Whether the bytes lie wholly in the read-only data of the program or of a
 // library loaded into it, which nothing in the process can write: there a
 // text's address proves the text for as long as the module stays loaded.

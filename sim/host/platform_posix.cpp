@@ -28,6 +28,8 @@ bool folderIsWritable(const std::string& folder) { return access(folder.c_str(),
 
 bool consoleIsThisProgramsAlone() { return false; }
 
+std::string defaultGameFolder() { return "."; }
+
 #ifdef __EMSCRIPTEN__
 // WebAssembly's one memory is writable throughout: only the constant data
 // between the page's two markers (constant_data_wasm.cpp) proves a text. A

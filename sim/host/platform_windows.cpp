@@ -95,6 +95,16 @@ void endAsStopRequested() {
     ExitProcess(0xC000013Au);
 }
 
+std::string defaultGameFolder() {
+    char path[MAX_PATH * 4];
+    const DWORD size = GetModuleFileNameA(nullptr, path, static_cast<DWORD>(sizeof path));
+    if (size == 0 || size >= sizeof path)
+        return ".";
+    std::string folder(path, size);
+    const std::size_t slash = folder.find_last_of("\\/");
+    return slash == std::string::npos ? "." : folder.substr(0, slash == 2 && folder[1] == ':' ? 3 : slash);
+}
+
 bool consoleIsThisProgramsAlone() {
     // A console opened by Explorer holds this one process; one in a command
     // prompt also holds the shell. No console at all (output to a pipe) gives 0.

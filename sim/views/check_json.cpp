@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/printable.h"
+#include "host/windows_module.h"
 
 namespace sim {
 namespace {
@@ -122,9 +123,47 @@ std::string dumped(const Json& json) {
     return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-}  // namespace
+Json moduleJson(const FolderModule& module) {
+    Json entry{{"name", printable(module.name)}, {"found", module.found}};
+    if (!module.found)
+        return entry;
+    entry["windowsModule"] = module.isModule;
+    entry["x64"] = module.is64Bit;
+    entry["library"] = module.isDll;
+    entry["version"] = module.hasVersion ? Json(moduleVersionText(module.version)) : Json(nullptr);
+    return entry;
+}
 
-std::string checkJson(const CheckReport& report) {
+const char* markToken(FolderMark mark) {
+    switch (mark) {
+    case FolderMark::Fine: return "fine";
+    case FolderMark::Problem: return "problem";
+    case FolderMark::Note: return "note";
+    }
+    return "";
+}
+
+Json gameFolderJson(const GameFolderReport& folder) {
+    Json json{{"path", printable(folder.folder)},
+              {"isGameFolder", folder.isGameFolder},
+              {"gameAbove", folder.gameAbove},
+              {"gameFolder", printable(folder.gameFolder)},
+              {"problems", folderProblemCount(folder)},
+              {"game", moduleJson(folder.game)},
+              {"scriptLoader", moduleJson(folder.scriptLoader)},
+              {"asiLoader", moduleJson(folder.asiLoader)},
+              {"plugin", moduleJson(folder.plugin)},
+              {"items", Json::array()}};
+    for (const FolderItem& item : folder.items) {
+        Json entry{{"kind", item.kind}, {"mark", markToken(item.mark)}, {"text", item.text}};
+        if (!item.fix.empty())
+            entry["fix"] = item.fix;
+        json["items"].push_back(entry);
+    }
+    return json;
+}
+
+Json checkDocument(const CheckReport& report) {
     Json json = header();
     if (!report.errors.empty()) {
         const CheckError& error = report.errors.front();
@@ -132,7 +171,7 @@ std::string checkJson(const CheckReport& report) {
                          {"path", printable(error.path)},
                          {"kind", errorToken(error.kind)},
                          {"message", error.message}};
-        return dumped(json);
+        return json;
     }
     json["settingsFile"] = settingsFileJson(report);
     json["settings"] = settingsJson(report);
@@ -142,6 +181,16 @@ std::string checkJson(const CheckReport& report) {
     json["findings"] = Json::array();
     for (const Finding& finding : report.findings)
         json["findings"].push_back(findingJson(finding));
+    return json;
+}
+
+}  // namespace
+
+std::string checkJson(const CheckReport& report) { return dumped(checkDocument(report)); }
+
+std::string checkJson(const CheckReport& report, const GameFolderReport& folder) {
+    Json json = checkDocument(report);
+    json["gameFolder"] = gameFolderJson(folder);
     return dumped(json);
 }
 

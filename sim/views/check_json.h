@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/check.h"
+#include "engine/game_folder_check.h"
 
 namespace sim {
 
@@ -15,6 +16,8 @@ inline constexpr int CHECK_SCHEMA_VERSION = 1;
 // Always valid, strict JSON (names and values that are not UTF-8 made
 // printable), ending with a line end.
 std::string checkJson(const CheckReport& report);
+// The same with the game folder's check under "gameFolder".
+std::string checkJson(const CheckReport& report, const GameFolderReport& folder);
 
 // The document for an error before any report, such as bad usage.
 std::string checkUsageErrorJson(const std::string& message);

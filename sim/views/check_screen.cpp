@@ -13,6 +13,10 @@
 namespace sim {
 namespace {
 
+// A line of the console's full width takes two rows there (the cursor wraps
+// after its last column, then the line end adds a row): one column less.
+constexpr std::size_t SCREEN_COLUMNS = CONSOLE_COLUMNS - 1;
+
 struct Cell {
     std::string key;
     std::string value;  // with the mark of a built-in default
@@ -86,17 +90,17 @@ std::vector<std::string> checkScreenValues(const CheckReport& report) {
     std::vector<std::string> lines;
     std::string text;
     appendWrapped(text,
-                  report.settingsFound ? "Settings the plug-in will take from " + printable(report.settingsName) +
+                  report.settingsFound ? "Settings the game will take from " + printable(report.settingsName) +
                                              " (* a built-in default: the file does not set it):"
-                                       : "Settings the plug-in will take: the built-in defaults, as no " +
+                                       : "Settings the game will take: the built-in defaults, as no " +
                                              printable(report.settingsName) + " is here:",
-                  2);
+                  2, SCREEN_COLUMNS);
     const std::vector<std::vector<Cell>> columns = valueColumns(report);
     std::vector<std::string> rows = tableRows(columns);
     // Values too wide for three columns side by side (a ten-digit number
     // each) stand in one column instead.
     const bool fits = std::all_of(rows.begin(), rows.end(),
-                                  [](const std::string& row) { return columnsOf(row) <= CONSOLE_COLUMNS; });
+                                  [](const std::string& row) { return columnsOf(row) <= SCREEN_COLUMNS; });
     if (!fits) {
         std::vector<std::vector<Cell>> one(1);
         for (const auto& column : columns)
@@ -104,8 +108,8 @@ std::vector<std::string> checkScreenValues(const CheckReport& report) {
         rows = tableRows(one);
     }
     for (const std::string& row : rows)
-        appendWrapped(text, row, 4);
-    appendWrapped(text, stateLine(report), 2);
+        appendWrapped(text, row, 4, SCREEN_COLUMNS);
+    appendWrapped(text, stateLine(report), 2, SCREEN_COLUMNS);
     return screenLines(text);
 }
 
@@ -145,7 +149,7 @@ std::vector<std::string> checkScreenVerdict(const CheckReport& report, const std
                                 " here, such as the one in the zip, or the game takes the built-in defaults."
                           : error.message + ". Move it away: the plug-in keeps its count in a plain file of "
                                             "that name, and cannot while this is in its place.",
-                      2);
+                      2, SCREEN_COLUMNS);
     } else {
         const std::size_t lines = problemLines(report).size();
         std::size_t stateProblems = 0, settingsProblems = 0;
@@ -168,7 +172,7 @@ std::vector<std::string> checkScreenVerdict(const CheckReport& report, const std
         const int notes = noteCount(report);
         if (notes > 0 && problemCount(report) == 0)
             verdict += " (" + counted(notes, "note", "notes") + " above, harmless)";
-        appendWrapped(text, verdict + ".", 2);
+        appendWrapped(text, verdict + ".", 2, SCREEN_COLUMNS);
     }
     if (!lookalikes.empty()) {
         std::string names;
@@ -182,7 +186,7 @@ std::vector<std::string> checkScreenVerdict(const CheckReport& report, const std
                 : names + (one ? " is" : " are") + " here, which the game does not read: rename " +
                       (one ? "it" : "the one you edited") + " to " + settings +
                       " (in Explorer, View > Show > File name extensions shows the whole name).";
-        appendWrapped(text, advice, 2);
+        appendWrapped(text, advice, 2, SCREEN_COLUMNS);
     }
     return screenLines(text);
 }

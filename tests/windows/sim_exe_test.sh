@@ -3,7 +3,7 @@
 # started with no arguments it checks the Torporline.ini and Torporline.dat
 # there and previews the settings; a broken file is named by its line; and in
 # a console opened for it alone it waits for Enter before the window closes.
-#   sim_exe_test.sh TORPORLINE_SIM_EXE DIST_FOLDER
+#   sim_exe_test.sh TORPORLINE_SIM_EXE DIST_FOLDER [STAND_IN_MODULES]
 # Wine gives a program a console of its own only on a terminal: with pipes
 # GetConsoleProcessList answers 0 (no console), in a terminal 1, and for a
 # program started by cmd in that terminal 3. The wait is therefore tried in a
@@ -12,6 +12,12 @@ set -uo pipefail
 exe=$(realpath "$1")
 dist=$(realpath "$2")
 source "$(dirname "${BASH_SOURCE[0]}")/../sim/cli/cli_expect.sh" wine "$exe"
+# The program in the folder it checks, as a player unzips it: on Windows the
+# game folder's check looks at the program's own folder, and the build's
+# holds a Torporline.asi without the game.
+cp "$exe" "$scratch/torporline-sim.exe"
+exe=$scratch/torporline-sim.exe
+tool=(wine "$exe")
 
 # Debian's Wine ends its server the moment the last Wine program has gone,
 # and a program that starts in that moment meets a server shutting down and
@@ -67,7 +73,7 @@ expect 1 "Torporline.ini read: 3 lines need fixing, as told above."
 # Nothing names Wine on Windows, and a missing file beside a look-alike is told.
 grep -qi "wine" <<<"$output" && { echo "FAILED: the report names Wine"; failures=$((failures + 1)); }
 mv Torporline.ini Torporline.ini.txt
-expect 0 "Torporline.ini.txt is here, which the game does not read: rename it to Torporline.ini" 
+expect 1 "Torporline.ini.txt is here, which the game does not read: it reads only Torporline.ini" 
 mv Torporline.ini.txt Torporline.ini
 mkdir Torporline.dat
 expect 2 "Torporline.dat is a folder, not a file" check
@@ -171,6 +177,40 @@ else
   elif [ "$(cat "$scratch/alone.status")" != 1 ]; then
     echo "FAILED: after Enter it exited with $(cat "$scratch/alone.status"), not the check's 1"; failures=$((failures + 1))
   fi
+fi
+
+# The zip unzipped into a game folder (of stand-in modules), and all of it in
+# scripts\ instead, each double-clicked in a console of 100 columns and 30
+# rows: the screen holds the report row for row as the program writes it to
+# a pipe (a line of 100 columns would add an empty row, a report of more rows
+# would scroll its first away), then the prompt.
+if [ -n "${3:-}" ]; then
+  modules=$(realpath "$3")
+  for place in . scripts; do
+    # (Windows drops a name's trailing dot: no "game-.")
+    game="$scratch/game-${place/./shipped}/Red Dead Redemption 2"
+    mkdir -p "$game/$place"
+    cp "$modules/RDR2.exe" "$modules/ScriptHookRDR2.dll" "$modules/dinput8.dll" "$game/"
+    cp "$modules/Torporline.asi" "$dist/Torporline.ini" "$game/$place/"
+    cp "$exe" "$game/$place/torporline-sim.exe"
+    wanted=$(cd "$game/$place" && wine ./torporline-sim.exe </dev/null 2>&1 | tr -d '\r')
+    name=screen-${place/./shipped}
+    tmux -S "$socket" new-session -d -s "$name" -x 100 -y 30 \
+      "cd '$game/$place' && wine ./torporline-sim.exe; sleep 600"
+    if ! wait_for "$name" "Press Enter to close this window."; then
+      echo "FAILED: the report in $place: no prompt for Enter"; failures=$((failures + 1))
+      continue
+    fi
+    shown=$(tmux -S "$socket" capture-pane -p -t "$name" | sed '/^Press Enter/,$d' | sed '$d')
+    if [ "$shown" != "$wanted" ]; then
+      echo "FAILED: the report in $place does not stand in a 100x30 window as written:"
+      diff <(echo "$wanted") <(echo "$shown") | head -n 10
+      failures=$((failures + 1))
+    fi
+    tmux -S "$socket" kill-session -t "$name"
+  done
+  grep -qF "[x]  RDR2.exe is not in this folder (scripts) but in the folder above" <<<"$wanted" ||
+    { echo "FAILED: the report in scripts does not name the game folder above"; failures=$((failures + 1)); }
 fi
 
 # Started from a command prompt the console is the prompt's too: no wait.

@@ -40,25 +40,32 @@ grep -qF "more: torporline-sim check lists them all" <<<"$output" || fail "the f
 expect 1 "fix: write a whole number of minutes, such as 36" check
 fits "check" 1000
 
-# An editor that saved Torporline.ini.txt: the defaults, and what to do.
+# An editor that saved Torporline.ini.txt: the defaults, and what to do, a
+# thing to fix (status 1) in the report and in check alike.
 rm Torporline.ini
 printf '[SETTINGS]\nENABLE_PASS_OUT=0\n' > Torporline.ini.txt
-expect 0 "No Torporline.ini here: the game will take the built-in defaults."
-grep -qF "Torporline.ini.txt is here, which the game does not read: rename it to Torporline.ini" <<<"$output" ||
-  fail "Torporline.ini.txt beside a missing Torporline.ini is not named"
+for run in "" check; do
+  expect 1 "Torporline.ini.txt is here, which the game does not read: it reads only Torporline.ini" $run
+  grep -qF "fix: rename it to Torporline.ini (in Explorer, View > Show > File name extensions" <<<"$output" ||
+    fail "${run:-the report}: Torporline.ini.txt beside a missing Torporline.ini gets no fix"
+done
+expect 1 "No Torporline.ini here: the game will take the built-in defaults."
 fits "the look-alike's report" 27
-tail -n 1 <<<"$output" | grep -qF "File name extensions" || fail "the look-alike is not the last thing said"
+tail -n 1 <<<"$output" | grep -qF "marked [x] above" || fail "the look-alike is not in the last thing said"
 # Beside the real one, the look-alike is told too: its edits would be lost.
 cp "$dist/Torporline.ini" Torporline.ini
-expect 0 "Torporline.ini.txt is here too, which the game never reads: put your settings in Torporline.ini."
+expect 1 "Torporline.ini.txt is here too, which the game never reads"
+expect 1 "fix: put your settings in Torporline.ini, then delete Torporline.ini.txt" check
 rm Torporline.ini Torporline.ini.txt
 
 # Files that are no files, or cannot be read: exit 2 at once, in every form.
 mkfifo Torporline.ini
 expect 2 "Torporline.ini is a FIFO (named pipe), not a file" check
 expect 2 "Torporline.ini is a FIFO (named pipe), not a file"
-[ "$(sed -n 2,3p <<<"$output")" = "$(printf '\nTorporline.ini is a FIFO (named pipe), not a file. Put a plain Torporline.ini here, such as the one')" ] ||
-  fail "the report of a FIFO is not its title, one empty line and the verdict"
+# Its title, the folder's lines, and after one empty line the verdict: no values, no preview.
+[ "$(grep -B 1 -F "Torporline.ini is a FIFO (named pipe), not a file. Put a plain Torporline.ini here" <<<"$output" |
+  head -n 1)" = "" ] && [ "$(sed -n 2p <<<"$output")" = "" ] && ! grep -qF "Settings the game will take" <<<"$output" ||
+  fail "the report of a FIFO is not its title, the folder's lines, one empty line and the verdict"
 expect 2 '"kind": "not-a-file"' check --json
 rm Torporline.ini
 ln -s Torporline.dat Torporline.dat.link && ln -sf Torporline.dat.link Torporline.dat
