@@ -1,7 +1,8 @@
-// Playing the preview's sessions and adding them up. Each session is a plain
-// playSession over the process-wide records of the plug-in and the simulated
-// game, with the settings read once before and given to it as a record; its
-// minute steps are added to the totals as the session reports them.
+// Playing the preview's sessions and adding them up. Each session is the
+// preview's way of playing one (playPreviewSession) over the process-wide
+// records of the plug-in and the simulated game, with the settings read once
+// before and given to it as a record; its minute steps are added to the
+// totals as the session reports them.
 #include "engine/preview.h"
 
 #include <algorithm>
@@ -80,13 +81,12 @@ void playSessions(const PreviewOptions& options, const SettingsRecord& settings,
     play.startCount = options.startCount;
     play.sleeps = sleepRanges(options);
     SessionAdder adder(totals, *play.settings);
-    SessionListener listener;
-    listener.step = [&adder](const StepRecord& step) { adder.step(step); };
+    const StepSink addStep = [](void* context, const StepRecord& step) { static_cast<SessionAdder*>(context)->step(step); };
     for (int session = first; session < end; ++session) {
         play.seed = sessionSeed(options, session);
         play.busy = busyRanges(options, play.seed);
         adder.start(session, options.startCount);
-        adder.finish(playSession(play, listener));
+        adder.finish(playPreviewSession(play, addStep, &adder));
     }
 }
 

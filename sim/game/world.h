@@ -134,22 +134,32 @@ struct World {
     }
     // The row's answer: the most asked by name (game_functions.h), the rest
     // through the row.
-    std::uint64_t answer(const GameFunction& function) {
+    std::uint64_t answer(const GameFunction& function) { return answerWith(function, pendingArgs_); }
+    std::uint64_t answerWith(const GameFunction& function, const std::uint64_t* args) {
         switch (function.hash) {
         case PLAYER_PED_HASH:
-            return playerPedAnswer(*this, pendingArgs_);
+            return playerPedAnswer(*this, args);
         case HASH_OF_NAME_HASH:
-            return hashOfNameAnswer(*this, pendingArgs_);
+            return hashOfNameAnswer(*this, args);
         case USING_SCENARIO_HASH:
-            return usingScenarioAnswer(*this, pendingArgs_);
+            return usingScenarioAnswer(*this, args);
         case GET_CORE_VALUE_HASH:
-            return getCoreValueAnswer(*this, pendingArgs_);
+            return getCoreValueAnswer(*this, args);
         case SET_CORE_VALUE_HASH:
-            return setCoreValueAnswer(*this, pendingArgs_);
+            return setCoreValueAnswer(*this, args);
         default:
-            return function.answer(*this, pendingArgs_);
+            return function.answer(*this, args);
         }
     }
+    // A call that cannot be answered, into the trace as the error it is: no
+    // nativeInit before it (count NO_CALL), a hash the game does not know
+    // (function nullptr), or the wrong number of arguments.
+    [[gnu::cold, gnu::noinline]] void faultyCall(std::uint64_t hash, const GameFunction* function,
+                                                 std::size_t count);
+    // An argument pushed with no call begun.
+    [[gnu::cold, gnu::noinline]] void strayArgument();
+    static constexpr std::size_t MAX_ARGUMENTS = 8;
+    static constexpr std::size_t NO_CALL = SIZE_MAX;
 
     // Records a wait and gives the game time at which it ends.
     std::int64_t waitEnd(std::uint32_t ms) {
@@ -174,14 +184,11 @@ struct World {
     std::vector<TraceEntry> errors() const { return entriesOf(trace, TraceKind::Error); }
 
   private:
-    static constexpr std::size_t MAX_ARGUMENTS = 8;
-    static constexpr std::size_t NO_CALL = SIZE_MAX;
     std::uint64_t pendingHash_ = 0;
     std::uint64_t pendingArgs_[MAX_ARGUMENTS] = {};
     std::size_t pendingCount_ = NO_CALL;  // arguments pushed since nativeInit
     std::uint64_t resultSlot_ = 0;
 
-    [[gnu::cold, gnu::noinline]] void strayArgument();
     // A faulty call, answered 0 with an error in the trace, or a call to
     // record: answered as on the short way, then recorded.
     [[gnu::cold, gnu::noinline]] std::uint64_t* callWithTrace(const GameFunction* function);

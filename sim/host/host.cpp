@@ -27,15 +27,19 @@ std::int64_t framesUntilMinute() {
     return (target - elapsed + world.frameMs - 1) / world.frameMs;
 }
 
+}  // namespace
+
 // After an idle frame, whose calls the skipped frames would repeat one for
 // one: each idle frame reads the timer and runs the sleep check, and with the
 // world unchanged they all answer alike. After a minute step likewise, as long
 // as the world's conditions are what they were for the idle frame before.
 void jumpIdleFrames() {
     const bool idleFrame = world.timerAResets == host.resetsAtLastYield;
-    if (idleFrame)
+    if (idleFrame) {
         host.callsPerIdleFrame = world.callCount - host.callsAtLastYield;
-    const bool alike = idleFrame || (!host.conditionsChanged && host.callsPerIdleFrame != 0);
+        host.idleFrameSeen = true;
+    }
+    const bool alike = idleFrame || (!host.conditionsChanged && host.idleFrameSeen);
     host.resetsAtLastYield = world.timerAResets;
     host.callsAtLastYield = world.callCount;
     host.conditionsChanged = false;
@@ -56,7 +60,6 @@ void jumpIdleFrames() {
     host.framesJumped += static_cast<std::uint64_t>(frames);
 }
 
-}  // namespace
 }  // namespace sim
 
 void scriptRegister(HMODULE module, void (*script)()) { sim::world.recordRegister(module, script); }

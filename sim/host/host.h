@@ -40,6 +40,9 @@ struct HostRecord {
     std::uint64_t resetsAtLastYield = 0;
     std::uint64_t callsAtLastYield = 0;
     std::uint64_t callsPerIdleFrame = 0;  // of the last idle frame played, 0 before any
+    // An idle frame has been played: a minute step's frame may stand for the
+    // idle ones only once the idle frame's answers are known to be its own.
+    bool idleFrameSeen = false;
 };
 
 extern HostRecord host;
@@ -75,5 +78,9 @@ bool readSettingsNamed(const std::string& settingsFile, SettingsRecord& settings
 
 // Runs the registered script until the session ends.
 void runScript();
+
+// At a frame yield that does not end the session: the game moved straight on
+// over the idle frames to come, where HostRecord allows it.
+void jumpIdleFrames();
 
 }  // namespace sim

@@ -19,6 +19,8 @@
 #include "host/host.h"
 #include "host/printable.h"
 #include "host/platform.h"
+#include "host/preview_loader.h"
+#include "tiredness/tick.h"
 #include "tiredness/wake_state.h"
 
 namespace sim {
@@ -54,11 +56,9 @@ bool setConditions(const SessionOptions& options, int step) {
     return changed;
 }
 
-// What the player saw in the step, into a record that holds the step
-// before's: every field is set, and the texts, zero to their ends in every
-// record, are cleared only after a step that had them.
-void readSeenEffects(StepRecord& record, bool voiceTexts) {
-    const SeenEffects& seen = world.seen;
+// The effects a player sees, as a step's record has them: every one but the
+// voice's texts.
+void readSeenEffectsButTexts(StepRecord& record, const SeenEffects& seen) {
     record.drained = seen.coreSets != 0;
     for (int core = 0; core < 3; ++core)
         record.drain[core] = seen.coreLoss[core];
@@ -68,6 +68,16 @@ void readSeenEffects(StepRecord& record, bool voiceTexts) {
     record.blinkFadeInMs = seen.lastFadeInBeforeRagdollMs;
     record.clockBefore = seen.clockSet ? seen.clockBefore : 0;
     record.clockAfter = seen.clockSet ? seen.clockAfter : 0;
+    const bool dark = seen.firstFadeOutAtMs >= 0 && seen.darkUntilMs > seen.firstFadeOutAtMs;
+    record.darkMs = dark ? seen.darkUntilMs - seen.firstFadeOutAtMs : 0;
+}
+
+// What the player saw in the step, into a record that holds the step
+// before's: every field is set, and the texts, zero to their ends in every
+// record, are cleared only after a step that had them.
+void readSeenEffects(StepRecord& record, bool voiceTexts) {
+    const SeenEffects& seen = world.seen;
+    readSeenEffectsButTexts(record, seen);
     if (record.voiceLine[0] != '\0' || record.voice[0] != '\0') {
         std::memset(record.voiceLine, 0, sizeof record.voiceLine);
         std::memset(record.voice, 0, sizeof record.voice);
@@ -76,8 +86,6 @@ void readSeenEffects(StepRecord& record, bool voiceTexts) {
         copyText(record.voiceLine, sizeof record.voiceLine, seen.speechLine);
         copyText(record.voice, sizeof record.voice, seen.speechVoice);
     }
-    const bool dark = seen.firstFadeOutAtMs >= 0 && seen.darkUntilMs > seen.firstFadeOutAtMs;
-    record.darkMs = dark ? seen.darkUntilMs - seen.firstFadeOutAtMs : 0;
 }
 
 std::string fileContent(const std::string& path, bool& found) {
@@ -344,6 +352,95 @@ SessionResult playSession(const SessionOptions& options, const SessionListener& 
     recorder.passTraceOn();
 
     SessionResult& result = recorder.result;
+    result.endMs = world.nowMs;
+    result.endCount = WakeState.minutesAwake;
+    for (int core = 0; core < 3; ++core)
+        result.endCores[core] = world.cores[core];
+    return result;
+}
+
+}  // namespace sim
+
+namespace sim {
+
+SessionResult playPreviewSession(const SessionOptions& options, StepSink step, void* context) {
+    world = World{};
+    world.playerHandle = options.playerHandle;
+    world.frameMs = options.frameMs;
+    world.random = DrawStream{options.seed};
+    world.clockScale = 30;  // as playSession has it
+    world.recordCalls = false;
+    host = HostRecord{};
+    host.jumpIdleFrames = true;
+    host.stopAtMs = options.stopAtMs;
+    setConditions(options, 1);
+
+    SessionResult result;
+    result.start.iniFile = options.iniFile;
+    SettingsRecord settings{};
+    if (options.settings) {
+        settings = *options.settings;
+        result.start.iniFound = options.settingsFileFound;
+    } else {
+        result.start.iniFound = readSettingsNamed(options.iniFile, settings);
+    }
+    loadModuleWith(settings);
+    // Before the first frame, as keepStateFileAway has it.
+    Settings.ENABLE_PERSISTENCE = false;
+    WakeState.minutesAwake = options.startCount;
+
+    StepRecord record{};
+    std::uint64_t resetsSeen = 0;
+    std::int32_t awakeBefore = 0;
+    // The registered script is scriptMain: onTick and a yield, for ever. Its
+    // frames are played here, and the yield is the frame yield of scriptWait(0).
+    if (world.registeredScript != nullptr) {
+        try {
+            for (;;) {
+#if defined(TORPORLINE_PREVIEW_BUILD)
+                preview_onTick();
+#else
+                onTick();
+#endif
+                world.nowMs = world.waitEnd(0);
+                // A minute step left open: the yield is one of its waits.
+                if (world.minuteStepOpen) [[unlikely]]
+                    continue;
+                if (world.timerAResets != resetsSeen) {
+                    resetsSeen = world.timerAResets;
+                    record.step = result.summary.minuteSteps + 1;
+                    record.gameMs = world.nowMs;
+                    record.awakeBefore = awakeBefore;
+                    record.awakeAfter = WakeState.minutesAwake;
+                    for (int core = 0; core < 3; ++core)
+                        record.cores[core] = world.cores[core];
+                    record.asleep = !world.scenariosInUse.empty();
+                    for (int test = 0; test < BUSY_TEST_COUNT; ++test)
+                        record.busy[test] = world.busyAnswer[test] != 0;
+                    readSeenEffectsButTexts(record, world.seen);
+                    // The step's frame takes one frame; the effects' waits the rest.
+                    record.heldMs = world.nowMs - host.frameStartMs - world.frameMs;
+                    world.seen.clear();
+                    countStep(result.summary, record);
+                    step(context, record);
+                    host.conditionsChanged = setConditions(options, record.step + 1);
+                    if (record.step >= options.minuteSteps)
+                        break;
+                }
+                awakeBefore = WakeState.minutesAwake;
+                if (world.nowMs >= host.stopAtMs)
+                    break;
+                jumpIdleFrames();
+                host.frameStartMs = world.nowMs;
+            }
+        } catch (const SessionEnd&) {
+            // A frame yield of the plug-in's own (scriptWait(0) outside a
+            // minute step) at the end: where playSession would end it too.
+        }
+    }
+    unloadModule();
+    for (const TraceEntry& entry : world.trace)
+        result.summary.errors += entry.kind == TraceKind::Error;
     result.endMs = world.nowMs;
     result.endCount = WakeState.minutesAwake;
     for (int core = 0; core < 3; ++core)

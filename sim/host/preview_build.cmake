@@ -1,0 +1,62 @@
+# The preview's own build of the plug-in's frame step (host/preview_loader.h):
+# the stages' sources compiled again with every name that reaches the loader
+# renamed with the prefix preview_. The names are read from the plug-in's
+# headers as they stand, so a wrapper or stage added there is renamed too:
+# the loader's functions, every game wrapper (an inline function that calls
+# nativeInit), and the stages with onTick. Settings, WakeState and the state
+# file's functions are the plug-in's own, shared by both builds.
+set(PREVIEW_BUILD_SOURCES src/tiredness/tick.cpp src/tiredness/guard.cpp src/tiredness/drain.cpp
+  src/tiredness/pass_out.cpp src/tiredness/blink.cpp src/tiredness/voice_line.cpp src/tiredness/sleep.cpp)
+
+set(preview_names)
+file(STRINGS ${CMAKE_SOURCE_DIR}/src/runtime/loader.h lines REGEX "^LOADER_API ")
+foreach(line IN LISTS lines)
+  string(REGEX MATCH "([A-Za-z0-9_]+)\\(" name "${line}")
+  list(APPEND preview_names ${CMAKE_MATCH_1})
+endforeach()
+file(STRINGS ${CMAKE_SOURCE_DIR}/src/runtime/game.h lines)
+set(function "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^inline [^(]*[ *&]([A-Za-z0-9_]+)\\(")
+    set(function ${CMAKE_MATCH_1})
+  elseif(line MATCHES "nativeInit\\(" AND NOT function STREQUAL "")
+    list(APPEND preview_names ${function})
+    set(function "")
+  endif()
+endforeach()
+foreach(header src/tiredness/stages.h src/tiredness/tick.h)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/${header} lines REGEX "^[a-z][^(]* ([A-Za-z0-9_]+)\\(.*\\);")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "([A-Za-z0-9_]+)\\(" name "${line}")
+    list(APPEND preview_names ${CMAKE_MATCH_1})
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES preview_names)
+# The ones the preview's loader defines or calls must be among them, or the
+# headers changed shape under the reading above.
+foreach(expected nativeInit nativePush64 nativeCall scriptWait onTick playerPed timerA checkSleep isPlayerBusy)
+  if(NOT expected IN_LIST preview_names)
+    message(FATAL_ERROR "the preview build's names: ${expected} not found in the plug-in's headers")
+  endif()
+endforeach()
+
+set(preview_names_header "${CMAKE_BINARY_DIR}/preview_build/preview_build_names.h")
+set(content "// Made by sim/host/preview_build.cmake from the plug-in's headers.\n#pragma once\n")
+foreach(name IN LISTS preview_names)
+  string(APPEND content "#define ${name} preview_${name}\n")
+endforeach()
+file(CONFIGURE OUTPUT ${preview_names_header} CONTENT "${content}" @ONLY)
+
+add_library(torporline_preview_build STATIC ${PREVIEW_BUILD_SOURCES})
+target_include_directories(torporline_preview_build PRIVATE src)
+target_compile_options(torporline_preview_build PRIVATE -include ${preview_names_header})
+# Its loader after it on the link line, so that every call of it finds its
+# definition; the world after that.
+add_library(torporline_preview_loader STATIC sim/host/preview_host.cpp)
+target_compile_definitions(torporline_preview_loader PUBLIC TORPORLINE_PREVIEW_BUILD)
+target_include_directories(torporline_preview_loader PRIVATE src)
+target_link_libraries(torporline_preview_loader PUBLIC torporline_game PRIVATE torporline_warnings)
+target_link_libraries(torporline_preview_build PUBLIC torporline_preview_loader PRIVATE torporline_warnings)
+if(TORPORLINE_LTO)
+  set_property(TARGET torporline_preview_build torporline_preview_loader PROPERTY INTERPROCEDURAL_OPTIMIZATION ON)
+endif()
