@@ -97,7 +97,8 @@ void World::recordUnregister(void* module) {
     if (module == registeredModule) {
         registeredScript = nullptr;
         // The module's read-only data may go with it, and other text come in its place.
-        forgetNameHashes();
+        if (forgetNamesAtUnregister)
+            forgetNameHashes();
     }
     trace.push_back({TraceKind::Unregister, 0, {reinterpret_cast<std::uintptr_t>(module)}, 0, {}, nowMs});
 }

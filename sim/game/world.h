@@ -88,6 +88,14 @@ struct World {
     DrawStream random{20261218};
     std::vector<std::int32_t> scriptedDraws;
 
+    // Whether the speech's line and voice are copied into what the player saw
+    // (off where no one reads them, as in the preview).
+    bool keepSpeechTexts = true;
+    // Whether the module's unregistering drops the name hashes it had asked
+    // for. Off only for a host whose module is part of the program itself, so
+    // that its texts stay where they are from one load to the next.
+    bool forgetNamesAtUnregister = true;
+
     // What happened: every call in the trace while recordCalls is on (off
     // for long sessions), errors always, and what the player saw.
     bool recordCalls = true;

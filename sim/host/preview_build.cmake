@@ -41,22 +41,20 @@ foreach(expected nativeInit nativePush64 nativeCall scriptWait onTick playerPed 
 endforeach()
 
 set(preview_names_header "${CMAKE_BINARY_DIR}/preview_build/preview_build_names.h")
+# The loader's bodies first, then the names: the sim's own headers are read
+# before any name is changed.
 set(content "// Made by sim/host/preview_build.cmake from the plug-in's headers.\n#pragma once\n")
+string(APPEND content "#include \"host/preview_calls.h\"\n")
 foreach(name IN LISTS preview_names)
   string(APPEND content "#define ${name} preview_${name}\n")
 endforeach()
 file(CONFIGURE OUTPUT ${preview_names_header} CONTENT "${content}" @ONLY)
 
 add_library(torporline_preview_build STATIC ${PREVIEW_BUILD_SOURCES})
-target_include_directories(torporline_preview_build PRIVATE src)
+target_include_directories(torporline_preview_build PRIVATE src sim)
 target_compile_options(torporline_preview_build PRIVATE -include ${preview_names_header})
-# Its loader after it on the link line, so that every call of it finds its
-# definition; the world after that.
-add_library(torporline_preview_loader STATIC sim/host/preview_host.cpp)
-target_compile_definitions(torporline_preview_loader PUBLIC TORPORLINE_PREVIEW_BUILD)
-target_include_directories(torporline_preview_loader PRIVATE src)
-target_link_libraries(torporline_preview_loader PUBLIC torporline_game PRIVATE torporline_warnings)
-target_link_libraries(torporline_preview_build PUBLIC torporline_preview_loader PRIVATE torporline_warnings)
+target_compile_definitions(torporline_preview_build PUBLIC TORPORLINE_PREVIEW_BUILD)
+target_link_libraries(torporline_preview_build PUBLIC torporline_game PRIVATE torporline_warnings)
 if(TORPORLINE_LTO)
-  set_property(TARGET torporline_preview_build torporline_preview_loader PROPERTY INTERPROCEDURAL_OPTIMIZATION ON)
+  set_property(TARGET torporline_preview_build PROPERTY INTERPROCEDURAL_OPTIMIZATION ON)
 endif()

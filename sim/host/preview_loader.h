@@ -6,24 +6,19 @@
 // same sources, src/tiredness) are compiled a second time, their loader and
 // game functions renamed with the prefix preview_, against a loader whose
 // every call is answered by the same World, with the same answers and the
-// same checks, but whose bookkeeping the compiler sees whole: built with
-// link-time optimisation, each call's hash and argument count are known where
-// it is made, so the checks cost nothing on a sound call and still catch a
+// same checks, but whose bookkeeping the compiler sees whole: the loader's
+// functions are inline, so each call's hash and argument count are known
+// where it is made, the checks cost nothing on a sound call and still catch a
 // faulty one.
 //
-// Only where the host is built with link-time optimisation and the loader's
-// names are plain (not Windows, whose loader functions carry the Visual C++
-// names as assembler labels) is the second build made; elsewhere the preview
-// plays the one build of the plug-in, on the world's usual call path.
+// Only where the loader's names are plain (not Windows, whose loader
+// functions carry the Visual C++ names as assembler labels) is the second
+// build made; there the preview plays the one build of the plug-in, on the
+// world's usual call path.
 #pragma once
 
-#include "runtime/loader.h"
-
 #if defined(TORPORLINE_PREVIEW_BUILD)
-// The preview build's frame step: onTick, the same code.
+// The preview build's frame step: onTick, the same code. Its loader is
+// host/preview_calls.h.
 void preview_onTick();
-void preview_scriptWait(DWORD ms);
-void preview_nativeInit(UINT64 hash);
-void preview_nativePush64(UINT64 argument);
-UINT64* preview_nativeCall();
 #endif

@@ -308,6 +308,7 @@ SessionResult playSession(const SessionOptions& options, const SessionListener& 
     world.random = DrawStream{options.seed};
     world.clockScale = 30;  // an in-game minute every two seconds
     world.recordCalls = options.trace;
+    world.keepSpeechTexts = options.voiceTexts;
     host = HostRecord{};
     host.jumpIdleFrames = options.jumpIdleFrames;
     host.stopAtMs = options.stopAtMs;
@@ -370,9 +371,14 @@ SessionResult playPreviewSession(const SessionOptions& options, StepSink step, v
     world.random = DrawStream{options.seed};
     world.clockScale = 30;  // as playSession has it
     world.recordCalls = false;
+    world.keepSpeechTexts = false;
+    // The plug-in is this program's own code: its texts outlive the module's
+    // unloading, and the names the game hashed for one session serve the next.
+    world.forgetNamesAtUnregister = false;
     host = HostRecord{};
     host.jumpIdleFrames = true;
     host.stopAtMs = options.stopAtMs;
+    const bool conditionsChange = !options.sleeps.empty() || !options.busy.empty();
     setConditions(options, 1);
 
     SessionResult result;
@@ -390,6 +396,14 @@ SessionResult playPreviewSession(const SessionOptions& options, StepSink step, v
     WakeState.minutesAwake = options.startCount;
 
     StepRecord record{};
+    // The conditions as the next step plays under them, kept in the record
+    // until they change.
+    const auto recordConditions = [&record] {
+        record.asleep = !world.scenariosInUse.empty();
+        for (int test = 0; test < BUSY_TEST_COUNT; ++test)
+            record.busy[test] = world.busyAnswer[test] != 0;
+    };
+    recordConditions();
     std::uint64_t resetsSeen = 0;
     std::int32_t awakeBefore = 0;
     // The registered script is scriptMain: onTick and a yield, for ever. Its
@@ -414,18 +428,19 @@ SessionResult playPreviewSession(const SessionOptions& options, StepSink step, v
                     record.awakeAfter = WakeState.minutesAwake;
                     for (int core = 0; core < 3; ++core)
                         record.cores[core] = world.cores[core];
-                    record.asleep = !world.scenariosInUse.empty();
-                    for (int test = 0; test < BUSY_TEST_COUNT; ++test)
-                        record.busy[test] = world.busyAnswer[test] != 0;
                     readSeenEffectsButTexts(record, world.seen);
                     // The step's frame takes one frame; the effects' waits the rest.
                     record.heldMs = world.nowMs - host.frameStartMs - world.frameMs;
                     world.seen.clear();
                     countStep(result.summary, record);
                     step(context, record);
-                    host.conditionsChanged = setConditions(options, record.step + 1);
                     if (record.step >= options.minuteSteps)
                         break;
+                    if (conditionsChange) {
+                        host.conditionsChanged = setConditions(options, record.step + 1);
+                        if (host.conditionsChanged)
+                            recordConditions();
+                    }
                 }
                 awakeBefore = WakeState.minutesAwake;
                 if (world.nowMs >= host.stopAtMs)
