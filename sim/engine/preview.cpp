@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "game/draws.h"
+#include "host/preview_session.h"
 #include "host/session.h"
 #include "settings/windows_ini_rules.h"
 #include "tiredness/rules.h"
@@ -81,12 +82,11 @@ void playSessions(const PreviewOptions& options, const SettingsRecord& settings,
     play.startCount = options.startCount;
     play.sleeps = sleepRanges(options);
     SessionAdder adder(totals, *play.settings);
-    const StepSink addStep = [](void* context, const StepRecord& step) { static_cast<SessionAdder*>(context)->step(step); };
     for (int session = first; session < end; ++session) {
         play.seed = sessionSeed(options, session);
         play.busy = busyRanges(options, play.seed);
         adder.start(session, options.startCount);
-        adder.finish(playPreviewSession(play, addStep, &adder));
+        adder.finish(playPreviewSession(play, [&adder](const StepRecord& step) { adder.step(step); }));
     }
 }
 

@@ -19,7 +19,7 @@
 #include "host/host.h"
 #include "host/printable.h"
 #include "host/platform.h"
-#include "host/preview_loader.h"
+#include "host/preview_session.h"
 #include "tiredness/tick.h"
 #include "tiredness/wake_state.h"
 
@@ -54,22 +54,6 @@ bool setConditions(const SessionOptions& options, int step) {
         world.busyAnswer[test] = busy[test];
     }
     return changed;
-}
-
-// The effects a player sees, as a step's record has them: every one but the
-// voice's texts.
-void readSeenEffectsButTexts(StepRecord& record, const SeenEffects& seen) {
-    record.drained = seen.coreSets != 0;
-    for (int core = 0; core < 3; ++core)
-        record.drain[core] = seen.coreLoss[core];
-    record.passOut = seen.ragdolls != 0;
-    // The blink's one fade-in; a pass-out has two of its own, after its ragdoll.
-    record.heavyBlink = seen.fadeInsBeforeRagdoll != 0;
-    record.blinkFadeInMs = seen.lastFadeInBeforeRagdollMs;
-    record.clockBefore = seen.clockSet ? seen.clockBefore : 0;
-    record.clockAfter = seen.clockSet ? seen.clockAfter : 0;
-    const bool dark = seen.firstFadeOutAtMs >= 0 && seen.darkUntilMs > seen.firstFadeOutAtMs;
-    record.darkMs = dark ? seen.darkUntilMs - seen.firstFadeOutAtMs : 0;
 }
 
 // What the player saw in the step, into a record that holds the step
@@ -293,14 +277,6 @@ struct SessionRecorder {
 
 }  // namespace
 
-void countStep(SessionSummary& summary, const StepRecord& step) {
-    ++summary.minuteSteps;
-    summary.drains += step.drained;
-    summary.heavyBlinks += step.heavyBlink;
-    summary.passOuts += step.passOut;
-    summary.voiceLines += step.voiceLine[0] != '\0';
-}
-
 SessionResult playSession(const SessionOptions& options, const SessionListener& listener) {
     world = World{};
     world.playerHandle = options.playerHandle;
@@ -364,7 +340,8 @@ SessionResult playSession(const SessionOptions& options, const SessionListener& 
 
 namespace sim {
 
-SessionResult playPreviewSession(const SessionOptions& options, StepSink step, void* context) {
+bool beginPreviewSession(PreviewSessionState& state) {
+    const SessionOptions& options = state.options;
     world = World{};
     world.playerHandle = options.playerHandle;
     world.frameMs = options.frameMs;
@@ -378,10 +355,11 @@ SessionResult playPreviewSession(const SessionOptions& options, StepSink step, v
     host = HostRecord{};
     host.jumpIdleFrames = true;
     host.stopAtMs = options.stopAtMs;
-    const bool conditionsChange = !options.sleeps.empty() || !options.busy.empty();
+    state.conditionsChange = !options.sleeps.empty() || !options.busy.empty();
     setConditions(options, 1);
+    state.recordConditions();
 
-    SessionResult result;
+    SessionResult& result = state.result;
     result.start.iniFile = options.iniFile;
     SettingsRecord settings{};
     if (options.settings) {
@@ -394,73 +372,28 @@ SessionResult playPreviewSession(const SessionOptions& options, StepSink step, v
     // Before the first frame, as keepStateFileAway has it.
     Settings.ENABLE_PERSISTENCE = false;
     WakeState.minutesAwake = options.startCount;
+    return world.registeredScript != nullptr;
+}
 
-    StepRecord record{};
-    // The conditions as the next step plays under them, kept in the record
-    // until they change.
-    const auto recordConditions = [&record] {
-        record.asleep = !world.scenariosInUse.empty();
-        for (int test = 0; test < BUSY_TEST_COUNT; ++test)
-            record.busy[test] = world.busyAnswer[test] != 0;
-    };
-    recordConditions();
-    std::uint64_t resetsSeen = 0;
-    std::int32_t awakeBefore = 0;
-    // The registered script is scriptMain: onTick and a yield, for ever. Its
-    // frames are played here, and the yield is the frame yield of scriptWait(0).
-    if (world.registeredScript != nullptr) {
-        try {
-            for (;;) {
-#if defined(TORPORLINE_PREVIEW_BUILD)
-                preview_onTick();
-#else
-                onTick();
-#endif
-                world.nowMs = world.waitEnd(0);
-                // A minute step left open: the yield is one of its waits.
-                if (world.minuteStepOpen) [[unlikely]]
-                    continue;
-                if (world.timerAResets != resetsSeen) {
-                    resetsSeen = world.timerAResets;
-                    record.step = result.summary.minuteSteps + 1;
-                    record.gameMs = world.nowMs;
-                    record.awakeBefore = awakeBefore;
-                    record.awakeAfter = WakeState.minutesAwake;
-                    for (int core = 0; core < 3; ++core)
-                        record.cores[core] = world.cores[core];
-                    readSeenEffectsButTexts(record, world.seen);
-                    // The step's frame takes one frame; the effects' waits the rest.
-                    record.heldMs = world.nowMs - host.frameStartMs - world.frameMs;
-                    world.seen.clear();
-                    countStep(result.summary, record);
-                    step(context, record);
-                    if (record.step >= options.minuteSteps)
-                        break;
-                    if (conditionsChange) {
-                        host.conditionsChanged = setConditions(options, record.step + 1);
-                        if (host.conditionsChanged)
-                            recordConditions();
-                    }
-                }
-                awakeBefore = WakeState.minutesAwake;
-                if (world.nowMs >= host.stopAtMs)
-                    break;
-                jumpIdleFrames();
-                host.frameStartMs = world.nowMs;
-            }
-        } catch (const SessionEnd&) {
-            // A frame yield of the plug-in's own (scriptWait(0) outside a
-            // minute step) at the end: where playSession would end it too.
-        }
-    }
+void nextPreviewConditions(PreviewSessionState& state) {
+    host.conditionsChanged = setConditions(state.options, state.record.step + 1);
+    if (host.conditionsChanged)
+        state.recordConditions();
+}
+
+void endPreviewSession(PreviewSessionState& state) {
     unloadModule();
+    SessionResult& result = state.result;
     for (const TraceEntry& entry : world.trace)
         result.summary.errors += entry.kind == TraceKind::Error;
     result.endMs = world.nowMs;
     result.endCount = WakeState.minutesAwake;
     for (int core = 0; core < 3; ++core)
         result.endCores[core] = world.cores[core];
-    return result;
+}
+
+SessionResult playPreviewSession(const SessionOptions& options, StepSink step, void* context) {
+    return playPreviewSession(options, [step, context](const StepRecord& record) { step(context, record); });
 }
 
 }  // namespace sim

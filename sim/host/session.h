@@ -144,7 +144,13 @@ struct SessionListener {
 };
 
 // Adds one step to a summary: what playSession counts as it goes.
-void countStep(SessionSummary& summary, const StepRecord& step);
+inline void countStep(SessionSummary& summary, const StepRecord& step) {
+    ++summary.minuteSteps;
+    summary.drains += step.drained;
+    summary.heavyBlinks += step.heavyBlink;
+    summary.passOuts += step.passOut;
+    summary.voiceLines += step.voiceLine[0] != '\0';
+}
 
 // Loads the plug-in module (reading the settings file and, with persistence
 // on, the state file as the plug-in does), plays the session and unloads it.
