@@ -44,7 +44,13 @@ set(preview_names_header "${CMAKE_BINARY_DIR}/preview_build/preview_build_names.
 # The loader's bodies first, then the names: the sim's own headers are read
 # before any name is changed.
 set(content "// Made by sim/host/preview_build.cmake from the plug-in's headers.\n#pragma once\n")
+# A call is a record of its wrapper's own (host/preview_calls.h), begun by
+# nativeInit; the other names are the preview build's own functions.
 string(APPEND content "#include \"host/preview_calls.h\"\n")
+string(APPEND content "#define nativeInit(hash) ::sim::PreviewCall previewCall_(hash)\n")
+string(APPEND content "#define nativePush64(argument) previewCall_.push(argument)\n")
+string(APPEND content "#define nativeCall() previewCall_.call()\n")
+list(REMOVE_ITEM preview_names nativeInit nativePush64 nativeCall)
 foreach(name IN LISTS preview_names)
   string(APPEND content "#define ${name} preview_${name}\n")
 endforeach()

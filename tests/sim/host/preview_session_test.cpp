@@ -83,38 +83,51 @@ TEST_F(PreviewSession, GivesTheRecordsAndTheEndOfAPlayedSession) {
     }
 }
 
-// The same faulty calls, once through the world's call and once through the
-// preview's loader: the same errors in the same order, each answered 0.
-TEST_F(PreviewSession, ItsLoaderSeesAFaultyCallAsTheWorldDoes) {
-    struct Loader {
-        void (*init)(UINT64);
-        void (*push)(UINT64);
-        UINT64* (*call)();
-    };
-    const Loader loaders[] = {{nativeInit, nativePush64, nativeCall},
-                              {preview_nativeInit, preview_nativePush64, preview_nativeCall}};
+// The same faulty calls, once through the world's call and once as the
+// preview build's wrappers make them: the same errors in the same order, each
+// answered 0. There a call is its wrapper's own record, begun by nativeInit,
+// so an argument or a call outside one is one after its call was made.
+TEST_F(PreviewSession, ItsCallsSeeAFaultyCallAsTheWorldDoes) {
+    constexpr UINT64 PLAYER = 0x00012A0B;
+    const std::vector<UINT64> expectedAnswers{0, 0, 0, 0, PLAYER};
     std::vector<std::string> errors[2];
     for (int which = 0; which < 2; ++which) {
-        SCOPED_TRACE(which == 0 ? "the world's call" : "the preview's loader");
+        SCOPED_TRACE(which == 0 ? "the world's call" : "the preview build's call");
         world = sim::World{};
         world.recordCalls = false;
-        const Loader& loader = loaders[which];
         std::vector<UINT64> answers;
-        loader.init(0x0123456789ABCDEF);  // a hash no function has
-        loader.push(1);
-        answers.push_back(*loader.call());
-        loader.init(sim::GET_CORE_VALUE_HASH);  // one argument short
-        loader.push(0x00012A0B);
-        answers.push_back(*loader.call());
-        loader.init(sim::SET_CORE_VALUE_HASH);  // one too many: the core is not set
-        for (const UINT64 slot : {UINT64{0x00012A0B}, UINT64{0}, UINT64{5}, UINT64{7}})
-            loader.push(slot);
-        answers.push_back(*loader.call());
-        loader.push(1);                     // outside any call
-        answers.push_back(*loader.call());  // without nativeInit
-        loader.init(sim::PLAYER_PED_HASH);  // and a sound call after them all
-        answers.push_back(*loader.call());
-        EXPECT_EQ(answers, (std::vector<UINT64>{0, 0, 0, 0, 0x00012A0B}));
+        if (which == 0) {
+            nativeInit(0x0123456789ABCDEF);  // a hash no function has
+            nativePush64(1);
+            answers.push_back(*nativeCall());
+            nativeInit(sim::GET_CORE_VALUE_HASH);  // one argument short
+            nativePush64(PLAYER);
+            answers.push_back(*nativeCall());
+            nativeInit(sim::SET_CORE_VALUE_HASH);  // one too many: the core is not set
+            for (const UINT64 slot : {PLAYER, UINT64{0}, UINT64{5}, UINT64{7}})
+                nativePush64(slot);
+            answers.push_back(*nativeCall());
+            nativePush64(1);                    // outside any call
+            answers.push_back(*nativeCall());   // without nativeInit
+            nativeInit(sim::PLAYER_PED_HASH);   // and a sound call after them all
+            answers.push_back(*nativeCall());
+        } else {
+            sim::PreviewCall unknown(0x0123456789ABCDEF);
+            unknown.push(1);
+            answers.push_back(*unknown.call());
+            sim::PreviewCall getCore(sim::GET_CORE_VALUE_HASH);
+            getCore.push(PLAYER);
+            answers.push_back(*getCore.call());
+            sim::PreviewCall setCore(sim::SET_CORE_VALUE_HASH);
+            for (const UINT64 slot : {PLAYER, UINT64{0}, UINT64{5}, UINT64{7}})
+                setCore.push(slot);
+            answers.push_back(*setCore.call());
+            setCore.push(1);
+            answers.push_back(*setCore.call());
+            sim::PreviewCall player(sim::PLAYER_PED_HASH);
+            answers.push_back(*player.call());
+        }
+        EXPECT_EQ(answers, expectedAnswers);
         EXPECT_EQ(world.cores[0], 100);
         for (const sim::TraceEntry& entry : world.errors())
             errors[which].push_back(describe(entry));
