@@ -5,6 +5,7 @@
 #include "engine/preview_figures.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "host/host.h"
 #include "tiredness/rules.h"
@@ -14,8 +15,12 @@ namespace {
 
 constexpr std::int64_t DAY_SECONDS = 24 * 3600;
 
+// The eight answers at once: a step is busy when any byte is not 0.
 bool anyBusy(const StepRecord& step) {
-    return std::any_of(std::begin(step.busy), std::end(step.busy), [](bool busy) { return busy; });
+    static_assert(sizeof step.busy == sizeof(std::uint64_t));
+    std::uint64_t answers = 0;
+    std::memcpy(&answers, step.busy, sizeof answers);
+    return answers != 0;
 }
 
 // The level figures' own reading of a count: the thresholds as they stand,
@@ -103,8 +108,8 @@ void SessionAdder::start(int session, std::int32_t startCount) {
 void SessionAdder::step(const StepRecord& step) {
     totals.clockScale = world.clockScale;
     const std::int64_t startMs = std::max<std::int64_t>(step.gameMs - step.heldMs, 0);
-    const std::int64_t inGameSeconds = startMs * world.clockScale / 1000 + passOutSeconds;
     if (levelsToReach != 0) [[unlikely]] {
+        const std::int64_t inGameSeconds = startMs * world.clockScale / 1000 + passOutSeconds;
         for (int level = 0; level < TIRED_LEVEL_COUNT; ++level)
             if ((levelsToReach & (1u << level)) != 0 &&
                 atLevel(settings, static_cast<TiredLevel>(level), step.awakeBefore)) {
@@ -138,7 +143,8 @@ void SessionAdder::step(const StepRecord& step) {
     bin.passOuts += step.passOut;
     for (int core = 0; core < 3; ++core)
         bin.coreSum[core] += step.cores[core];
-    blinksThisHour[minute / 60] += step.heavyBlink;
+    if (step.heavyBlink)
+        ++blinksThisHour[minute / 60];
 
     // What the two gates tried, for the chances by count: the player free, and
     // for a blink no pass-out before it in the same step.

@@ -38,6 +38,7 @@ struct PreviewSessionState {
     std::uint64_t resetsSeen = 0;
     std::int32_t awakeBefore = 0;
     bool conditionsChange = false;  // the options sleep or turn busy somewhere
+    bool idleFrameSeen = false;
 
     // The conditions as the next step plays under them, kept in the record
     // until they change.
@@ -54,6 +55,29 @@ bool beginPreviewSession(PreviewSessionState& state);
 void nextPreviewConditions(PreviewSessionState& state);
 // The module unloaded, and the result's end and faulty calls.
 void endPreviewSession(PreviewSessionState& state);
+
+// jumpIdleFrames as the preview has it, the same jump: its calls are not
+// counted (the preview build keeps no count), and the frame just played is
+// known to be a step's or an idle one.
+inline void jumpIdleFramesOfPreview(PreviewSessionState& state, bool stepEnded) {
+    state.idleFrameSeen = state.idleFrameSeen || !stepEnded;
+    const bool alike = !stepEnded || (!host.conditionsChanged && state.idleFrameSeen);
+    host.conditionsChanged = false;
+    if (!alike)
+        return;
+    const std::int64_t frames = framesUntilMinute();
+    if (frames <= 0)
+        return;
+    const std::int64_t jumpTo = world.nowMs + frames * world.frameMs;
+    // Never past a frame whose yield would have ended the session.
+    if (jumpTo < host.stopAtMs) [[likely]] {
+        world.nowMs = jumpTo;
+        return;
+    }
+    const std::int64_t untilStop = (host.stopAtMs - world.nowMs - 1) / world.frameMs;
+    if (untilStop > 0)
+        world.nowMs += untilStop * world.frameMs;
+}
 
 // The frame step of the plug-in the preview plays: its own build where there is one.
 inline void previewFrameStep() {
@@ -78,7 +102,8 @@ SessionResult playPreviewSession(const SessionOptions& options, StepTaker&& take
                 // A minute step left open: the yield is one of its waits.
                 if (world.minuteStepOpen) [[unlikely]]
                     continue;
-                if (world.timerAResets != state.resetsSeen) {
+                const bool stepEnded = world.timerAResets != state.resetsSeen;
+                if (stepEnded) {
                     state.resetsSeen = world.timerAResets;
                     record.step = state.result.summary.minuteSteps + 1;
                     record.gameMs = world.nowMs;
@@ -90,7 +115,12 @@ SessionResult playPreviewSession(const SessionOptions& options, StepTaker&& take
                     // The step's frame takes one frame; the effects' waits the rest.
                     record.heldMs = world.nowMs - host.frameStartMs - world.frameMs;
                     world.seen.clear();
-                    countStep(state.result.summary, record);
+                    // As countStep counts, with no voice to count.
+                    SessionSummary& summary = state.result.summary;
+                    ++summary.minuteSteps;
+                    summary.drains += record.drained;
+                    summary.heavyBlinks += record.heavyBlink;
+                    summary.passOuts += record.passOut;
                     takeStep(std::as_const(record));
                     if (record.step >= options.minuteSteps)
                         break;
@@ -100,7 +130,7 @@ SessionResult playPreviewSession(const SessionOptions& options, StepTaker&& take
                 state.awakeBefore = WakeState.minutesAwake;
                 if (world.nowMs >= host.stopAtMs)
                     break;
-                jumpIdleFrames();
+                jumpIdleFramesOfPreview(state, stepEnded);
                 host.frameStartMs = world.nowMs;
             }
         } catch (const SessionEnd&) {
