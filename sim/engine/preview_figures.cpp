@@ -136,7 +136,11 @@ void SessionAdder::step(const StepRecord& step) {
 
     // A session runs a little past its hours (to the first frame after them):
     // its last steps count in the last minute.
-    const std::size_t minute = std::min(static_cast<std::size_t>(startMs / MINUTE_MS), totals.minutes.size() - 1);
+    // In 32 bits where the time fits, as it does in sessions of up to MOST_HOURS:
+    // WebAssembly has no cheap 64-bit division by a constant.
+    const std::int64_t startMinute = startMs <= UINT32_MAX ? static_cast<std::uint32_t>(startMs) / std::uint32_t{MINUTE_MS}
+                                                            : startMs / MINUTE_MS;
+    const std::size_t minute = std::min(static_cast<std::size_t>(startMinute), totals.minutes.size() - 1);
     MinuteBin& bin = totals.minutes[minute];
     ++bin.steps;
     bin.heavyBlinks += step.heavyBlink;
@@ -144,7 +148,7 @@ void SessionAdder::step(const StepRecord& step) {
     for (int core = 0; core < 3; ++core)
         bin.coreSum[core] += step.cores[core];
     if (step.heavyBlink)
-        ++blinksThisHour[minute / 60];
+        ++blinksThisHour[static_cast<std::uint32_t>(minute) / 60];
 
     // What the two gates tried, for the chances by count: the player free, and
     // for a blink no pass-out before it in the same step.

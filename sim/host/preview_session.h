@@ -39,6 +39,11 @@ struct PreviewSessionState {
     std::int32_t awakeBefore = 0;
     bool conditionsChange = false;  // the options sleep or turn busy somewhere
     bool idleFrameSeen = false;
+    // The last jump's reckoning: the frames until a minute, for the timer's
+    // reading then. After every step the timer reads the one frame since its
+    // restart, so the next step is the same way off, without a division.
+    std::int64_t jumpElapsedMs = -1;
+    std::int64_t jumpFrames = 0;
 
     // The conditions as the next step plays under them, kept in the record
     // until they change.
@@ -65,7 +70,12 @@ inline void jumpIdleFramesOfPreview(PreviewSessionState& state, bool stepEnded) 
     host.conditionsChanged = false;
     if (!alike)
         return;
-    const std::int64_t frames = framesUntilMinute();
+    const std::int64_t elapsed = world.nowMs - world.timerAZeroMs;
+    if (elapsed != state.jumpElapsedMs) [[unlikely]] {
+        state.jumpElapsedMs = elapsed;
+        state.jumpFrames = framesUntilMinute();
+    }
+    const std::int64_t frames = state.jumpFrames;
     if (frames <= 0)
         return;
     const std::int64_t jumpTo = world.nowMs + frames * world.frameMs;
