@@ -17,6 +17,7 @@
 #include <limits>
 
 #include "game/draws.h"
+#include "game/game_functions.h"
 #include "game_hashes.h"
 #include "runtime/loader.h"
 #include "settings/settings.h"
@@ -48,29 +49,15 @@ struct LeanGame {
 LeanGame game;
 
 // The name hashes, kept by the text's address as the simulated game keeps
-// them; a text not yet seen is hashed once.
+// them; a text not yet seen is hashed once, by the game's own hash.
 struct KeptName {
     const char* address;
     std::uint32_t hash;
 };
 KeptName keptNames[64];
 
-std::uint32_t nameHash(const char* name) {
-    std::uint32_t hash = 0;
-    for (; *name != '\0'; ++name) {
-        const unsigned char c = static_cast<unsigned char>(*name);
-        hash += c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
-        hash += hash << 10;
-        hash ^= hash >> 6;
-    }
-    hash += hash << 3;
-    hash ^= hash >> 11;
-    hash += hash << 15;
-    return hash;
-}
-
 [[gnu::noinline]] std::uint32_t keepName(KeptName& slot, const char* name) {
-    slot = {name, nameHash(name)};
+    slot = {name, sim::nameHash(name)};
     return slot.hash;
 }
 
