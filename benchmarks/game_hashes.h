@@ -23,3 +23,15 @@ inline constexpr std::uint64_t HASH_IS_PED_IN_MELEE_COMBAT = 0x4E209B2C1EAD5159;
 inline constexpr std::uint64_t HASH_GET_CORE_VALUE = 0x36731AC041289BB1;
 inline constexpr std::uint64_t HASH_SET_CORE_VALUE = 0xC6258F41D86676E0;
 inline constexpr std::uint64_t HASH_IS_PED_USING_SCENARIO = 0x34D6AC1157C8226C;
+// The rest, for the lean host, which answers every call of a session.
+inline constexpr std::uint64_t HASH_FADE_OUT_SCREEN = 0x40C719A5E410B9E4;
+inline constexpr std::uint64_t HASH_FADE_IN_SCREEN = 0x6A053CF596F67DF7;
+inline constexpr std::uint64_t HASH_PLAY_AMBIENT_SPEECH = 0x8E04FEDD28D42462;
+inline constexpr std::uint64_t HASH_RAGDOLL_PED = 0xAE99FB955581844A;
+inline constexpr std::uint64_t HASH_START_SCENARIO_IN_PLACE = 0x524B54361229154F;
+inline constexpr std::uint64_t HASH_PED_POST_SCENARIO = 0xA3A9299C4F2ADB98;
+inline constexpr std::uint64_t HASH_CLOCK_HOURS = 0xC82CF208C2B19199;
+inline constexpr std::uint64_t HASH_CLOCK_MINUTES = 0x4E162231B823DBBF;
+inline constexpr std::uint64_t HASH_CLOCK_SECONDS = 0xB6101ABE62B5F080;
+inline constexpr std::uint64_t HASH_SET_CLOCK_TIME = 0x3A52C59FFB2DEED8;
+inline constexpr std::uint64_t HASH_PED_SCENARIO_STATE = 0xDF7993356F52359A;

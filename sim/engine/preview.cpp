@@ -1,12 +1,14 @@
-// Playing the preview's sessions and adding them up. Each session is a plain
-// playSession over the process-wide records of the plug-in and the simulated
-// game, with the settings read once before and given to it as a record; its
-// minute steps are added to the totals as the session reports them.
+// Playing the preview's sessions and adding them up. Each session is the
+// preview's way of playing one (playPreviewSession) over the process-wide
+// records of the plug-in and the simulated game, with the settings read once
+// before and given to it as a record; its minute steps are added to the
+// totals as the session reports them.
 #include "engine/preview.h"
 
 #include <algorithm>
 
 #include "game/draws.h"
+#include "host/preview_session.h"
 #include "host/session.h"
 #include "settings/windows_ini_rules.h"
 #include "tiredness/rules.h"
@@ -80,13 +82,11 @@ void playSessions(const PreviewOptions& options, const SettingsRecord& settings,
     play.startCount = options.startCount;
     play.sleeps = sleepRanges(options);
     SessionAdder adder(totals, *play.settings);
-    SessionListener listener;
-    listener.step = [&adder](const StepRecord& step) { adder.step(step); };
     for (int session = first; session < end; ++session) {
         play.seed = sessionSeed(options, session);
         play.busy = busyRanges(options, play.seed);
         adder.start(session, options.startCount);
-        adder.finish(playSession(play, listener));
+        adder.finish(playPreviewSession(play, [&adder](const StepRecord& step) { adder.step(step); }));
     }
 }
 

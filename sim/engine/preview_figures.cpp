@@ -5,6 +5,7 @@
 #include "engine/preview_figures.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "host/host.h"
 #include "tiredness/rules.h"
@@ -14,8 +15,12 @@ namespace {
 
 constexpr std::int64_t DAY_SECONDS = 24 * 3600;
 
+// The eight answers at once: a step is busy when any byte is not 0.
 bool anyBusy(const StepRecord& step) {
-    return std::any_of(std::begin(step.busy), std::end(step.busy), [](bool busy) { return busy; });
+    static_assert(sizeof step.busy == sizeof(std::uint64_t));
+    std::uint64_t answers = 0;
+    std::memcpy(&answers, step.busy, sizeof answers);
+    return answers != 0;
 }
 
 // The level figures' own reading of a count: the thresholds as they stand,
@@ -86,12 +91,15 @@ void addLaterSessions(PreviewTotals& into, PreviewTotals&& part) {
 SessionAdder::SessionAdder(PreviewTotals& totals_, const SettingsRecord& settings_)
     : totals(totals_), settings(settings_), blinksThisHour(totals_.blinksInHour.size(), 0) {}
 
+SessionAdder::~SessionAdder() { flushCounts(); }
+
 void SessionAdder::start(int session, std::int32_t startCount) {
     figures = SessionFigures{};
     figures.firstPassOutMs = -1;
     previousEndMs = 0;
     passOutSeconds = 0;
     std::fill(blinksThisHour.begin(), blinksThisHour.end(), 0);
+    levelsToReach = (1u << TIRED_LEVEL_COUNT) - 1;
     sampled = session < SAMPLE_SESSIONS;
     if (sampled)
         totals.sampleCounts.push_back({{0, startCount}});
@@ -100,10 +108,15 @@ void SessionAdder::start(int session, std::int32_t startCount) {
 void SessionAdder::step(const StepRecord& step) {
     totals.clockScale = world.clockScale;
     const std::int64_t startMs = std::max<std::int64_t>(step.gameMs - step.heldMs, 0);
-    const std::int64_t inGameSeconds = startMs * world.clockScale / 1000 + passOutSeconds;
-    for (int level = 0; level < TIRED_LEVEL_COUNT; ++level)
-        if (figures.reached[level].step == 0 && atLevel(settings, static_cast<TiredLevel>(level), step.awakeBefore))
-            figures.reached[level] = {step.step, startMs, inGameSeconds};
+    if (levelsToReach != 0) [[unlikely]] {
+        const std::int64_t inGameSeconds = startMs * world.clockScale / 1000 + passOutSeconds;
+        for (int level = 0; level < TIRED_LEVEL_COUNT; ++level)
+            if ((levelsToReach & (1u << level)) != 0 &&
+                atLevel(settings, static_cast<TiredLevel>(level), step.awakeBefore)) {
+                figures.reached[level] = {step.step, startMs, inGameSeconds};
+                levelsToReach &= ~(1u << level);
+            }
+    }
 
     const int drainAt = drainIndex(settings, step.awakeBefore);
     if (drainAt >= 0) {
@@ -123,14 +136,19 @@ void SessionAdder::step(const StepRecord& step) {
 
     // A session runs a little past its hours (to the first frame after them):
     // its last steps count in the last minute.
-    const std::size_t minute = std::min(static_cast<std::size_t>(startMs / MINUTE_MS), totals.minutes.size() - 1);
+    // In 32 bits where the time fits, as it does in sessions of up to MOST_HOURS:
+    // WebAssembly has no cheap 64-bit division by a constant.
+    const std::int64_t startMinute = startMs <= UINT32_MAX ? static_cast<std::uint32_t>(startMs) / std::uint32_t{MINUTE_MS}
+                                                            : startMs / MINUTE_MS;
+    const std::size_t minute = std::min(static_cast<std::size_t>(startMinute), totals.minutes.size() - 1);
     MinuteBin& bin = totals.minutes[minute];
     ++bin.steps;
     bin.heavyBlinks += step.heavyBlink;
     bin.passOuts += step.passOut;
     for (int core = 0; core < 3; ++core)
         bin.coreSum[core] += step.cores[core];
-    blinksThisHour[minute / 60] += step.heavyBlink;
+    if (step.heavyBlink)
+        ++blinksThisHour[static_cast<std::uint32_t>(minute) / 60];
 
     // What the two gates tried, for the chances by count: the player free, and
     // for a blink no pass-out before it in the same step.
@@ -152,18 +170,41 @@ void SessionAdder::step(const StepRecord& step) {
 }
 
 ChanceCounts& SessionAdder::countsAt(std::int32_t count) {
-    auto& byCount = totals.byCount;
-    if (haveLastCounts && lastCounts->first == count)
-        return lastCounts->second;
-    if (haveLastCounts && lastCounts->first < count) {
-        // The entry after the last, or a new one right there.
-        const auto next = std::next(lastCounts);
-        lastCounts = next != byCount.end() && next->first == count ? next : byCount.emplace_hint(next, count, ChanceCounts{});
-    } else {
-        lastCounts = byCount.try_emplace(count).first;
+    const std::int64_t index = std::int64_t{count} - countsBase;
+    if (index >= 0 && index < static_cast<std::int64_t>(flatCounts.size())) [[likely]]
+        return flatCounts[static_cast<std::size_t>(index)];
+    return countsOutsideTheArray(count);
+}
+
+ChanceCounts& SessionAdder::countsOutsideTheArray(std::int32_t count) {
+    // A little room on the side it grows to: the count mostly climbs a step at a time.
+    constexpr std::int64_t ROOM = 64;
+    constexpr std::int64_t MOST_COUNTS = std::int64_t{1} << 16;
+    const std::int64_t end = countsBase + static_cast<std::int64_t>(flatCounts.size());
+    const std::int64_t low = flatCounts.empty() ? count - ROOM : std::min<std::int64_t>(countsBase, count - ROOM);
+    const std::int64_t high = flatCounts.empty() ? count + ROOM : std::max<std::int64_t>(end, count + ROOM);
+    if (high - low > MOST_COUNTS)
+        return totals.byCount[count];
+    std::vector<ChanceCounts> grown(static_cast<std::size_t>(high - low), ChanceCounts{});
+    std::copy(flatCounts.begin(), flatCounts.end(), grown.begin() + (countsBase - low));
+    flatCounts = std::move(grown);
+    countsBase = low;
+    return flatCounts[static_cast<std::size_t>(count - low)];
+}
+
+void SessionAdder::flushCounts() {
+    // Only the counts a gate tried at, as the totals have them.
+    for (std::size_t i = 0; i < flatCounts.size(); ++i) {
+        const ChanceCounts& counts = flatCounts[i];
+        if (counts.blinkTries == 0 && counts.passOutTries == 0)
+            continue;
+        ChanceCounts& sum = totals.byCount[static_cast<std::int32_t>(countsBase + static_cast<std::int64_t>(i))];
+        sum.blinkTries += counts.blinkTries;
+        sum.blinks += counts.blinks;
+        sum.passOutTries += counts.passOutTries;
+        sum.passOuts += counts.passOuts;
     }
-    haveLastCounts = true;
-    return lastCounts->second;
+    flatCounts.clear();
 }
 
 void SessionAdder::finish(const SessionResult& result) {

@@ -93,6 +93,8 @@ void addLaterSessions(PreviewTotals& into, PreviewTotals&& later);
 
 // Adds one session to the totals as it plays: `start` before its first step,
 // `step` for each minute step the session reports, `finish` with its result.
+// The chances by count are kept in a flat array while the sessions play, and
+// go into totals.byCount when the adder goes (or at flushCounts).
 struct SessionAdder {
     PreviewTotals& totals;
     const SettingsRecord& settings;  // as the sessions play them
@@ -101,16 +103,24 @@ struct SessionAdder {
     bool sampled = false;  // the session's counts go to the picture
     std::int64_t previousEndMs = 0;
     std::int64_t passOutSeconds = 0;  // in-game time the pass-outs moved the clock on
-    // The last count's entry in totals.byCount: the count mostly goes up by
-    // one a step, so the next entry is looked for beside it first.
-    std::map<std::int32_t, ChanceCounts>::iterator lastCounts{};
-    bool haveLastCounts = false;
+    unsigned levelsToReach = 0;       // a bit per TiredLevel the session has not reached yet
+    // The counts from countsBase on, one entry each; a count too far from the
+    // rest for one array goes to totals.byCount at once.
+    std::vector<ChanceCounts> flatCounts;
+    std::int64_t countsBase = 0;
 
     SessionAdder(PreviewTotals& totals, const SettingsRecord& settings);
+    SessionAdder(const SessionAdder&) = delete;
+    SessionAdder& operator=(const SessionAdder&) = delete;
+    ~SessionAdder();
     void start(int session, std::int32_t startCount);
     void step(const StepRecord& step);
     void finish(const SessionResult& result);
     ChanceCounts& countsAt(std::int32_t count);
+    void flushCounts();
+
+  private:
+    ChanceCounts& countsOutsideTheArray(std::int32_t count);
 };
 
 }  // namespace sim

@@ -29,7 +29,9 @@ bool isText(std::uint64_t slot, const char* expected) {
 bool isPlayer(const World& world, std::uint64_t slot) { return slot == fromInt(world.playerHandle); }
 bool isCore(std::uint64_t slot) { return asInt(slot) >= 0 && asInt(slot) < 3; }
 
-std::uint64_t randomDraw(World& world, Args args) {
+}  // namespace
+
+std::uint64_t randomIntInRangeAnswer(World& world, Args args) {
     std::int32_t draw;
     if (!world.scriptedDraws.empty()) {
         draw = world.scriptedDraws.front();
@@ -42,18 +44,20 @@ std::uint64_t randomDraw(World& world, Args args) {
     return fromInt(draw);
 }
 
-std::uint64_t speech(World& world, Args args) {
+std::uint64_t playAmbientSpeechAnswer(World& world, Args args) {
     const auto* record = reinterpret_cast<const std::uint64_t*>(static_cast<std::uintptr_t>(args[1]));
     if (record == nullptr) {
-        world.error(0x8E04FEDD28D42462, "speech without a record");
+        world.error(PLAY_AMBIENT_SPEECH_HASH, "speech without a record");
         return 0;
     }
-    copyText(world.seen.speechLine, sizeof world.seen.speechLine, textAt(record[0]));
-    copyText(world.seen.speechVoice, sizeof world.seen.speechVoice, textAt(record[1]));
+    if (world.keepSpeechTexts) {
+        copyText(world.seen.speechLine, sizeof world.seen.speechLine, textAt(record[0]));
+        copyText(world.seen.speechVoice, sizeof world.seen.speechVoice, textAt(record[1]));
+    }
     return 0;
 }
 
-std::uint64_t timerARead(World& world, Args) {
+std::uint64_t timerAAnswer(World& world, Args) {
     const std::int32_t value = world.timerA();
     // The plug-in's minute on timer A: from this read until the restart it is
     // inside a minute step.
@@ -62,14 +66,14 @@ std::uint64_t timerARead(World& world, Args) {
     return fromInt(value);
 }
 
-std::uint64_t timerARestart(World& world, Args args) {
+std::uint64_t setTimerAAnswer(World& world, Args args) {
     world.setTimerA(asInt(args[0]));
     ++world.timerAResets;
     world.minuteStepOpen = false;
     return 0;
 }
 
-std::uint64_t setClock(World& world, Args args) {
+std::uint64_t setClockTimeAnswer(World& world, Args args) {
     const std::int64_t before = world.clockSecondsOfDay();
     world.setClock(asInt(args[0]), asInt(args[1]), asInt(args[2]));
     world.seen.clockSet = true;
@@ -78,13 +82,13 @@ std::uint64_t setClock(World& world, Args args) {
     return 0;
 }
 
-std::uint64_t fadeOut(World& world, Args) {
+std::uint64_t fadeOutScreenAnswer(World& world, Args) {
     if (world.seen.firstFadeOutAtMs < 0)
         world.seen.firstFadeOutAtMs = world.nowMs;
     return 0;
 }
 
-std::uint64_t fadeIn(World& world, Args args) {
+std::uint64_t fadeInScreenAnswer(World& world, Args args) {
     const std::int32_t ms = asInt(args[0]);
     world.seen.darkUntilMs = std::max(world.seen.darkUntilMs, world.nowMs + ms);
     if (world.seen.ragdolls == 0) {
@@ -93,8 +97,6 @@ std::uint64_t fadeIn(World& world, Args args) {
     }
     return 0;
 }
-
-}  // namespace
 
 std::uint64_t playerPedAnswer(World& world, Args) { return fromInt(world.playerHandle); }
 
@@ -123,63 +125,66 @@ std::uint64_t usingScenarioAnswer(World& world, Args args) {
     return 0;
 }
 
+std::uint64_t isGlobalBusyAAnswer(World& w, Args) { return w.busyAnswerOf(GLOBAL_BUSY_A); }
+std::uint64_t isGlobalBusyBAnswer(World& w, Args) { return w.busyAnswerOf(GLOBAL_BUSY_B); }
+std::uint64_t isScreenEffectRunningAnswer(World& w, Args a) {
+    return isText(a[0], "MissionFail01") ? w.busyAnswerOf(MISSION_FAIL_EFFECT) : 0;
+}
+// The handle arrives sign-extended in this one call.
+std::uint64_t isPedBusyAAnswer(World& w, Args a) {
+    return a[0] == static_cast<std::uint64_t>(std::int64_t{w.playerHandle}) ? w.busyAnswerOf(PED_BUSY_A) : 0;
+}
+std::uint64_t isPedBusyBAnswer(World& w, Args a) { return isPlayer(w, a[0]) ? w.busyAnswerOf(PED_BUSY_B) : 0; }
+std::uint64_t pedStateContextAnswer(World& w, Args a) { return isPlayer(w, a[0]) ? w.stateContext : 0; }
+std::uint64_t hasNamedStateAnswer(World& w, Args a) {
+    return a[0] == w.stateContext && isText(a[1], "Bathing") ? w.busyAnswerOf(BATHING) : 0;
+}
+std::uint64_t isPedInCombatAnswer(World& w, Args a) { return isPlayer(w, a[0]) ? w.busyAnswerOf(IN_COMBAT) : 0; }
+std::uint64_t isPedInMeleeCombatAnswer(World& w, Args a) { return isPlayer(w, a[0]) ? w.busyAnswerOf(IN_MELEE) : 0; }
+std::uint64_t ragdollPedAnswer(World& w, Args) { return ++w.seen.ragdolls, 0; }
+// What the player's sleep on the ground looks like is not modelled: only
+// the trace shows these two.
+std::uint64_t startScenarioInPlaceAnswer(World&, Args) { return 0; }
+std::uint64_t pedPostScenarioAnswer(World&, Args) { return 0; }
+std::uint64_t clockHoursAnswer(World& w, Args) { return fromInt(w.clockSecondsOfDay() / 3600); }
+std::uint64_t clockMinutesAnswer(World& w, Args) { return fromInt(w.clockSecondsOfDay() / 60 % 60); }
+std::uint64_t clockSecondsAnswer(World& w, Args) { return fromInt(w.clockSecondsOfDay() % 60); }
+std::uint64_t pedScenarioStateAnswer(World& w, Args a) {
+    return isPlayer(w, a[0]) && !w.scenariosInUse.empty() ? fromInt(w.scenarioState) : 0;
+}
+
 // In the plug-in's own order of the wrappers. The answers are as plain as the
 // tests need: a handle other than the player's gets 0, the guard's questions
 // answer what the world is told to.
 constexpr GameFunction GAME_FUNCTIONS[] = {
     {PLAYER_PED_HASH, "playerPed", 0, -1, TextKind::None, playerPedAnswer},
     {HASH_OF_NAME_HASH, "hashOfName", 1, 0, TextKind::Name, hashOfNameAnswer},
-    {0xD53343AA4FB7DD28, "randomIntInRange", 2, -1, TextKind::None, randomDraw},
-    {0x40C719A5E410B9E4, "fadeOutScreen", 1, -1, TextKind::None, fadeOut},
-    {0x6A053CF596F67DF7, "fadeInScreen", 1, -1, TextKind::None, fadeIn},
-    {0x8E04FEDD28D42462, "playAmbientSpeech", 2, 1, TextKind::SpeechRecord, speech},
-    {0x83666F9FB8FEBD4B, "timerA", 0, -1, TextKind::None, timerARead},
-    {0xC1B1E9A034A63A62, "setTimerA", 1, -1, TextKind::None, timerARestart},
-    {0xB15CD1CF58771DE1, "isGlobalBusyA", 0, -1, TextKind::None,
-     [](World& w, Args) { return w.busyAnswerOf(GLOBAL_BUSY_A); }},
-    {0xF4D8BCD052E7EA1B, "isGlobalBusyB", 0, -1, TextKind::None,
-     [](World& w, Args) { return w.busyAnswerOf(GLOBAL_BUSY_B); }},
-    {0x4A123E85D7C4CA0B, "isScreenEffectRunning", 1, 0, TextKind::Name,
-     [](World& w, Args a) -> std::uint64_t {
-         return isText(a[0], "MissionFail01") ? w.busyAnswerOf(MISSION_FAIL_EFFECT) : 0;
-     }},
-    // The handle arrives sign-extended in this one call.
-    {0xAA135F9482C82CC3, "isPedBusyA", 2, -1, TextKind::None,
-     [](World& w, Args a) -> std::uint64_t {
-         return a[0] == static_cast<std::uint64_t>(std::int64_t{w.playerHandle}) ? w.busyAnswerOf(PED_BUSY_A) : 0;
-     }},
-    {0x57AB4A3080F85143, "isPedBusyB", 1, -1, TextKind::None,
-     [](World& w, Args a) -> std::uint64_t { return isPlayer(w, a[0]) ? w.busyAnswerOf(PED_BUSY_B) : 0; }},
-    {0x717E4D1F2048376D, "pedStateContext", 1, -1, TextKind::None,
-     [](World& w, Args a) -> std::uint64_t { return isPlayer(w, a[0]) ? w.stateContext : 0; }},
-    {0xD3852F22AB713A1F, "hasNamedState", 2, 1, TextKind::Name,
-     [](World& w, Args a) -> std::uint64_t {
-         return a[0] == w.stateContext && isText(a[1], "Bathing") ? w.busyAnswerOf(BATHING) : 0;
-     }},
-    {0x4859F1FC66A6278E, "isPedInCombat", 2, -1, TextKind::None,
-     [](World& w, Args a) -> std::uint64_t { return isPlayer(w, a[0]) ? w.busyAnswerOf(IN_COMBAT) : 0; }},
-    {0x4E209B2C1EAD5159, "isPedInMeleeCombat", 1, -1, TextKind::None,
-     [](World& w, Args a) -> std::uint64_t { return isPlayer(w, a[0]) ? w.busyAnswerOf(IN_MELEE) : 0; }},
+    {RANDOM_INT_IN_RANGE_HASH, "randomIntInRange", 2, -1, TextKind::None, randomIntInRangeAnswer},
+    {FADE_OUT_SCREEN_HASH, "fadeOutScreen", 1, -1, TextKind::None, fadeOutScreenAnswer},
+    {FADE_IN_SCREEN_HASH, "fadeInScreen", 1, -1, TextKind::None, fadeInScreenAnswer},
+    {PLAY_AMBIENT_SPEECH_HASH, "playAmbientSpeech", 2, 1, TextKind::SpeechRecord, playAmbientSpeechAnswer},
+    {TIMER_A_HASH, "timerA", 0, -1, TextKind::None, timerAAnswer},
+    {SET_TIMER_A_HASH, "setTimerA", 1, -1, TextKind::None, setTimerAAnswer},
+    {IS_GLOBAL_BUSY_A_HASH, "isGlobalBusyA", 0, -1, TextKind::None, isGlobalBusyAAnswer},
+    {IS_GLOBAL_BUSY_B_HASH, "isGlobalBusyB", 0, -1, TextKind::None, isGlobalBusyBAnswer},
+    {IS_SCREEN_EFFECT_RUNNING_HASH, "isScreenEffectRunning", 1, 0, TextKind::Name, isScreenEffectRunningAnswer},
+    {IS_PED_BUSY_A_HASH, "isPedBusyA", 2, -1, TextKind::None, isPedBusyAAnswer},
+    {IS_PED_BUSY_B_HASH, "isPedBusyB", 1, -1, TextKind::None, isPedBusyBAnswer},
+    {PED_STATE_CONTEXT_HASH, "pedStateContext", 1, -1, TextKind::None, pedStateContextAnswer},
+    {HAS_NAMED_STATE_HASH, "hasNamedState", 2, 1, TextKind::Name, hasNamedStateAnswer},
+    {IS_PED_IN_COMBAT_HASH, "isPedInCombat", 2, -1, TextKind::None, isPedInCombatAnswer},
+    {IS_PED_IN_MELEE_COMBAT_HASH, "isPedInMeleeCombat", 1, -1, TextKind::None, isPedInMeleeCombatAnswer},
     {GET_CORE_VALUE_HASH, "getCoreValue", 2, -1, TextKind::None, getCoreValueAnswer},
     {SET_CORE_VALUE_HASH, "setCoreValue", 3, -1, TextKind::None, setCoreValueAnswer},
-    {0xAE99FB955581844A, "ragdollPed", 7, -1, TextKind::None,
-     [](World& w, Args) -> std::uint64_t { return ++w.seen.ragdolls, 0; }},
-    // What the player's sleep on the ground looks like is not modelled: only
-    // the trace shows these two.
-    {0x524B54361229154F, "startScenarioInPlace", 7, -1, TextKind::None, [](World&, Args) -> std::uint64_t { return 0; }},
-    {0xA3A9299C4F2ADB98, "pedPostScenario", 1, -1, TextKind::None, [](World&, Args) -> std::uint64_t { return 0; }},
-    {0xC82CF208C2B19199, "clockHours", 0, -1, TextKind::None,
-     [](World& w, Args) { return fromInt(w.clockSecondsOfDay() / 3600); }},
-    {0x4E162231B823DBBF, "clockMinutes", 0, -1, TextKind::None,
-     [](World& w, Args) { return fromInt(w.clockSecondsOfDay() / 60 % 60); }},
-    {0xB6101ABE62B5F080, "clockSeconds", 0, -1, TextKind::None,
-     [](World& w, Args) { return fromInt(w.clockSecondsOfDay() % 60); }},
-    {0x3A52C59FFB2DEED8, "setClockTime", 3, -1, TextKind::None, setClock},
+    {RAGDOLL_PED_HASH, "ragdollPed", 7, -1, TextKind::None, ragdollPedAnswer},
+    {START_SCENARIO_IN_PLACE_HASH, "startScenarioInPlace", 7, -1, TextKind::None, startScenarioInPlaceAnswer},
+    {PED_POST_SCENARIO_HASH, "pedPostScenario", 1, -1, TextKind::None, pedPostScenarioAnswer},
+    {CLOCK_HOURS_HASH, "clockHours", 0, -1, TextKind::None, clockHoursAnswer},
+    {CLOCK_MINUTES_HASH, "clockMinutes", 0, -1, TextKind::None, clockMinutesAnswer},
+    {CLOCK_SECONDS_HASH, "clockSeconds", 0, -1, TextKind::None, clockSecondsAnswer},
+    {SET_CLOCK_TIME_HASH, "setClockTime", 3, -1, TextKind::None, setClockTimeAnswer},
     {USING_SCENARIO_HASH, "isPedUsingScenario", 2, -1, TextKind::None, usingScenarioAnswer},
-    {0xDF7993356F52359A, "pedScenarioState", 2, -1, TextKind::None,
-     [](World& w, Args a) -> std::uint64_t {
-         return isPlayer(w, a[0]) && !w.scenariosInUse.empty() ? fromInt(w.scenarioState) : 0;
-     }},
+    {PED_SCENARIO_STATE_HASH, "pedScenarioState", 2, -1, TextKind::None, pedScenarioStateAnswer},
 };
 
 const std::size_t GAME_FUNCTION_COUNT = std::size(GAME_FUNCTIONS);
@@ -188,17 +193,42 @@ namespace {
 
 static_assert(std::size(GAME_FUNCTIONS) * 2 <= GameFunctionIndex::SIZE);
 
-// World::call answers these by name: their rows must give the same answers.
+// Every row's answer is the one named for it in game_functions.h, which
+// World::call and answerByName call by name.
 constexpr bool rowAnswers(std::uint64_t hash, std::uint64_t (*answer)(World&, Args)) {
     for (const GameFunction& function : GAME_FUNCTIONS)
         if (function.hash == hash)
             return function.answer == answer;
     return false;
 }
-static_assert(rowAnswers(PLAYER_PED_HASH, playerPedAnswer) && rowAnswers(HASH_OF_NAME_HASH, hashOfNameAnswer) &&
-              rowAnswers(USING_SCENARIO_HASH, usingScenarioAnswer) &&
+static_assert(rowAnswers(PLAYER_PED_HASH, playerPedAnswer) &&
+              rowAnswers(HASH_OF_NAME_HASH, hashOfNameAnswer) &&
+              rowAnswers(RANDOM_INT_IN_RANGE_HASH, randomIntInRangeAnswer) &&
+              rowAnswers(FADE_OUT_SCREEN_HASH, fadeOutScreenAnswer) &&
+              rowAnswers(FADE_IN_SCREEN_HASH, fadeInScreenAnswer) &&
+              rowAnswers(PLAY_AMBIENT_SPEECH_HASH, playAmbientSpeechAnswer) &&
+              rowAnswers(TIMER_A_HASH, timerAAnswer) &&
+              rowAnswers(SET_TIMER_A_HASH, setTimerAAnswer) &&
+              rowAnswers(IS_GLOBAL_BUSY_A_HASH, isGlobalBusyAAnswer) &&
+              rowAnswers(IS_GLOBAL_BUSY_B_HASH, isGlobalBusyBAnswer) &&
+              rowAnswers(IS_SCREEN_EFFECT_RUNNING_HASH, isScreenEffectRunningAnswer) &&
+              rowAnswers(IS_PED_BUSY_A_HASH, isPedBusyAAnswer) &&
+              rowAnswers(IS_PED_BUSY_B_HASH, isPedBusyBAnswer) &&
+              rowAnswers(PED_STATE_CONTEXT_HASH, pedStateContextAnswer) &&
+              rowAnswers(HAS_NAMED_STATE_HASH, hasNamedStateAnswer) &&
+              rowAnswers(IS_PED_IN_COMBAT_HASH, isPedInCombatAnswer) &&
+              rowAnswers(IS_PED_IN_MELEE_COMBAT_HASH, isPedInMeleeCombatAnswer) &&
               rowAnswers(GET_CORE_VALUE_HASH, getCoreValueAnswer) &&
-              rowAnswers(SET_CORE_VALUE_HASH, setCoreValueAnswer));
+              rowAnswers(SET_CORE_VALUE_HASH, setCoreValueAnswer) &&
+              rowAnswers(RAGDOLL_PED_HASH, ragdollPedAnswer) &&
+              rowAnswers(START_SCENARIO_IN_PLACE_HASH, startScenarioInPlaceAnswer) &&
+              rowAnswers(PED_POST_SCENARIO_HASH, pedPostScenarioAnswer) &&
+              rowAnswers(CLOCK_HOURS_HASH, clockHoursAnswer) &&
+              rowAnswers(CLOCK_MINUTES_HASH, clockMinutesAnswer) &&
+              rowAnswers(CLOCK_SECONDS_HASH, clockSecondsAnswer) &&
+              rowAnswers(SET_CLOCK_TIME_HASH, setClockTimeAnswer) &&
+              rowAnswers(USING_SCENARIO_HASH, usingScenarioAnswer) &&
+              rowAnswers(PED_SCENARIO_STATE_HASH, pedScenarioStateAnswer));
 
 // The first multiplier under which no two rows share a slot. Made while
 // compiling, so the index is constant data that no initialiser can see half

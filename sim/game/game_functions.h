@@ -30,22 +30,136 @@ struct GameFunction {
     std::uint64_t (*answer)(World& world, const std::uint64_t* args);
 };
 
-// The answers the plug-in asks for most: the sleep check asks for a name's
-// hash and the scenario in use ten times a frame, most stages for the
-// player's handle, and the drain for the cores. World::call names them, so that built with link-time
+// Each row's hash and its answer by name, in the table's order. World::call
+// names the answers the plug-in asks for most (the sleep check asks for a
+// name's hash and the scenario in use ten times a frame, most stages for the
+// player's handle, and the drain for the cores), so that built with link-time
 // optimisation they compile into the very wrapper that asks; an answer
 // through its row's pointer stays a call, the pointer known only after the
-// compiler has placed its calls.
+// compiler has placed its calls. answerByName names them all. A compile-time
+// check holds each name to its row.
 inline constexpr std::uint64_t PLAYER_PED_HASH = 0x096275889B8E0EE0;
 inline constexpr std::uint64_t HASH_OF_NAME_HASH = 0xFD340785ADF8CFB7;
-inline constexpr std::uint64_t USING_SCENARIO_HASH = 0x34D6AC1157C8226C;
+inline constexpr std::uint64_t RANDOM_INT_IN_RANGE_HASH = 0xD53343AA4FB7DD28;
+inline constexpr std::uint64_t FADE_OUT_SCREEN_HASH = 0x40C719A5E410B9E4;
+inline constexpr std::uint64_t FADE_IN_SCREEN_HASH = 0x6A053CF596F67DF7;
+inline constexpr std::uint64_t PLAY_AMBIENT_SPEECH_HASH = 0x8E04FEDD28D42462;
+inline constexpr std::uint64_t TIMER_A_HASH = 0x83666F9FB8FEBD4B;
+inline constexpr std::uint64_t SET_TIMER_A_HASH = 0xC1B1E9A034A63A62;
+inline constexpr std::uint64_t IS_GLOBAL_BUSY_A_HASH = 0xB15CD1CF58771DE1;
+inline constexpr std::uint64_t IS_GLOBAL_BUSY_B_HASH = 0xF4D8BCD052E7EA1B;
+inline constexpr std::uint64_t IS_SCREEN_EFFECT_RUNNING_HASH = 0x4A123E85D7C4CA0B;
+inline constexpr std::uint64_t IS_PED_BUSY_A_HASH = 0xAA135F9482C82CC3;
+inline constexpr std::uint64_t IS_PED_BUSY_B_HASH = 0x57AB4A3080F85143;
+inline constexpr std::uint64_t PED_STATE_CONTEXT_HASH = 0x717E4D1F2048376D;
+inline constexpr std::uint64_t HAS_NAMED_STATE_HASH = 0xD3852F22AB713A1F;
+inline constexpr std::uint64_t IS_PED_IN_COMBAT_HASH = 0x4859F1FC66A6278E;
+inline constexpr std::uint64_t IS_PED_IN_MELEE_COMBAT_HASH = 0x4E209B2C1EAD5159;
 inline constexpr std::uint64_t GET_CORE_VALUE_HASH = 0x36731AC041289BB1;
 inline constexpr std::uint64_t SET_CORE_VALUE_HASH = 0xC6258F41D86676E0;
+inline constexpr std::uint64_t RAGDOLL_PED_HASH = 0xAE99FB955581844A;
+inline constexpr std::uint64_t START_SCENARIO_IN_PLACE_HASH = 0x524B54361229154F;
+inline constexpr std::uint64_t PED_POST_SCENARIO_HASH = 0xA3A9299C4F2ADB98;
+inline constexpr std::uint64_t CLOCK_HOURS_HASH = 0xC82CF208C2B19199;
+inline constexpr std::uint64_t CLOCK_MINUTES_HASH = 0x4E162231B823DBBF;
+inline constexpr std::uint64_t CLOCK_SECONDS_HASH = 0xB6101ABE62B5F080;
+inline constexpr std::uint64_t SET_CLOCK_TIME_HASH = 0x3A52C59FFB2DEED8;
+inline constexpr std::uint64_t USING_SCENARIO_HASH = 0x34D6AC1157C8226C;
+inline constexpr std::uint64_t PED_SCENARIO_STATE_HASH = 0xDF7993356F52359A;
 std::uint64_t playerPedAnswer(World& world, const std::uint64_t* args);
 std::uint64_t hashOfNameAnswer(World& world, const std::uint64_t* args);
-std::uint64_t usingScenarioAnswer(World& world, const std::uint64_t* args);
+std::uint64_t randomIntInRangeAnswer(World& world, const std::uint64_t* args);
+std::uint64_t fadeOutScreenAnswer(World& world, const std::uint64_t* args);
+std::uint64_t fadeInScreenAnswer(World& world, const std::uint64_t* args);
+std::uint64_t playAmbientSpeechAnswer(World& world, const std::uint64_t* args);
+std::uint64_t timerAAnswer(World& world, const std::uint64_t* args);
+std::uint64_t setTimerAAnswer(World& world, const std::uint64_t* args);
+std::uint64_t isGlobalBusyAAnswer(World& world, const std::uint64_t* args);
+std::uint64_t isGlobalBusyBAnswer(World& world, const std::uint64_t* args);
+std::uint64_t isScreenEffectRunningAnswer(World& world, const std::uint64_t* args);
+std::uint64_t isPedBusyAAnswer(World& world, const std::uint64_t* args);
+std::uint64_t isPedBusyBAnswer(World& world, const std::uint64_t* args);
+std::uint64_t pedStateContextAnswer(World& world, const std::uint64_t* args);
+std::uint64_t hasNamedStateAnswer(World& world, const std::uint64_t* args);
+std::uint64_t isPedInCombatAnswer(World& world, const std::uint64_t* args);
+std::uint64_t isPedInMeleeCombatAnswer(World& world, const std::uint64_t* args);
 std::uint64_t getCoreValueAnswer(World& world, const std::uint64_t* args);
 std::uint64_t setCoreValueAnswer(World& world, const std::uint64_t* args);
+std::uint64_t ragdollPedAnswer(World& world, const std::uint64_t* args);
+std::uint64_t startScenarioInPlaceAnswer(World& world, const std::uint64_t* args);
+std::uint64_t pedPostScenarioAnswer(World& world, const std::uint64_t* args);
+std::uint64_t clockHoursAnswer(World& world, const std::uint64_t* args);
+std::uint64_t clockMinutesAnswer(World& world, const std::uint64_t* args);
+std::uint64_t clockSecondsAnswer(World& world, const std::uint64_t* args);
+std::uint64_t setClockTimeAnswer(World& world, const std::uint64_t* args);
+std::uint64_t usingScenarioAnswer(World& world, const std::uint64_t* args);
+std::uint64_t pedScenarioStateAnswer(World& world, const std::uint64_t* args);
+
+// The answer of the row with this hash, called by name: where the hash is
+// known as the program is built, the switch folds to that one call. 0 for a
+// hash no row has, which its callers have ruled out before.
+inline std::uint64_t answerByName(World& world, std::uint64_t hash, const std::uint64_t* args) {
+    switch (hash) {
+    case PLAYER_PED_HASH:
+        return playerPedAnswer(world, args);
+    case HASH_OF_NAME_HASH:
+        return hashOfNameAnswer(world, args);
+    case RANDOM_INT_IN_RANGE_HASH:
+        return randomIntInRangeAnswer(world, args);
+    case FADE_OUT_SCREEN_HASH:
+        return fadeOutScreenAnswer(world, args);
+    case FADE_IN_SCREEN_HASH:
+        return fadeInScreenAnswer(world, args);
+    case PLAY_AMBIENT_SPEECH_HASH:
+        return playAmbientSpeechAnswer(world, args);
+    case TIMER_A_HASH:
+        return timerAAnswer(world, args);
+    case SET_TIMER_A_HASH:
+        return setTimerAAnswer(world, args);
+    case IS_GLOBAL_BUSY_A_HASH:
+        return isGlobalBusyAAnswer(world, args);
+    case IS_GLOBAL_BUSY_B_HASH:
+        return isGlobalBusyBAnswer(world, args);
+    case IS_SCREEN_EFFECT_RUNNING_HASH:
+        return isScreenEffectRunningAnswer(world, args);
+    case IS_PED_BUSY_A_HASH:
+        return isPedBusyAAnswer(world, args);
+    case IS_PED_BUSY_B_HASH:
+        return isPedBusyBAnswer(world, args);
+    case PED_STATE_CONTEXT_HASH:
+        return pedStateContextAnswer(world, args);
+    case HAS_NAMED_STATE_HASH:
+        return hasNamedStateAnswer(world, args);
+    case IS_PED_IN_COMBAT_HASH:
+        return isPedInCombatAnswer(world, args);
+    case IS_PED_IN_MELEE_COMBAT_HASH:
+        return isPedInMeleeCombatAnswer(world, args);
+    case GET_CORE_VALUE_HASH:
+        return getCoreValueAnswer(world, args);
+    case SET_CORE_VALUE_HASH:
+        return setCoreValueAnswer(world, args);
+    case RAGDOLL_PED_HASH:
+        return ragdollPedAnswer(world, args);
+    case START_SCENARIO_IN_PLACE_HASH:
+        return startScenarioInPlaceAnswer(world, args);
+    case PED_POST_SCENARIO_HASH:
+        return pedPostScenarioAnswer(world, args);
+    case CLOCK_HOURS_HASH:
+        return clockHoursAnswer(world, args);
+    case CLOCK_MINUTES_HASH:
+        return clockMinutesAnswer(world, args);
+    case CLOCK_SECONDS_HASH:
+        return clockSecondsAnswer(world, args);
+    case SET_CLOCK_TIME_HASH:
+        return setClockTimeAnswer(world, args);
+    case USING_SCENARIO_HASH:
+        return usingScenarioAnswer(world, args);
+    case PED_SCENARIO_STATE_HASH:
+        return pedScenarioStateAnswer(world, args);
+    default:
+        return 0;
+    }
+}
 
 extern const GameFunction GAME_FUNCTIONS[];
 extern const std::size_t GAME_FUNCTION_COUNT;

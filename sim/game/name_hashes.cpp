@@ -35,6 +35,8 @@ std::uint32_t hashAndKeepNameAt(const char* name) {
         entry.length = length;
         entry.hash = hash;
         std::memcpy(entry.text, name, length);
+        const auto slot = static_cast<std::size_t>(&entry - nameHashes.entries);
+        nameHashes.proven[slot] = entry.fixed ? ProvenName{name, hash} : ProvenName{};
     }
     return hash;
 }
@@ -42,6 +44,8 @@ std::uint32_t hashAndKeepNameAt(const char* name) {
 void forgetNameHashes() {
     for (NameHashEntry& entry : nameHashes.entries)
         entry = {};
+    for (ProvenName& proven : nameHashes.proven)
+        proven = {};
 }
 
 }  // namespace sim

@@ -17,8 +17,19 @@ struct NameHashEntry {
     char text[64];
 };
 
+// Room for many more names than the plug-in has, so that few of its ten
+// share a first slot whatever the linker's placing of them.
+inline constexpr std::size_t NAME_HASH_BITS = 8;
+
+// A proven entry's address and hash again, side by side, for the short way.
+struct ProvenName {
+    const char* address;
+    std::uint32_t hash;
+};
+
 struct NameHashRecord {
-    NameHashEntry entries[64] = {};
+    NameHashEntry entries[std::size_t{1} << NAME_HASH_BITS] = {};
+    ProvenName proven[std::size_t{1} << NAME_HASH_BITS] = {};  // the entries' at the same slots, where fixed
     // Asked as an entry is made: whether the text lies in memory that nothing
     // can write (a module's read-only data). The host says; nullptr: never.
     bool (*textIsFixed)(const char* text, std::size_t length) = nullptr;
@@ -31,10 +42,13 @@ extern NameHashRecord nameHashes;
 inline constexpr std::size_t NAME_HASH_WAYS = 4;
 inline std::size_t firstNameHashSlot(const char* name) {
     const std::uint64_t mixed = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(name)) * 0x9E3779B97F4A7C15u;
-    return static_cast<std::size_t>(mixed >> 58);
+    return static_cast<std::size_t>(mixed >> (64 - NAME_HASH_BITS));
+}
+inline std::size_t nameHashSlot(std::size_t first, std::size_t way) {
+    return (first + way) % (sizeof nameHashes.entries / sizeof nameHashes.entries[0]);
 }
 inline NameHashEntry& nameHashEntryAt(std::size_t first, std::size_t way) {
-    return nameHashes.entries[(first + way) % (sizeof nameHashes.entries / sizeof nameHashes.entries[0])];
+    return nameHashes.entries[nameHashSlot(first, way)];
 }
 
 // Hashes the name and keeps it: the way for a text not proven fixed, or not yet seen.
@@ -45,10 +59,15 @@ inline NameHashEntry& nameHashEntryAt(std::size_t first, std::size_t way) {
 // fixed, the address alone counts, until the entries are forgotten; elsewhere
 // an entry counts only while the text at that address is still the one hashed.
 inline std::uint32_t hashOfNameAt(const char* name) {
-    const NameHashEntry& entry = nameHashEntryAt(firstNameHashSlot(name), 0);
-    // Most names have their first slot to themselves; the long way looks further.
-    if (entry.address == name && entry.fixed) [[likely]]
+    const std::size_t first = firstNameHashSlot(name);
+    const ProvenName& entry = nameHashes.proven[nameHashSlot(first, 0)];
+    // Most names have their first slot to themselves, the odd one the next;
+    // the long way looks further.
+    if (entry.address == name) [[likely]]
         return entry.hash;
+    const ProvenName& next = nameHashes.proven[nameHashSlot(first, 1)];
+    if (next.address == name)
+        return next.hash;
     return hashAndKeepNameAt(name);
 }
 

@@ -52,21 +52,22 @@ const char* busyTestName(BusyTest test) {
 
 void World::strayArgument() { error(0, "argument pushed outside a call"); }
 
+void World::faultyCall(std::uint64_t hash, const GameFunction* function, std::size_t count) {
+    if (count == NO_CALL)
+        error(0, "call without nativeInit");
+    else if (function == nullptr)
+        error(hash, "unknown game function");
+    else
+        error(hash, std::string(function->label) + " takes " + std::to_string(function->argumentCount) +
+                        " arguments, got " + std::to_string(count));
+}
+
 std::uint64_t* World::callWithTrace(const GameFunction* function) {
     const std::size_t count = pendingCount_;
     pendingCount_ = NO_CALL;
     resultSlot_ = 0;
-    if (count == NO_CALL) {
-        error(0, "call without nativeInit");
-        return &resultSlot_;
-    }
-    if (function == nullptr) {
-        error(pendingHash_, "unknown game function");
-        return &resultSlot_;
-    }
-    if (count != function->argumentCount) {
-        error(pendingHash_, std::string(function->label) + " takes " + std::to_string(function->argumentCount) +
-                                " arguments, got " + std::to_string(count));
+    if (count == NO_CALL || function == nullptr || count != function->argumentCount) {
+        faultyCall(pendingHash_, function, count);
         return &resultSlot_;
     }
     resultSlot_ = function->answer(*this, pendingArgs_);
@@ -96,7 +97,8 @@ void World::recordUnregister(void* module) {
     if (module == registeredModule) {
         registeredScript = nullptr;
         // The module's read-only data may go with it, and other text come in its place.
-        forgetNameHashes();
+        if (forgetNamesAtUnregister)
+            forgetNameHashes();
     }
     trace.push_back({TraceKind::Unregister, 0, {reinterpret_cast<std::uintptr_t>(module)}, 0, {}, nowMs});
 }

@@ -88,6 +88,14 @@ struct World {
     DrawStream random{20261218};
     std::vector<std::int32_t> scriptedDraws;
 
+    // Whether the speech's line and voice are copied into what the player saw
+    // (off where no one reads them, as in the preview).
+    bool keepSpeechTexts = true;
+    // Whether the module's unregistering drops the name hashes it had asked
+    // for. Off only for a host whose module is part of the program itself, so
+    // that its texts stay where they are from one load to the next.
+    bool forgetNamesAtUnregister = true;
+
     // What happened: every call in the trace while recordCalls is on (off
     // for long sessions), errors always, and what the player saw.
     bool recordCalls = true;
@@ -134,22 +142,32 @@ struct World {
     }
     // The row's answer: the most asked by name (game_functions.h), the rest
     // through the row.
-    std::uint64_t answer(const GameFunction& function) {
+    std::uint64_t answer(const GameFunction& function) { return answerWith(function, pendingArgs_); }
+    std::uint64_t answerWith(const GameFunction& function, const std::uint64_t* args) {
         switch (function.hash) {
         case PLAYER_PED_HASH:
-            return playerPedAnswer(*this, pendingArgs_);
+            return playerPedAnswer(*this, args);
         case HASH_OF_NAME_HASH:
-            return hashOfNameAnswer(*this, pendingArgs_);
+            return hashOfNameAnswer(*this, args);
         case USING_SCENARIO_HASH:
-            return usingScenarioAnswer(*this, pendingArgs_);
+            return usingScenarioAnswer(*this, args);
         case GET_CORE_VALUE_HASH:
-            return getCoreValueAnswer(*this, pendingArgs_);
+            return getCoreValueAnswer(*this, args);
         case SET_CORE_VALUE_HASH:
-            return setCoreValueAnswer(*this, pendingArgs_);
+            return setCoreValueAnswer(*this, args);
         default:
-            return function.answer(*this, pendingArgs_);
+            return function.answer(*this, args);
         }
     }
+    // A call that cannot be answered, into the trace as the error it is: no
+    // nativeInit before it (count NO_CALL), a hash the game does not know
+    // (function nullptr), or the wrong number of arguments.
+    [[gnu::cold, gnu::noinline]] void faultyCall(std::uint64_t hash, const GameFunction* function,
+                                                 std::size_t count);
+    // An argument pushed with no call begun.
+    [[gnu::cold, gnu::noinline]] void strayArgument();
+    static constexpr std::size_t MAX_ARGUMENTS = 8;
+    static constexpr std::size_t NO_CALL = SIZE_MAX;
 
     // Records a wait and gives the game time at which it ends.
     std::int64_t waitEnd(std::uint32_t ms) {
@@ -174,14 +192,11 @@ struct World {
     std::vector<TraceEntry> errors() const { return entriesOf(trace, TraceKind::Error); }
 
   private:
-    static constexpr std::size_t MAX_ARGUMENTS = 8;
-    static constexpr std::size_t NO_CALL = SIZE_MAX;
     std::uint64_t pendingHash_ = 0;
     std::uint64_t pendingArgs_[MAX_ARGUMENTS] = {};
     std::size_t pendingCount_ = NO_CALL;  // arguments pushed since nativeInit
     std::uint64_t resultSlot_ = 0;
 
-    [[gnu::cold, gnu::noinline]] void strayArgument();
     // A faulty call, answered 0 with an error in the trace, or a call to
     // record: answered as on the short way, then recorded.
     [[gnu::cold, gnu::noinline]] std::uint64_t* callWithTrace(const GameFunction* function);

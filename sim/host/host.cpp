@@ -4,59 +4,12 @@
 // milliseconds.
 #include "runtime/loader.h"
 #include "host/host.h"
-#include "tiredness/rules.h"
 
 namespace sim {
 
 World world;
 HostRecord host;
 
-namespace {
-
-constexpr std::int64_t TIMER_RANGE = std::int64_t{1} << 32;
-
-// Frames until the plug-in reads a minute or more on timer A, counting the
-// next frame as 0. The timer is 32 bits wide, as the plug-in reads it: a
-// reading past its top comes round through the negative values first.
-std::int64_t framesUntilMinute() {
-    const std::int64_t elapsed = world.nowMs - world.timerAZeroMs;
-    const std::int64_t reading = static_cast<std::int64_t>(static_cast<std::uint64_t>(elapsed) % TIMER_RANGE);
-    if (reading >= MINUTE_MS && reading < TIMER_RANGE / 2)
-        return 0;
-    const std::int64_t target = elapsed - reading + (reading < TIMER_RANGE / 2 ? 0 : TIMER_RANGE) + MINUTE_MS;
-    return (target - elapsed + world.frameMs - 1) / world.frameMs;
-}
-
-// After an idle frame, whose calls the skipped frames would repeat one for
-// one: each idle frame reads the timer and runs the sleep check, and with the
-// world unchanged they all answer alike. After a minute step likewise, as long
-// as the world's conditions are what they were for the idle frame before.
-void jumpIdleFrames() {
-    const bool idleFrame = world.timerAResets == host.resetsAtLastYield;
-    if (idleFrame)
-        host.callsPerIdleFrame = world.callCount - host.callsAtLastYield;
-    const bool alike = idleFrame || (!host.conditionsChanged && host.callsPerIdleFrame != 0);
-    host.resetsAtLastYield = world.timerAResets;
-    host.callsAtLastYield = world.callCount;
-    host.conditionsChanged = false;
-    if (!host.jumpIdleFrames || world.recordCalls || !alike)
-        return;
-    // Straight to the minute step's own frame: the frame just played stands
-    // for all the idle ones, whose sleep checks would have done the same.
-    std::int64_t frames = framesUntilMinute();
-    // Never past a frame whose yield would have ended the session.
-    const std::int64_t untilStop = (host.stopAtMs - world.nowMs - 1) / world.frameMs;
-    if (untilStop < frames)
-        frames = untilStop;
-    if (frames <= 0)
-        return;
-    world.nowMs += frames * world.frameMs;
-    world.callCount += static_cast<std::uint64_t>(frames) * host.callsPerIdleFrame;
-    host.callsAtLastYield = world.callCount;
-    host.framesJumped += static_cast<std::uint64_t>(frames);
-}
-
-}  // namespace
 }  // namespace sim
 
 void scriptRegister(HMODULE module, void (*script)()) { sim::world.recordRegister(module, script); }

@@ -11,6 +11,7 @@
 
 #include "settings/settings.h"
 #include "game/world.h"
+#include "tiredness/rules.h"
 
 namespace sim {
 
@@ -40,6 +41,9 @@ struct HostRecord {
     std::uint64_t resetsAtLastYield = 0;
     std::uint64_t callsAtLastYield = 0;
     std::uint64_t callsPerIdleFrame = 0;  // of the last idle frame played, 0 before any
+    // An idle frame has been played: a minute step's frame may stand for the
+    // idle ones only once the idle frame's answers are known to be its own.
+    bool idleFrameSeen = false;
 };
 
 extern HostRecord host;
@@ -75,5 +79,51 @@ bool readSettingsNamed(const std::string& settingsFile, SettingsRecord& settings
 
 // Runs the registered script until the session ends.
 void runScript();
+
+// Frames until the plug-in reads a minute or more on timer A, counting the
+// next frame as 0. The timer is 32 bits wide, as the plug-in reads it: a
+// reading past its top comes round through the negative values first.
+inline std::int64_t framesUntilMinute() {
+    constexpr std::int64_t TIMER_RANGE = std::int64_t{1} << 32;
+    const std::int64_t elapsed = world.nowMs - world.timerAZeroMs;
+    const std::int64_t reading = static_cast<std::int64_t>(static_cast<std::uint64_t>(elapsed) % TIMER_RANGE);
+    if (reading >= MINUTE_MS && reading < TIMER_RANGE / 2)
+        return 0;
+    const std::int64_t target = elapsed - reading + (reading < TIMER_RANGE / 2 ? 0 : TIMER_RANGE) + MINUTE_MS;
+    return (target - elapsed + world.frameMs - 1) / world.frameMs;
+}
+
+// At a frame yield that does not end the session: the game moves straight on
+// over the idle frames to come, where HostRecord allows it. After an idle
+// frame, whose calls the skipped frames would repeat one for one: each idle
+// frame reads the timer and runs the sleep check, and with the world
+// unchanged they all answer alike. After a minute step likewise, as long as
+// the world's conditions are what they were for the idle frame before.
+inline void jumpIdleFrames() {
+    const bool idleFrame = world.timerAResets == host.resetsAtLastYield;
+    if (idleFrame) {
+        host.callsPerIdleFrame = world.callCount - host.callsAtLastYield;
+        host.idleFrameSeen = true;
+    }
+    const bool alike = idleFrame || (!host.conditionsChanged && host.idleFrameSeen);
+    host.resetsAtLastYield = world.timerAResets;
+    host.callsAtLastYield = world.callCount;
+    host.conditionsChanged = false;
+    if (!host.jumpIdleFrames || world.recordCalls || !alike)
+        return;
+    // Straight to the minute step's own frame: the frame just played stands
+    // for all the idle ones, whose sleep checks would have done the same.
+    std::int64_t frames = framesUntilMinute();
+    // Never past a frame whose yield would have ended the session.
+    const std::int64_t untilStop = (host.stopAtMs - world.nowMs - 1) / world.frameMs;
+    if (untilStop < frames)
+        frames = untilStop;
+    if (frames <= 0)
+        return;
+    world.nowMs += frames * world.frameMs;
+    world.callCount += static_cast<std::uint64_t>(frames) * host.callsPerIdleFrame;
+    host.callsAtLastYield = world.callCount;
+    host.framesJumped += static_cast<std::uint64_t>(frames);
+}
 
 }  // namespace sim

@@ -19,6 +19,8 @@
 #include "host/host.h"
 #include "host/printable.h"
 #include "host/platform.h"
+#include "host/preview_session.h"
+#include "tiredness/tick.h"
 #include "tiredness/wake_state.h"
 
 namespace sim {
@@ -59,15 +61,7 @@ bool setConditions(const SessionOptions& options, int step) {
 // record, are cleared only after a step that had them.
 void readSeenEffects(StepRecord& record, bool voiceTexts) {
     const SeenEffects& seen = world.seen;
-    record.drained = seen.coreSets != 0;
-    for (int core = 0; core < 3; ++core)
-        record.drain[core] = seen.coreLoss[core];
-    record.passOut = seen.ragdolls != 0;
-    // The blink's one fade-in; a pass-out has two of its own, after its ragdoll.
-    record.heavyBlink = seen.fadeInsBeforeRagdoll != 0;
-    record.blinkFadeInMs = seen.lastFadeInBeforeRagdollMs;
-    record.clockBefore = seen.clockSet ? seen.clockBefore : 0;
-    record.clockAfter = seen.clockSet ? seen.clockAfter : 0;
+    readSeenEffectsButTexts(record, seen);
     if (record.voiceLine[0] != '\0' || record.voice[0] != '\0') {
         std::memset(record.voiceLine, 0, sizeof record.voiceLine);
         std::memset(record.voice, 0, sizeof record.voice);
@@ -76,8 +70,6 @@ void readSeenEffects(StepRecord& record, bool voiceTexts) {
         copyText(record.voiceLine, sizeof record.voiceLine, seen.speechLine);
         copyText(record.voice, sizeof record.voice, seen.speechVoice);
     }
-    const bool dark = seen.firstFadeOutAtMs >= 0 && seen.darkUntilMs > seen.firstFadeOutAtMs;
-    record.darkMs = dark ? seen.darkUntilMs - seen.firstFadeOutAtMs : 0;
 }
 
 std::string fileContent(const std::string& path, bool& found) {
@@ -285,14 +277,6 @@ struct SessionRecorder {
 
 }  // namespace
 
-void countStep(SessionSummary& summary, const StepRecord& step) {
-    ++summary.minuteSteps;
-    summary.drains += step.drained;
-    summary.heavyBlinks += step.heavyBlink;
-    summary.passOuts += step.passOut;
-    summary.voiceLines += step.voiceLine[0] != '\0';
-}
-
 SessionResult playSession(const SessionOptions& options, const SessionListener& listener) {
     world = World{};
     world.playerHandle = options.playerHandle;
@@ -300,6 +284,7 @@ SessionResult playSession(const SessionOptions& options, const SessionListener& 
     world.random = DrawStream{options.seed};
     world.clockScale = 30;  // an in-game minute every two seconds
     world.recordCalls = options.trace;
+    world.keepSpeechTexts = options.voiceTexts;
     host = HostRecord{};
     host.jumpIdleFrames = options.jumpIdleFrames;
     host.stopAtMs = options.stopAtMs;
@@ -349,6 +334,66 @@ SessionResult playSession(const SessionOptions& options, const SessionListener& 
     for (int core = 0; core < 3; ++core)
         result.endCores[core] = world.cores[core];
     return result;
+}
+
+}  // namespace sim
+
+namespace sim {
+
+bool beginPreviewSession(PreviewSessionState& state) {
+    const SessionOptions& options = state.options;
+    world = World{};
+    world.playerHandle = options.playerHandle;
+    world.frameMs = options.frameMs;
+    world.random = DrawStream{options.seed};
+    world.clockScale = 30;  // as playSession has it
+    world.recordCalls = false;
+    world.keepSpeechTexts = false;
+    // The plug-in is this program's own code: its texts outlive the module's
+    // unloading, and the names the game hashed for one session serve the next.
+    world.forgetNamesAtUnregister = false;
+    host = HostRecord{};
+    host.jumpIdleFrames = true;
+    host.stopAtMs = options.stopAtMs;
+    state.conditionsChange = !options.sleeps.empty() || !options.busy.empty();
+    setConditions(options, 1);
+    state.recordConditions();
+
+    SessionResult& result = state.result;
+    result.start.iniFile = options.iniFile;
+    SettingsRecord settings{};
+    if (options.settings) {
+        settings = *options.settings;
+        result.start.iniFound = options.settingsFileFound;
+    } else {
+        result.start.iniFound = readSettingsNamed(options.iniFile, settings);
+    }
+    loadModuleWith(settings);
+    // Before the first frame, as keepStateFileAway has it.
+    Settings.ENABLE_PERSISTENCE = false;
+    WakeState.minutesAwake = options.startCount;
+    return world.registeredScript != nullptr;
+}
+
+void nextPreviewConditions(PreviewSessionState& state) {
+    host.conditionsChanged = setConditions(state.options, state.record.step + 1);
+    if (host.conditionsChanged)
+        state.recordConditions();
+}
+
+void endPreviewSession(PreviewSessionState& state) {
+    unloadModule();
+    SessionResult& result = state.result;
+    for (const TraceEntry& entry : world.trace)
+        result.summary.errors += entry.kind == TraceKind::Error;
+    result.endMs = world.nowMs;
+    result.endCount = WakeState.minutesAwake;
+    for (int core = 0; core < 3; ++core)
+        result.endCores[core] = world.cores[core];
+}
+
+SessionResult playPreviewSession(const SessionOptions& options, StepSink step, void* context) {
+    return playPreviewSession(options, [step, context](const StepRecord& record) { step(context, record); });
 }
 
 }  // namespace sim

@@ -144,10 +144,30 @@ struct SessionListener {
 };
 
 // Adds one step to a summary: what playSession counts as it goes.
-void countStep(SessionSummary& summary, const StepRecord& step);
+inline void countStep(SessionSummary& summary, const StepRecord& step) {
+    ++summary.minuteSteps;
+    summary.drains += step.drained;
+    summary.heavyBlinks += step.heavyBlink;
+    summary.passOuts += step.passOut;
+    summary.voiceLines += step.voiceLine[0] != '\0';
+}
 
 // Loads the plug-in module (reading the settings file and, with persistence
 // on, the state file as the plug-in does), plays the session and unloads it.
 SessionResult playSession(const SessionOptions& options, const SessionListener& listener = {});
+
+// The same session as the preview plays thousands of them: the frames, the
+// game's answers and the effects exactly as playSession has them, with the
+// module loaded with options.settings (which it needs), the state file kept
+// away (keepStateFileAway, whatever the options say) and the idle frames
+// jumped. The registered script's frames are played here, one onTick and one
+// yield at a time, so the session ends between two frames without an
+// exception; no trace is kept but the faulty calls. Each minute step's record
+// goes to `step` as it is made, with what the preview reads of it: every
+// field but clockSeconds, passOutCount and the voice's texts, which stay 0.
+// The result has the counts, the end and the faulty calls; its start only the
+// settings file's name and whether it was found.
+using StepSink = void (*)(void* context, const StepRecord& step);
+SessionResult playPreviewSession(const SessionOptions& options, StepSink step, void* context);
 
 }  // namespace sim
