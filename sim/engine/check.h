@@ -42,6 +42,10 @@ struct Finding {
     std::vector<std::string> alternatives;  // names as close as the suggestion
     // The values of the patterns' other {fields}, made printable.
     std::vector<std::pair<std::string_view, std::string>> fields;
+    // What this one mistake does to other lines, told under it and mended by
+    // its fix: the lines below a header without its ']', say. They are no
+    // problems of their own, and have no fix of their own.
+    std::vector<Finding> consequences;
 };
 
 // The patterns of the finding's kind with its values in place.

@@ -44,16 +44,14 @@ inline constexpr FindingKind FINDING_KINDS[] = {
     // A line the plug-in does not read, and section headers (engine/check_lines.cpp).
     {"wrong-section", PROBLEM, "{key} {where}, where the plug-in does not look for it: {applies}",
      "move it under [{home}]"},
-    {"under-repeated-section", PROBLEM,
-     "{key} stands under a second [{section}] (the first is on line {first}), which the plug-in never reads: "
-     "{applies}",
-     "move it under the [{section}] on line {first}"},
     {"duplicate-key", PROBLEM, "{key} is given again (first on line {first}): the plug-in reads only the first",
      "delete the line you do not want, keeping the value you want on line {first}"},
     {"no-equals", PROBLEM, "'{text}' has no '=': the plug-in uses the default of {key}, {default}",
      "write {suggestion}"},
     {"not-a-header", PROBLEM, "'{text}' is no section header, having no closing ']': the lines below it stay {stay}",
      "write {suggestion}"},
+    // Told under the header that causes it, whose fix mends it.
+    {"under-unclosed-header", PROBLEM, "{key} is not read: {applies}", ""},
     {"unknown-key", PROBLEM, "'{text}' {where} names no key the plug-in knows, so it is not read",
      "write {suggestion} if that is the key you mean"},
     {"unknown-key-unlike-any", PROBLEM, "'{text}' {where} names no key the plug-in knows, so it is not read",
@@ -66,6 +64,8 @@ inline constexpr FindingKind FINDING_KINDS[] = {
      "[{section}] is here a second time (first on line {first}): the plug-in reads only the first, so nothing "
      "under this header is read",
      "move the lines below it under the [{section}] on line {first}, and delete this header"},
+    // Told under the repeated header, whose fix mends it.
+    {"under-repeated-section", PROBLEM, "{key} is not read: {applies}", ""},
 
     // The file as a whole (engine/check_lines.cpp).
     {"byte-order-mark-before-header", PROBLEM,

@@ -3,6 +3,7 @@
 // under a section the plug-in does not look in, repeats a key or a section
 // (only the first of each is read, as on Windows), or names no key at all;
 // each such line is told with the reason and the likeliest fix.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -76,16 +77,20 @@ void judgeUnusedKnownKey(CheckReport& report, const SettingRow& row, const IniSe
                           {"applies", whatApplies(report, row)},
                           {"home", row.section}};
         report.findings.push_back(std::move(finding));
-    } else if (first != &section) {
-        Finding finding = settingsFinding(findingKind("under-repeated-section"), line.line, row.section, row.key);
-        finding.fields = {{"first", std::to_string(first->line)}, {"applies", whatApplies(report, row)}};
-        report.findings.push_back(std::move(finding));
-    } else {
+    } else if (first == &section) {
         const IniKeyLine* used = findIniKey(section, row.key);
         Finding finding = settingsFinding(findingKind("duplicate-key"), line.line, row.section, row.key);
         finding.fields = {{"first", std::to_string(used->line)}};
         report.findings.push_back(std::move(finding));
     }
+}
+
+// A line that one mistake elsewhere keeps from being read, told under that mistake.
+void addConsequence(CheckReport& report, std::size_t cause, const FindingKind& kind, const SettingRow& row,
+                    const IniKeyLine& line) {
+    Finding consequence = settingsFinding(kind, line.line, row.section, row.key);
+    consequence.fields = {{"applies", whatApplies(report, row)}};
+    report.findings[cause].consequences.push_back(std::move(consequence));
 }
 
 // "KEY: 5" and "KEY 5" name the key "KEY: 5", which has no value: the
@@ -164,17 +169,35 @@ void judgeLines(CheckReport& report) {
     if (report.document.containsNul && report.document.encoding == IniEncoding::Ansi)
         return;
     for (const IniSection& section : report.document.sections) {
+        const std::size_t header = report.findings.size();
         judgeHeader(report, section);
+        const bool repeated =
+            report.findings.size() > header && report.findings[header].kind == &findingKind("repeated-section");
         // Lines under an unknown or a repeated section are told by its header,
         // except the known keys, whose place matters.
         const bool read = (section.line == 0 || isKnownSection(section.name)) &&
                           findIniSection(report.document, section.name) == &section;
+        // A header without its ']' leaves the lines below it where they were:
+        // the keys it was meant to hold are told under it, as its fix mends them.
+        std::size_t unclosed = SIZE_MAX;
+        std::string unclosedName;
         for (const IniKeyLine& line : section.keys) {
             if (const SettingRow* row = knownKey(line.name)) {
-                if (report.reads[rowIndex(*row)].key != &line)
+                if (report.reads[rowIndex(*row)].key == &line)
+                    continue;
+                if (repeated && sameIniName(section.name, row->section))
+                    addConsequence(report, header, findingKind("under-repeated-section"), *row, line);
+                else if (unclosed != SIZE_MAX && sameIniName(unclosedName, row->section))
+                    addConsequence(report, unclosed, findingKind("under-unclosed-header"), *row, line);
+                else
                     judgeUnusedKnownKey(report, *row, section, line);
             } else if (read) {
+                const std::size_t at = report.findings.size();
                 judgeUnknownKey(report, section, line);
+                if (report.findings.size() > at && report.findings[at].kind == &findingKind("not-a-header")) {
+                    unclosed = at;
+                    unclosedName = line.name.substr(1);
+                }
             }
         }
     }

@@ -139,7 +139,14 @@ std::string findingText(const Finding& finding, bool markNotes) {
     const std::string where = mark ? (line.empty() ? "note: " : "note, " + line + ": ")
                                    : (line.empty() ? "" : line + ": ");
     appendWrapped(out, "  " + where + findingMessage(finding), 4);
-    appendWrapped(out, "    fix: " + findingFix(finding), 9);
+    // What the mistake does to other lines, each under it, and its one fix for them all.
+    std::vector<int> mended;
+    for (const Finding& consequence : finding.consequences) {
+        appendWrapped(out, "    line " + std::to_string(consequence.line) + ": " + findingMessage(consequence), 6);
+        mended.push_back(consequence.line);
+    }
+    appendWrapped(out, "    fix: " + findingFix(finding) + (mended.empty() ? "" : "; that mends " + linesWords(mended) + " too"),
+                  9);
     return out;
 }
 

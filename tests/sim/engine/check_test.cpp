@@ -68,10 +68,15 @@ CheckRun runBoth(const std::string& ini = "Torporline.ini", const std::string& d
     return {sim::checkStatus(report), nlohmann::json::parse(sim::checkJson(report)), unwrapped(text)};
 }
 
+// The kinds of the findings in order, each consequence after its cause as "> kind".
 std::vector<std::string> kindsOf(const nlohmann::json& report) {
     std::vector<std::string> kinds;
-    for (const auto& finding : report["findings"])
+    for (const auto& finding : report["findings"]) {
         kinds.push_back(finding["kind"]);
+        if (finding.contains("consequences"))
+            for (const auto& consequence : finding["consequences"])
+                kinds.push_back("> " + consequence["kind"].get<std::string>());
+    }
     return kinds;
 }
 
@@ -194,6 +199,22 @@ TEST_F(Check, TheValuesShownAreThePluginsOwn) {
     EXPECT_GT(files, 0);
 }
 
+// The shipped file with its first header's ']' gone: one problem, whose fix
+// mends the four keys under it, and no fix that moves a line already in its place.
+TEST_F(Check, AHeaderWithoutItsBracketIsOneProblemWithOneFix) {
+    std::ifstream release(TORPORLINE_RELEASE_INI, std::ios::binary);
+    std::string ini((std::istreambuf_iterator<char>(release)), std::istreambuf_iterator<char>());
+    ini.replace(ini.find("[TIMERS]"), 8, "[TIMERS");
+    writeFile("Torporline.ini", ini);
+    const CheckRun run = runBoth();
+    EXPECT_EQ(run.report["problems"], 1);
+    EXPECT_EQ(run.text.find("move it"), std::string::npos) << run.text;
+    EXPECT_NE(run.text.find("line 13: CORE_DRAIN_TIMER is not read: the default, 1, applies"), std::string::npos)
+        << run.text;
+    EXPECT_NE(run.text.find("fix: write [TIMERS]; that mends lines 7, 9, 11 and 13 too"), std::string::npos) << run.text;
+    EXPECT_NE(run.text.find("1 problem to fix (line 5 of Torporline.ini)."), std::string::npos) << run.text;
+}
+
 struct FindingCase {
     const char* name;
     std::string_view ini;  // whole, NUL bytes and all
@@ -289,8 +310,19 @@ const FindingCase FINDING_CASES[] = {
     {"UnclosedHeader", "[SETTINGS]\n[TIMERS\n", nullptr, {"not-a-header"}, 2,
      "'[TIMERS' is no section header, having no closing ']': the lines below it stay under [SETTINGS]",
      "write [TIMERS]", "[TIMERS]"},
+    // One mistake, one problem: the keys a header without its ']' was meant to
+    // hold are told under it, and only a key that belongs elsewhere has a fix of its own.
+    {"UnclosedHeaderAboveItsKeys",
+     "[TIMERS\nMINUTES_UNTIL_TIRED=30\n; mine\nMINUTES_UNTIL_PASS_OUT=90\nTIRED_HEALTH_DRAIN=2\n[SETTINGS]\n", nullptr,
+     {"not-a-header", "> under-unclosed-header", "> under-unclosed-header", "wrong-section"}, 1,
+     "the lines below it stay above every section header", "write [TIMERS]", "[TIMERS]"},
+    {"UnclosedHeaderInLowerCase", "[settings]\n[timers\nminutes_until_tired=30\n", nullptr,
+     {"not-a-header", "> under-unclosed-header"}, 2, "the lines below it stay under [settings]", "write [timers]",
+     "[timers]"},
     {"RepeatedSection", "[SETTINGS]\nX=1\n[SETTINGS]\nCHANCE_TO_BLINK=50\n", nullptr,
-     {"unknown-key-unlike-any", "repeated-section", "under-repeated-section"}, 2, "'X' under [SETTINGS]", "", ""},
+     {"unknown-key-unlike-any", "repeated-section", "> under-repeated-section"}, 2, "'X' under [SETTINGS]", "", ""},
+    {"RepeatedSectionInLowerCase", "[timers]\n[TIMERS]\nminutes_until_tired=30\n", nullptr,
+     {"repeated-section", "> under-repeated-section"}, 2, "[TIMERS] is here a second time (first on line 1)", "", ""},
     // Comments, indented or not, and a commented-out key are no findings.
     {"Comments", "  ; indented\n\t;tabbed\n[SETTINGS]\n   ; ENABLE_PASS_OUT=true\n#CHANCE_TO_BLINK=90\n", nullptr, {},
      0, "", "", ""},
@@ -384,7 +416,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CheckFinding, ::testing::ValuesIn(FINDING_CASES)
 TEST_F(Check, EveryKindOfFindingIsMadeAndReadsWhole) {
     std::set<std::string> made = {"state-read-only", "state-folder-not-writable"};
     for (const FindingCase& row : FINDING_CASES)
-        made.insert(row.kinds.begin(), row.kinds.end());
+        for (const std::string& kind : row.kinds)
+            made.insert(kind.starts_with("> ") ? kind.substr(2) : kind);
     for (const sim::FindingKind& kind : sim::FINDING_KINDS)
         EXPECT_EQ(made.count(std::string(kind.name)), 1u) << kind.name << " is made by no case";
     for (const FindingCase& row : FINDING_CASES) {
@@ -394,7 +427,9 @@ TEST_F(Check, EveryKindOfFindingIsMadeAndReadsWhole) {
             writeFile("Torporline.dat", row.dat);
         const sim::CheckReport report = sim::checkFiles(sim::readCheckFiles("Torporline.ini", "Torporline.dat"));
         for (const sim::Finding& finding : report.findings) {
-            const std::string words = sim::findingMessage(finding) + " / " + sim::findingFix(finding);
+            std::string words = sim::findingMessage(finding) + " / " + sim::findingFix(finding);
+            for (const sim::Finding& consequence : finding.consequences)
+                words += " / " + sim::findingMessage(consequence);
             EXPECT_EQ(words.find('{'), std::string::npos) << row.name << ": " << words;
             EXPECT_EQ(words.find("Wine"), std::string::npos) << row.name << ": " << words;
         }
