@@ -129,6 +129,12 @@ int noteCount(const CheckReport& report);
 // The lines of the settings file with a problem on them, in order, each once.
 std::vector<int> problemLines(const CheckReport& report);
 
+// Whether a value read from the file stands under a first header that a
+// UTF-8 byte-order mark comes before: taken here, as the plug-in's reader
+// and some Windows versions take it, but the default where Windows reads the
+// mark as part of the first line.
+bool readUnderMarkedHeader(const CheckReport& report, const IniIntRead& read);
+
 // Player words: "rested", "tired", "very tired".
 const char* levelName(DrainLevel level);
 // "1 point", "4 points", "-1 minute": the count and its noun.

@@ -37,7 +37,9 @@ inline constexpr FindingKind FINDING_KINDS[] = {
      "write 0 {toOff}, which every reader takes the same way"},
     {"switch-value", PROBLEM, "{key}={value}: a switch is on for any value but 0, so {outcome}", "write {hint}"},
     {"comment-after-value", NOTE, "{key}={value}: the plug-in reads {read} and ignores what follows the number",
-     "put a comment on a line of its own, starting with ';'"},
+     "write {suggestion}, and keep the note on a line of its own above it: {note}"},
+    {"unit-after-value", NOTE, "{key}={value}: the plug-in reads {read} and ignores the word after the number",
+     "write just the number: {read}"},
     {"prefixed-number", NOTE, "{key}={value} is read as a {base} number: the plug-in reads {read}",
      "write {suggestion} to make it plain"},
 
@@ -69,9 +71,13 @@ inline constexpr FindingKind FINDING_KINDS[] = {
 
     // The file as a whole (engine/check_lines.cpp).
     {"byte-order-mark-before-header", PROBLEM,
-     "the file starts with a UTF-8 byte-order mark, which Windows may read as part of the first line: then "
-     "[{section}] on line 1 is no header, and nothing under it is read",
-     "save the file as ANSI, or as UTF-8 without a byte-order mark (BOM)"},
+     "the file starts with a UTF-8 byte-order mark: this check, the preview and some Windows versions skip "
+     "it, but others read it as part of line 1, and then [{section}] is no header and nothing under it is read",
+     "save the file without the mark, as ANSI or as UTF-8 (Notepad: File > Save as, Encoding: not \"UTF-8 "
+     "with BOM\"), and every Windows reads it as shown"},
+    // Told under the mark, whose fix mends it.
+    {"under-marked-header", PROBLEM, "{key}={value} is taken here; where the mark is read as text, the default, {default}",
+     ""},
     {"byte-order-mark", NOTE,
      "the file starts with a UTF-8 byte-order mark, which Windows may read as part of the first line; here that "
      "changes nothing",

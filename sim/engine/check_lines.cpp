@@ -3,6 +3,7 @@
 // under a section the plug-in does not look in, repeats a key or a section
 // (only the first of each is read, as on Windows), or names no key at all;
 // each such line is told with the reason and the likeliest fix.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -147,9 +148,22 @@ void judgeEncoding(CheckReport& report) {
     const IniSection* firstHeader = document.sections.size() > 1 ? &document.sections[1] : nullptr;
     if (document.encoding == IniEncoding::Utf8) {
         const bool header = firstHeader != nullptr && firstHeader->line == 1;
-        report.findings.push_back(settingsFinding(header ? findingKind("byte-order-mark-before-header")
-                                                         : findingKind("byte-order-mark"),
-                                                  1, header ? shown(firstHeader->name) : "", ""));
+        Finding finding = settingsFinding(header ? findingKind("byte-order-mark-before-header")
+                                                 : findingKind("byte-order-mark"),
+                                          1, header ? shown(firstHeader->name) : "", "");
+        // The values under that header are shown and played as read; each is
+        // told with what applies where Windows does not read them.
+        for (const SettingRow& row : SETTING_ROWS) {
+            const IniIntRead& read = report.reads[rowIndex(row)];
+            if (!readUnderMarkedHeader(report, read))
+                continue;
+            Finding consequence = settingsFinding(findingKind("under-marked-header"), read.key->line, row.section, row.key);
+            consequence.fields = {{"value", std::to_string(read.value)}, {"default", std::to_string(row.defaultValue)}};
+            finding.consequences.push_back(std::move(consequence));
+        }
+        std::sort(finding.consequences.begin(), finding.consequences.end(),
+                  [](const Finding& a, const Finding& b) { return a.line < b.line; });
+        report.findings.push_back(std::move(finding));
     } else if (document.encoding == IniEncoding::Utf16Little || document.encoding == IniEncoding::Utf16Big) {
         Finding finding = settingsFinding(findingKind("utf-16"), 0, "", "");
         finding.fields = {
@@ -161,6 +175,13 @@ void judgeEncoding(CheckReport& report) {
 }
 
 }  // namespace
+
+bool readUnderMarkedHeader(const CheckReport& report, const IniIntRead& read) {
+    const IniDocument& document = report.document;
+    return document.encoding == IniEncoding::Utf8 && document.sections.size() > 1 &&
+           document.sections[1].line == 1 && read.section == &document.sections[1] && read.key != nullptr &&
+           !read.usedFallback;
+}
 
 void judgeLines(CheckReport& report) {
     judgeEncoding(report);

@@ -26,7 +26,8 @@ std::vector<std::vector<Cell>> valueColumns(const CheckReport& report) {
         const std::string_view section = row.section;
         const std::size_t column = section == "TIMERS" ? 0 : section == "SETTINGS" ? 2 : 1;
         const bool marked = report.settingsFound && read.usedFallback;
-        columns[column].push_back({row.key, shownValue(row, read.value) + (marked ? "*" : "")});
+        const bool doubtful = readUnderMarkedHeader(report, read);
+        columns[column].push_back({row.key, shownValue(row, read.value) + (marked ? "*" : doubtful ? "?" : "")});
     }
     return columns;
 }
@@ -84,10 +85,14 @@ std::vector<std::string> screenLines(const std::string& text) {
 
 std::vector<std::string> checkScreenValues(const CheckReport& report) {
     std::vector<std::string> lines;
+    bool doubtful = false;
+    for (const IniIntRead& read : report.reads)
+        doubtful = doubtful || readUnderMarkedHeader(report, read);
     std::string text;
     appendWrapped(text,
                   report.settingsFound ? "Settings the plug-in will take from " + printable(report.settingsName) +
-                                             " (* a built-in default: the file does not set it):"
+                                             " (* a built-in default: the file does not set it" +
+                                             (doubtful ? "; ? see the byte-order mark below" : "") + "):"
                                        : "Settings the plug-in will take: the built-in defaults, as no " +
                                              printable(report.settingsName) + " is here:",
                   2);
@@ -121,9 +126,12 @@ std::vector<std::string> checkScreenFindings(const CheckReport& report, std::siz
     lines.push_back("Findings, each with its fix:");
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         const Finding& finding = *ordered[i];
-        const std::vector<std::string> own = screenLines(findingText(finding, true));
-        // Room for this one, and for the line telling of those after it.
+        std::vector<std::string> own = screenLines(findingText(finding, true));
+        // Room for this one, and for the line telling of those after it; short
+        // of room, the lines it mends are named in its fix alone.
         const std::size_t after = i + 1 < ordered.size() ? 1 : 0;
+        if (lines.size() + own.size() + after > rows)
+            own = screenLines(findingText(finding, true, false));
         if (lines.size() + own.size() + after > rows) {
             lines.push_back("  ... and " + std::to_string(ordered.size() - i) + " more" +
                             ": torporline-sim check lists them all");

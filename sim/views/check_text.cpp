@@ -17,11 +17,13 @@ std::string chanceWords(double chance) {
     return "about " + std::to_string(hundredths) + " in 100";
 }
 
-std::string sourceOf(const IniIntRead& read) {
+std::string sourceOf(const CheckReport& report, const IniIntRead& read) {
     if (read.key == nullptr)
         return "built-in default";
     if (read.usedFallback)
         return "built-in default (line " + std::to_string(read.key->line) + " has no value)";
+    if (readUnderMarkedHeader(report, read))
+        return "line " + std::to_string(read.key->line) + ", or the default if the byte-order mark is read";
     return "line " + std::to_string(read.key->line);
 }
 
@@ -49,7 +51,7 @@ void appendSettings(std::string& out, const CheckReport& report) {
             out += "  [" + std::string(lastSection = row.section) + "]\n";
         const std::string value = shownValue(row, read.value);
         std::string line = "    " + std::string(row.key) + std::string(26 - std::strlen(row.key), ' ') + value +
-                           std::string(value.size() < 12 ? 12 - value.size() : 1, ' ') + sourceOf(read);
+                           std::string(value.size() < 12 ? 12 - value.size() : 1, ' ') + sourceOf(report, read);
         if (!read.usedFallback && read.key->value != std::to_string(read.value))
             line += ", written '" + printable(read.key->value.substr(0, 60)) +
                     (read.key->value.size() > 60 ? "...'" : "'");
@@ -132,7 +134,7 @@ std::string shownValue(const SettingRow& row, std::int32_t value) {
     return text;
 }
 
-std::string findingText(const Finding& finding, bool markNotes) {
+std::string findingText(const Finding& finding, bool markNotes, bool consequenceLines) {
     std::string out;
     const bool mark = markNotes && finding.kind->severity == Severity::Note;
     const std::string line = finding.line > 0 ? "line " + std::to_string(finding.line) : "";
@@ -142,7 +144,8 @@ std::string findingText(const Finding& finding, bool markNotes) {
     // What the mistake does to other lines, each under it, and its one fix for them all.
     std::vector<int> mended;
     for (const Finding& consequence : finding.consequences) {
-        appendWrapped(out, "    line " + std::to_string(consequence.line) + ": " + findingMessage(consequence), 6);
+        if (consequenceLines)
+            appendWrapped(out, "    line " + std::to_string(consequence.line) + ": " + findingMessage(consequence), 6);
         mended.push_back(consequence.line);
     }
     appendWrapped(out, "    fix: " + findingFix(finding) + (mended.empty() ? "" : "; that mends " + linesWords(mended) + " too"),

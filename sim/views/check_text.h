@@ -14,7 +14,8 @@ std::string checkText(const CheckReport& report);
 
 // How a finding reads on its own, in two lines: where and what, then the fix;
 // marked as a note where it stands among problems.
-std::string findingText(const Finding& finding, bool markNotes = false);
+// With `consequenceLines` false, the lines it mends are named in its fix only.
+std::string findingText(const Finding& finding, bool markNotes = false, bool consequenceLines = true);
 
 // The last line: "No findings.", or how many problems need fixing and where.
 std::string checkVerdict(const CheckReport& report);

@@ -53,6 +53,21 @@ cp "$dist/Torporline.ini" Torporline.ini
 expect 0 "Torporline.ini.txt is here too, which the game never reads: put your settings in Torporline.ini."
 rm Torporline.ini Torporline.ini.txt
 
+# One mistake, one problem: the shipped file with its first header's ']' gone is one line to fix,
+# whose fix mends the keys under it, and no fix moves a line that stands where it belongs.
+sed 's/^\[TIMERS\]/[TIMERS/' "$dist/Torporline.ini" > Torporline.ini
+expect 1 "fix: write [TIMERS]; that mends lines 7, 9, 11 and 13 too"
+fits "the report of a header without its bracket" 27
+last_line_is "the report of a header without its bracket" "Torporline.ini read: 1 line needs fixing, as told above."
+! grep -qF "move it" <<<"$output" || fail "a fix moves a line that is where it belongs"
+# A unit after the number: just the number; a byte-order mark: the values and the finding agree.
+printf '[TIMERS]\nMINUTES_UNTIL_TIRED=36 min\n' > Torporline.ini
+expect 0 "fix: write just the number: 36" check
+printf '\xef\xbb\xbf[TIMERS]\nMINUTES_UNTIL_TIRED=20\n' > Torporline.ini
+expect 1 "MINUTES_UNTIL_TIRED       20?" 
+expect 1 "line 2: MINUTES_UNTIL_TIRED=20 is taken here; where the mark is read as text, the default, 36" check
+rm Torporline.ini
+
 # Files that are no files, or cannot be read: exit 2 at once, in every form.
 mkfifo Torporline.ini
 expect 2 "Torporline.ini is a FIFO (named pipe), not a file" check

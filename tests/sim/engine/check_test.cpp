@@ -215,6 +215,21 @@ TEST_F(Check, AHeaderWithoutItsBracketIsOneProblemWithOneFix) {
     EXPECT_NE(run.text.find("1 problem to fix (line 5 of Torporline.ini)."), std::string::npos) << run.text;
 }
 
+// The values table and the finding of a byte-order mark before the first
+// header say the same: the value is taken here, or the default.
+TEST_F(Check, TheValuesUnderAMarkedHeaderAreToldAsDoubtful) {
+    writeFile("Torporline.ini", "\xEF\xBB\xBF[TIMERS]\nMINUTES_UNTIL_TIRED=20\n[SETTINGS]\nCHANCE_TO_BLINK=50\n");
+    const CheckRun run = runBoth();
+    EXPECT_NE(run.text.find("MINUTES_UNTIL_TIRED       20          line 2, or the default if the byte-order mark is read"),
+              std::string::npos)
+        << run.text;
+    EXPECT_EQ(run.text.find("line 4, or the default"), std::string::npos) << run.text;
+    EXPECT_NE(run.text.find("line 2: MINUTES_UNTIL_TIRED=20 is taken here; where the mark is read as text, the default, 36"),
+              std::string::npos)
+        << run.text;
+    EXPECT_EQ(run.report["findings"][0]["consequences"].size(), 1u) << run.report["findings"];
+}
+
 struct FindingCase {
     const char* name;
     std::string_view ini;  // whole, NUL bytes and all
@@ -274,10 +289,21 @@ const FindingCase FINDING_CASES[] = {
      "ENABLE_PERSISTENCE=-1: a switch is on for any value but 0, so the count is kept", "", ""},
     {"NegativeVoice", "[SETTINGS]\nARTHUR_OR_JOHN=-1\n", nullptr, {"switch-value"}, 2, "so Arthur speaks",
      "write 1 for Arthur or 0 for John", ""},
+    // A note after the value is kept, on a line of its own; a unit is dropped.
     {"CommentAfterValue", "[SETTINGS]\nCHANCE_TO_BLINK=50 ; more blinks\n", nullptr, {"comment-after-value"}, 2,
-     "the plug-in reads 50 and ignores what follows the number", "on a line of its own", ""},
-    {"UnitAfterValue", "[TIMERS]\nMINUTES_UNTIL_TIRED=30 minutes\n", nullptr, {"comment-after-value"}, 2, "reads 30",
-     "", ""},
+     "the plug-in reads 50 and ignores what follows the number",
+     "write CHANCE_TO_BLINK=50, and keep the note on a line of its own above it: ; more blinks", "CHANCE_TO_BLINK=50"},
+    {"HashCommentAfterValue", "[SETTINGS]\nCHANCE_TO_BLINK=50 # more\n", nullptr, {"comment-after-value"}, 2,
+     "reads 50", "above it: ; more", "CHANCE_TO_BLINK=50"},
+    {"UnitAfterValue", "[TIMERS]\nMINUTES_UNTIL_TIRED=36 min\n", nullptr, {"unit-after-value"}, 2,
+     "MINUTES_UNTIL_TIRED=36 min: the plug-in reads 36 and ignores the word after the number",
+     "write just the number: 36", "MINUTES_UNTIL_TIRED=36"},
+    {"UnitWithoutASpace", "[TIMERS]\nMINUTES_UNTIL_PASS_OUT=90minutes\n", nullptr, {"unit-after-value"}, 2,
+     "reads 90", "write just the number: 90", "MINUTES_UNTIL_PASS_OUT=90"},
+    {"PercentAfterValue", "[SETTINGS]\nCHANCE_TO_BLINK=40 %\n", nullptr, {"unit-after-value"}, 2, "reads 40",
+     "write just the number: 40", "CHANCE_TO_BLINK=40"},
+    // "1e3" may mean a thousand: no unit, and the fix asks for the number.
+    {"ExponentIsNoUnit", "[TIMERS]\nMINUTES_UNTIL_PASS_OUT=1e3\n", nullptr, {"not-a-number"}, 2, "reads 1", "", ""},
     {"HexadecimalPrefix", "[SETTINGS]\nCHANCE_TO_BLINK=0x10\n", nullptr, {"prefixed-number"}, 2,
      "is read as a hexadecimal number: the plug-in reads 16", "write CHANCE_TO_BLINK=16", "CHANCE_TO_BLINK=16"},
     {"UpperCasePrefix", "[SETTINGS]\nCHANCE_TO_BLINK=0X10\n", nullptr, {"not-a-number"}, 2, "reads 0", "", ""},
@@ -328,8 +354,10 @@ const FindingCase FINDING_CASES[] = {
      0, "", "", ""},
 
     // The file as a whole.
-    {"Utf8ByteOrderMark", "\xEF\xBB\xBF[SETTINGS]\nCHANCE_TO_BLINK=50\n", nullptr, {"byte-order-mark-before-header"}, 1,
-     "[SETTINGS] on line 1 is no header", "without a byte-order mark", ""},
+    // The values under the marked header are taken here; each is told under the mark with what Windows may take.
+    {"Utf8ByteOrderMark", "\xEF\xBB\xBF[SETTINGS]\nCHANCE_TO_BLINK=50\nX=1\n", nullptr,
+     {"byte-order-mark-before-header", "> under-marked-header", "unknown-key-unlike-any"}, 1,
+     "then [SETTINGS] is no header", "save the file without the mark", ""},
     {"Utf8ByteOrderMarkBeforeAComment", "\xEF\xBB\xBF; mine\n[SETTINGS]\n", nullptr, {"byte-order-mark"}, 1,
      "here that changes nothing", "", ""},
     {"Utf16ByteOrderMark", "\xFF\xFE[\0S\0E\0T\0T\0I\0N\0G\0S\0]\0\n\0"sv, nullptr, {"utf-16"}, 0,
@@ -440,7 +468,8 @@ TEST_F(Check, EveryKindOfFindingIsMadeAndReadsWhole) {
 // fails the check. Written out here, so that a grade changed in the table
 // fails this test.
 TEST(CheckGrades, NotesAreTheHarmlessKinds) {
-    const std::set<std::string> notes = {"switch-word-as-meant", "comment-after-value", "prefixed-number",
+    const std::set<std::string> notes = {"switch-word-as-meant", "comment-after-value", "unit-after-value",
+                                         "prefixed-number",
                                          "byte-order-mark",      "utf-16",              "drain-empties-core",
                                          "blink-chance-above-100"};
     for (const sim::FindingKind& kind : sim::FINDING_KINDS)
