@@ -244,19 +244,27 @@ void printSpeed(std::ostream& out, const PreviewReport& report) {
         out << "The simulated game saw " << thousands(errors) << " faulty game calls.\n";
 }
 
-// "after 37 minutes of play, 18.5 in-game hours awake", and on a line of its
-// own the share of sessions that never got there.
+// "after 37 minutes of play, 18.5 in-game hours awake". Where some sessions
+// never got there, the median is theirs alone and says so, with the share
+// that never did; where most never did, that comes first.
 std::vector<std::string> briefMoment(const Spread& playHours, const Spread& inGameHours, int never, int sessions,
                                      int hours) {
     if (playHours.of == 0)
         return {"not within " + std::to_string(hours) + " hours of play"};
     const long long minutes = std::llround(playHours.p50 * 60);
-    std::vector<std::string> lines{"after " + std::to_string(minutes) + (minutes == 1 ? " minute" : " minutes") +
-                                   " of play, " + shortNumber(inGameHours.p50) + " in-game hours awake"};
-    if (never > 0)
-        lines.push_back("never within " + std::to_string(hours) + " hours in " +
-                        asPercent(static_cast<double>(never) / std::max(sessions, 1)) + " of the sessions");
-    return lines;
+    const std::string when = std::to_string(minutes) + (minutes == 1 ? " minute" : " minutes") + " of play, " +
+                             shortNumber(inGameHours.p50) + " in-game hours awake";
+    if (never == 0)
+        return {"after " + when};
+    const double reached = static_cast<double>(sessions - never) / std::max(sessions, 1);
+    if (2 * never > sessions)
+        return {"not within " + std::to_string(hours) + " hours in most sessions: " + asPercent(reached) +
+                    " of them get there,",
+                "after " + when + " (the median of those)"};
+    return {"after " + when + ",",
+            "the median of the " + asPercent(reached) + " that get there; the other " +
+                asPercent(static_cast<double>(never) / std::max(sessions, 1)) + " not within " +
+                std::to_string(hours) + " hours"};
 }
 
 }  // namespace
@@ -299,8 +307,19 @@ void printPreviewBrief(std::ostream& out, const PreviewReport& report) {
             if (moment.inGameHours != nullptr || run.settings.ENABLE_PASS_OUT)
                 lines = briefMoment(playHours, inGameHours, run.summary.without.at(playRow), options.sessions,
                                     options.hours);
-            for (std::size_t i = 0; i < lines.size(); ++i)
-                out << (i == 0 ? moment.label : "                  ") << lines[i] << '\n';
+            // A pass-out before tiredness is the settings' doing, not the game's.
+            const SettingsRecord& settings = run.settings;
+            if (moment.inGameHours == nullptr && settings.ENABLE_PASS_OUT &&
+                settings.MINUTES_UNTIL_PASS_OUT < settings.MINUTES_UNTIL_TIRED)
+                lines.push_back("before tiredness, as the settings make it: MINUTES_UNTIL_PASS_OUT=" +
+                                std::to_string(settings.MINUTES_UNTIL_PASS_OUT) + " is below MINUTES_UNTIL_TIRED=" +
+                                std::to_string(settings.MINUTES_UNTIL_TIRED));
+            bool first = true;
+            for (const std::string& text : lines)
+                for (const std::string& line : wrapped(text, PREVIEW_TEXT_WIDTH - 18)) {
+                    out << (first ? moment.label : "                  ") << line << '\n';
+                    first = false;
+                }
         }
 }
 

@@ -455,6 +455,46 @@ TEST_F(PreviewViews, NoLineIsWiderThanAConsoleWindow) {
     }
 }
 
+// The short preview says what its figures count: a moment most sessions
+// never reach is told as such, with the share that reach it; a median of
+// some sessions only says so; a pass-out before tiredness is the settings' doing.
+TEST_F(PreviewViews, TheBriefSaysWhatItsFiguresCount) {
+    struct Row {
+        const char* ini;
+        int hours;
+        std::vector<std::string> phrases;  // in the brief, in this order
+    };
+    const Row rows[] = {
+        {"[TIMERS]\nMINUTES_UNTIL_PASS_OUT=30\n", 8,
+         {"  very tired      not within 8 hours in most sessions: ", "% of them get there,",
+          "(the median of those)", "  first pass-out  after ",
+          "before tiredness, as the settings make it: MINUTES_UNTIL_PASS_OUT=30 is below"}},
+        // Most sessions pass out just before the end, some not within it.
+        {"[TIMERS]\nMINUTES_UNTIL_PASS_OUT=194\n", 4,
+         {"  first pass-out  after ", " in-game hours awake,\n", "the median of the ",
+          "% that get there; the other ", "% not within 4 hours\n"}},
+        {"", 8, {"  tired           after 3", " in-game hours awake\n  very tired      after "}},
+    };
+    for (const Row& row : rows) {
+        sim::PreviewOptions options;
+        options.sessions = 200;
+        options.hours = row.hours;
+        std::ostringstream out;
+        printPreviewBrief(out, previewOf(options, {row.ini}));
+        const std::string brief = out.str();
+        std::size_t at = 0;
+        for (const std::string& phrase : row.phrases) {
+            const std::size_t found = brief.find(phrase, at);
+            ASSERT_NE(found, std::string::npos) << row.ini << ": '" << phrase << "' in\n" << brief;
+            at = found + phrase.size();
+        }
+        // Where every session gets there, the median is all of theirs.
+        if (std::string(row.ini).empty()) {
+            EXPECT_EQ(brief.find("get there"), std::string::npos) << brief;
+        }
+    }
+}
+
 // Settings and counts at the ends of the 32-bit range: the sessions end, and
 // every view is written without a value that is not a number.
 TEST_F(PreviewViews, ExtremeSettingsAndCountsGiveFiguresNotFaults) {
