@@ -45,6 +45,7 @@ struct PlayCommand {
     std::vector<std::string> busy;
     bool continueCount = false;  // --continue
     bool stateFileNamed = false; // --dat
+    bool details = false;        // --details
 };
 
 std::string quoted(const std::string& text) { return "'" + printable(text) + "'"; }
@@ -172,13 +173,16 @@ int runPlay(const PlayCommand& command) {
         return USAGE_ERROR;
     catchStopRequests();
 
+    // The game functions' names and the fiber's times are for whoever reads the trace.
+    static bool details;
+    details = command.details || options.trace;
     SessionListener listener;
     listener.started = [](const SessionStart& start) {
-        addSessionStart(output.line, start, "--continue");
+        addSessionStart(output.line, start, "--continue", details);
         lineAdded();
     };
     listener.step = [](const StepRecord& step) {
-        addStep(output.line, step);
+        addStep(output.line, step, details);
         lineAdded();
     };
     listener.traced = [](const TraceEntry& entry) {
@@ -193,7 +197,7 @@ int runPlay(const PlayCommand& command) {
     played.settings = settings;
     const SessionResult result = playSession(played, listener);
 
-    addSummary(output.line, result);
+    addSummary(output.line, result, details);
     if (result.stoppedEarly && stopRequested()) {
         output.line.add("Stopped by ");
         output.line.add(stopRequestName());
@@ -276,9 +280,12 @@ CommandRun definePlayCommand(CLI::App& play) {
     play.add_flag("--continue", command->continueCount,
                   optionHelp("Go on with the count in Torporline.dat and save to it, as the game would; without it "
                              "(or --dat), Torporline.dat is read but left as it was"));
+    play.add_flag("--details", command->details,
+                  optionHelp("Each minute step on one line, however long, with the game functions' names, the fade "
+                             "times and how long the script's fiber was held"));
     play.add_flag("--trace", options.trace,
-                  optionHelp("Also print every game call, wait and file access: about 58,000 lines per minute step "
-                             "at 33 ms frames"));
+                  optionHelp("Also print every game call, wait and file access (about 58,000 lines per minute step "
+                             "at 33 ms frames), the steps as --details gives them"));
     play.footer(commandHelp(
         "Exit status: 0 the session was played; 1 it showed faulty game calls (the lines marked error); 2 bad "
         "usage, or a file that cannot be read; 3 the count could not be saved, or the lines could not be "

@@ -1,6 +1,6 @@
 // The double-click report's parts of the check. Each part comes as lines, so
 // that the report can count its rows and fit the window; every line is
-// wrapped to the console's 100 columns before it is counted.
+// wrapped to 99 columns, the most a 100-column console shows on one row before it is counted.
 #include "views/check_screen.h"
 
 #include <algorithm>

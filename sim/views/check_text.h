@@ -1,7 +1,7 @@
 // The check's report as text for a terminal: the values the plug-in will take
 // and where each comes from, what the state file's count means, then every
 // finding with its fix, problems before notes, and the verdict last, where
-// the eye lands. No line is wider than the console's 100 columns.
+// the eye lands. No line is wider than 99 columns, the most a 100-column console shows on one row.
 #pragma once
 
 #include <string>

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # torporline-sim check and the double-click report (no arguments) on real
-# folders: the report fits a console of 30 rows and 100 columns with the
+# folders: the report fits a console of 30 rows and 100 columns (99 a line) with the
 # verdict as its last line; a look-alike of the settings file is named with
 # what to do; files that are no files exit 2 at once (a FIFO would hang a
 # plain read: ctest's timeout is the net); errors are JSON with --json.
@@ -11,12 +11,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/cli_expect.sh" "$1"
 
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
-fits() {  # fits WHAT ROWS: the last output within ROWS lines and 100 columns
+fits() {  # fits WHAT ROWS: the last output within ROWS lines and 99 columns
   local rows widest
   rows=$(wc -l <<<"$output")
   widest=$(LC_ALL=C.UTF-8 awk '{ if (length($0) > m) m = length($0) } END { print m + 0 }' <<<"$output")
   [ "$rows" -le "$2" ] || fail "$1: $rows lines, more than $2"
-  [ "$widest" -le 100 ] || fail "$1: a line of $widest columns"
+  [ "$widest" -le 99 ] || fail "$1: a line of $widest columns"
 }
 
 last_line_is() {  # last_line_is WHAT TEXT: the verdict stands last
@@ -100,7 +100,7 @@ expect 0 '"schemaVersion": 1' check --json
 # Its help names the exit statuses, and fits the console but for the line naming the tool's path.
 expect 0 "Exit status: 0 nothing to fix" check --help
 output=$(grep -v '^Usage: ' <<<"$output")
-fits "check --help" 100
+fits "check --help" 99
 
 [ $failures -eq 0 ] && echo "all check and double-click cases passed"
 exit $((failures != 0))

@@ -18,7 +18,7 @@ holds() {  # holds FILE TEXT: the file holds exactly TEXT
 }
 
 # The player's count: read, left as it was, and saved only when asked.
-expect 0 "state file: Torporline.dat, not found (minutes awake at the start: 0), none made; --continue makes it" play --minutes 3
+expect 0 "state file: Torporline.dat, not found (minutes awake at the start: 0), none made; --continue" play --minutes 3
 [ -e Torporline.dat ] && fail "play made a Torporline.dat it was not asked for"
 expect 0 "Torporline.dat holds 3." play --minutes 3 --continue
 holds Torporline.dat 3
@@ -79,6 +79,17 @@ for edge in "--seed 0" "--seed 4294967295" "--seed +7" "--frame-ms 1" "--frame-m
 done
 expect 0 "torporline-sim 1." --version
 expect 0 "torporline-sim 1." play --version
+
+# The player's view within 99 columns, in the game's terms; the details on one line a step.
+expect 0 "Arthur grumbles" play --minutes 120
+widest=$(LC_ALL=C.UTF-8 awk '{ if (length($0) > m) m = length($0) } END { print m + 0 }' <<<"$output")
+[ "$widest" -le 99 ] || fail "play --minutes 120: a line of $widest columns"
+grep -qF "fiber held" <<<"$output" && fail "play --minutes 120 names the fiber"
+expect 0 "says MINIGAME_PLAYER_VOCAL_FX_DISAPPROVE (ARTHUR); fiber held" play --minutes 120 --details
+# Every file name as check and preview show it: no escape sequence reaches the terminal.
+expect 0 'state file: \x1B]0;title\x07.dat, not found' play --minutes 1 --dat $'\e]0;title\a.dat'
+grep -q $'\e' <<<"$output" && fail "play sent an escape sequence of a file name to the terminal"
+rm -f $'\e]0;title\a.dat'
 
 # A stop request: the session ends at the next frame, the last step's line
 # printed and its count saved, and the program ends as the signal would.
