@@ -224,7 +224,9 @@ int runPlay(const PlayCommand& command) {
                   << "; stopped after minute step " << result.summary.minuteSteps << '\n';
         status = NOT_SAVED;
     }
-    if (result.stoppedEarly)
+    // A stop asked for during the session, or a reader that went away after
+    // its last step: the program ends by that signal.
+    if (result.stoppedEarly || stopRequested())
         endAsStopRequested();
     return status;
 }

@@ -90,10 +90,10 @@ std::vector<std::string> checkScreenValues(const CheckReport& report) {
         doubtful = doubtful || readUnderMarkedHeader(report, read);
     std::string text;
     appendWrapped(text,
-                  report.settingsFound ? "Settings the plug-in will take from " + printable(report.settingsName) +
+                  report.settingsFound ? "Settings the plug-in takes from " + printable(report.settingsName) +
                                              " (* a built-in default: the file does not set it" +
                                              (doubtful ? "; ? see the byte-order mark below" : "") + "):"
-                                       : "Settings the plug-in will take: the built-in defaults, as no " +
+                                       : "Settings the plug-in takes: the built-in defaults, as no " +
                                              printable(report.settingsName) + " is here:",
                   2);
     const std::vector<std::vector<Cell>> columns = valueColumns(report);
