@@ -82,7 +82,7 @@ int runGameFolderReport(std::ostream& out) {
 
     std::vector<std::string> head = {
         "Torporline " TORPORLINE_VERSION ": the settings in this folder as the game takes them "
-        "(torporline-sim --help: more)",
+        "(README.txt tells more)",
         ""};
     std::vector<std::string> tail;
     if (status != CHECK_UNUSABLE) {

@@ -15,5 +15,8 @@ inline constexpr std::size_t HELP_OPTION_COLUMN = 30;
 std::string optionHelp(const std::string& text);
 // A command's own text, above its options, in lines of at most HELP_WIDTH.
 std::string commandHelp(const std::string& text);
+// One line of a list, its own spaces kept, broken into lines of at most
+// HELP_WIDTH, those after the first indented by `indent`.
+std::string wrappedHelpLine(const std::string& text, std::size_t indent);
 
 }  // namespace sim

@@ -97,6 +97,20 @@ int main(int argc, char** argv) {
         defined.emplace_back(line, command.define(*line));
     }
 
+    // The tool's own help names every command's options, and where each is told.
+    std::string options = "Each command's options (torporline-sim COMMAND --help tells what each does; README.txt "
+                          "tells how to open a command prompt in the game folder):";
+    for (const auto& [line, run] : defined) {
+        std::string names;
+        for (const CLI::Option* option : line->get_options())
+            if (option->get_name() != "--help" && option->get_name() != "--version")
+                names += (names.empty() ? "" : ", ") + option->get_name();
+        options += "\n" + sim::wrappedHelpLine("  " + line->get_name() + std::string(10 - line->get_name().size(), ' ') +
+                                                names,
+                                            12);
+    }
+    app.footer(sim::commandHelp(options.substr(0, options.find('\n'))) + options.substr(options.find('\n')));
+
     if (argv[1][0] != '-') {
         bool known = false;
         for (const sim::Command& command : COMMANDS)

@@ -133,8 +133,9 @@ std::vector<std::string> checkScreenFindings(const CheckReport& report, std::siz
         if (lines.size() + own.size() + after > rows)
             own = screenLines(findingText(finding, true, false));
         if (lines.size() + own.size() + after > rows) {
+            // Told so that a player who double-clicked can act on it without a command prompt.
             lines.push_back("  ... and " + std::to_string(ordered.size() - i) + " more" +
-                            ": torporline-sim check lists them all");
+                            ": fix these and start it again for the rest, or see README.txt for the full check");
             return lines;
         }
         lines.insert(lines.end(), own.begin(), own.end());

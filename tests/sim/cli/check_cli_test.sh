@@ -36,7 +36,8 @@ printf '[TIMERS]\nMINUTES_UNTIL_TIRED=thirty\nMINUTES_UNTIL_PASS_OUT=99999999999
 expect 1 "line 2: MINUTES_UNTIL_TIRED=thirty is not a number: the plug-in reads 0"
 fits "a broken file's report" 27
 last_line_is "a broken file's report" "Torporline.ini read: 9 lines need fixing, as told above."
-grep -qF "more: torporline-sim check lists them all" <<<"$output" || fail "the findings cut short say nothing of the rest"
+grep -qF "more: fix these and start it again for the rest, or see README.txt for the full check" <<<"$output" ||
+  fail "the findings cut short say nothing of the rest"
 expect 1 "fix: write a whole number of minutes, such as 36" check
 fits "check" 1000
 
