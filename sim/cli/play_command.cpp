@@ -50,6 +50,10 @@ struct PlayCommand {
 
 std::string quoted(const std::string& text) { return "'" + printable(text) + "'"; }
 
+constexpr const char* HANDLE_WORDS =
+    "32 bits, written from -2147483648 to 4294967295 (the same bits as a negative handle above 2147483647) or "
+    "in 0x hex up to 0xFFFFFFFF";
+
 // The option's whole number, from lowest to highest, or the usage error that
 // says what is wrong with the text.
 template <typename Number>
@@ -103,12 +107,14 @@ BusyTest parseBusyKind(const std::string& text, const std::string& name) {
 }
 
 // Decimal, or hexadecimal after 0x: the handle's 32 bits.
+// A handle's 32 bits, read signed or unsigned; a '+' as every number option takes it.
 std::int32_t parseHandle(const std::string& text) {
     const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const bool plus = !hex && text.size() > 1 && text[0] == '+' && text[1] >= '0' && text[1] <= '9';
     std::int64_t value = 0;
-    if (!parseWhole(hex ? text.substr(2) : text, value, hex ? 16 : 10) || value < INT32_MIN || value > UINT32_MAX)
-        throw CLI::ValidationError("--player-handle",
-                                   "cannot read " + quoted(text) + ": a handle is a 32-bit number, decimal or 0x hex");
+    if (!parseWhole(hex ? text.substr(2) : plus ? text.substr(1) : text, value, hex ? 16 : 10) ||
+        value < INT32_MIN || value > UINT32_MAX)
+        throw CLI::ValidationError("--player-handle", "cannot read " + quoted(text) + ": a handle is " + HANDLE_WORDS);
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
@@ -260,7 +266,7 @@ CommandRun definePlayCommand(CLI::App& play) {
         ->type_name("S");
     play.add_option_function<std::string>(
             "--player-handle", [&options](const std::string& text) { options.playerHandle = parseHandle(text); },
-            optionHelp("The player character's handle, decimal or 0x hex"))
+            optionHelp(std::string("The player character's handle, ") + HANDLE_WORDS))
         ->type_name("H");
     play.add_option_function<std::string>(
             "--frame-ms",

@@ -72,7 +72,8 @@ done <<'BAD'
 --busy|combat:99999999999-99999999999|--busy: cannot read '99999999999-99999999999'
 BAD
 for edge in "--seed 0" "--seed 4294967295" "--seed +7" "--frame-ms 1" "--frame-ms 1000" \
-    "--player-handle 0xFFFFFFFF" "--player-handle -2147483648" "--sleep 1-2147483647" \
+    "--player-handle 0xFFFFFFFF" "--player-handle -2147483648" "--player-handle +5" "--player-handle -0" \
+    "--player-handle 4294967295" "--frame-ms +5" "--sleep 1-2147483647" \
     "--busy combat:2147483647-2147483647" "--busy global-a:1-1" "--busy character-busy-2:1-1"; do
   # shellcheck disable=SC2086
   expect 0 "1 minute step in" play --minutes 1 $edge
