@@ -176,7 +176,8 @@ void addSessionStart(TextLine& out, const SessionStart& start, const char* howTo
         if (start.stateFileWritten) {
             line.add(start.stateFound ? "), saved to as in the game\n" : "), made and saved to as in the game\n");
         } else {
-            line.add(start.stateFound ? "), left as it is" : "), none made");
+            // A missing file that --continue would make: "none made" goes without saying.
+            line.add(start.stateFound ? "), left as it is" : howToSave != nullptr ? ")" : "), none made");
             if (howToSave != nullptr) {
                 line.add("; ");
                 line.add(howToSave);

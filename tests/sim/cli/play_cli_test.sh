@@ -18,7 +18,7 @@ holds() {  # holds FILE TEXT: the file holds exactly TEXT
 }
 
 # The player's count: read, left as it was, and saved only when asked.
-expect 0 "state file: Torporline.dat, not found (minutes awake at the start: 0), none made; --continue" play --minutes 3
+expect 0 "state file: Torporline.dat, not found (minutes awake at the start: 0); --continue makes it" play --minutes 3
 [ -e Torporline.dat ] && fail "play made a Torporline.dat it was not asked for"
 expect 0 "Torporline.dat holds 3." play --minutes 3 --continue
 holds Torporline.dat 3

@@ -84,7 +84,7 @@ TEST(SessionStartText, TheFirstLineSaysWhatIsReadAndWhetherItIsWritten) {
         {"read, left", {"Torporline.ini", true, "Torporline.dat", true, false, 5}, "--continue",
          "state file: Torporline.dat (minutes awake at the start: 5), left as it is; --continue saves to it"},
         {"missing, left", {"Torporline.ini", true, "Torporline.dat", false, false, 0}, "--continue",
-         "state file: Torporline.dat, not found (minutes awake at the start: 0), none made; --continue makes it"},
+         "state file: Torporline.dat, not found (minutes awake at the start: 0); --continue makes it"},
         {"read, saved", {"Torporline.ini", true, "mine.dat", true, true, 30}, "--continue",
          "state file: mine.dat (minutes awake at the start: 30), saved to as in the game"},
         {"missing, made", {"Torporline.ini", true, "mine.dat", false, true, 0}, nullptr,
