@@ -230,6 +230,30 @@ TEST_F(Check, TheValuesUnderAMarkedHeaderAreToldAsDoubtful) {
     EXPECT_EQ(run.report["findings"][0]["consequences"].size(), 1u) << run.report["findings"];
 }
 
+// fromFile is whether the file's value applies: a key with no value, or one
+// the plug-in does not read, leaves the default, which is no value from the file.
+TEST_F(Check, FromFileIsWhetherTheFilesValueApplies) {
+    writeFile("Torporline.ini", "[SETTINGS]\nCHANCE_TO_BLINK=\nENABLE_PASS_OUT=0\nTIRED_HEALTH_DRAIN=5\n");
+    const CheckRun run = runBoth();
+    struct Row {
+        const char* key;
+        bool fromFile;
+        int line;  // 0: the JSON gives none
+    };
+    const Row rows[] = {{"CHANCE_TO_BLINK", false, 2}, {"ENABLE_PASS_OUT", true, 3}, {"TIRED_HEALTH_DRAIN", false, 0},
+                        {"MINUTES_UNTIL_TIRED", false, 0}};
+    for (const Row& row : rows) {
+        const auto& settings = run.report["settings"];
+        const auto entry = std::find_if(settings.begin(), settings.end(), [&](const auto& e) { return e["key"] == row.key; });
+        ASSERT_NE(entry, settings.end()) << row.key;
+        EXPECT_EQ((*entry)["fromFile"], row.fromFile) << row.key;
+        EXPECT_EQ(entry->contains("line") ? (*entry)["line"].get<int>() : 0, row.line) << row.key;
+        if (!row.fromFile) {
+            EXPECT_EQ((*entry)["value"], (*entry)["default"]) << row.key;
+        }
+    }
+}
+
 struct FindingCase {
     const char* name;
     std::string_view ini;  // whole, NUL bytes and all
@@ -330,6 +354,15 @@ const FindingCase FINDING_CASES[] = {
     {"LowerCaseNames", "[settings]\nchance_to_blink=50\n[Timers]\nMinutes_Until_Tired=30\n", nullptr, {}, 0, "", "", ""},
     {"KeyGivenTwice", "[SETTINGS]\nCHANCE_TO_BLINK=50\nchance_to_blink=60\n", nullptr, {"duplicate-key"}, 3,
      "CHANCE_TO_BLINK is given again (first on line 2)", "keeping the value you want on line 2", ""},
+    // A section named in lower case is the same section to every judge.
+    {"KeyGivenTwiceUnderALowerCaseSection", "[timers]\nMINUTES_UNTIL_TIRED=30\nminutes_until_tired=40\n", nullptr,
+     {"duplicate-key"}, 3, "MINUTES_UNTIL_TIRED is given again (first on line 2)", "", ""},
+    {"KeyUnderTheWrongLowerCaseSection", "[settings]\nTIRED_HEALTH_DRAIN=5\n", nullptr, {"wrong-section"}, 2,
+     "TIRED_HEALTH_DRAIN is under [settings]", "move it under [TIRED_CORE_DRAIN]", ""},
+    {"MisspeltKeyUnderALowerCaseSection", "[tired_core_drain]\nTIRED_HEALT_DRAIN=5\n", nullptr, {"unknown-key"}, 2,
+     "'TIRED_HEALT_DRAIN' under [tired_core_drain] names no key", "write TIRED_HEALTH_DRAIN", "TIRED_HEALTH_DRAIN"},
+    {"ValuesUnderALowerCaseSection", "[timers]\nMINUTES_UNTIL_TIRED=48\n[settings]\nENABLE_PASS_OUT=true\n", nullptr,
+     {"tired-not-below-very-tired", "switch-word"}, 2, "the tired amounts never apply", "", ""},
     {"ColonInsteadOfEquals", "[SETTINGS]\nCHANCE_TO_BLINK: 50\n", nullptr, {"no-equals"}, 2,
      "'CHANCE_TO_BLINK: 50' has no '=': the plug-in uses the default of CHANCE_TO_BLINK, 35",
      "write CHANCE_TO_BLINK=50", "CHANCE_TO_BLINK=50"},
