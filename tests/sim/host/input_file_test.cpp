@@ -4,6 +4,7 @@
 // sentence a player reads. Also the one escaper of bytes for showing.
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -50,6 +51,14 @@ const NodeCase NODE_CASES[] = {
      "a FIFO (named pipe)"},
     {"Device", [](const auto& at) { std::filesystem::create_symlink("/dev/zero", at); }, InputFileKind::NotRegular,
      "a device"},
+    // A block device, made here by root as CI runs (a loop device's numbers),
+    // else the first loop device of the machine.
+    {"BlockDevice",
+     [](const auto& at) {
+         if (mknod(at.c_str(), S_IFBLK | 0600, makedev(7, 0)) != 0)
+             std::filesystem::create_symlink("/dev/loop0", at);
+     },
+     InputFileKind::NotRegular, "a device"},
     {"LinkLoop",
      [](const auto& at) {
          std::filesystem::create_symlink("other", at);
