@@ -64,8 +64,15 @@ std::string stateLine(const CheckReport& report) {
         return "Saved count: none, ENABLE_PERSISTENCE being off; every game starts rested, at 0 minutes awake.";
     if (!state.found)
         return "Saved count (" + name + "): none yet, so the player starts rested, at 0 minutes awake.";
+    // Past the pass-out threshold "very tired" is not all of it.
+    const SettingsRecord& settings = report.settings;
+    const bool pastPassOut = settings.ENABLE_PASS_OUT && state.count > settings.MINUTES_UNTIL_PASS_OUT;
     return "Saved count (" + name + "): " + counted(state.count, "minute", "minutes") + " awake, so the player starts " +
-           level + ".";
+           level +
+           (pastPassOut ? ", past MINUTES_UNTIL_PASS_OUT (" + std::to_string(settings.MINUTES_UNTIL_PASS_OUT) +
+                              "): a pass-out may come in the first minute"
+                        : "") +
+           ".";
 }
 
 }  // namespace

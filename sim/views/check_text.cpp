@@ -10,11 +10,17 @@
 namespace sim {
 namespace {
 
+// "with about 35 in 100"; a certain effect is told as such, and one short
+// of certain never rounds up to it.
 std::string chanceWords(double chance) {
+    if (chance >= 1.0)
+        return "for certain";
     const long hundredths = static_cast<long>(chance * 100.0 + 0.5);
     if (hundredths == 0 && chance > 0.0)
-        return "less than 1 in 100";
-    return "about " + std::to_string(hundredths) + " in 100";
+        return "with less than 1 in 100";
+    if (hundredths == 100)
+        return "with more than 99 in 100";
+    return "with about " + std::to_string(hundredths) + " in 100";
 }
 
 std::string sourceOf(const CheckReport& report, const IniIntRead& read) {
@@ -75,10 +81,10 @@ void appendState(std::string& out, const CheckReport& report) {
 
     const SettingsRecord& s = report.settings;
     const std::string passOut = !s.ENABLE_PASS_OUT   ? "pass-outs are off"
-                                : state.passOut.draws ? "a pass-out comes with " + chanceWords(state.passOut.chance)
+                                : state.passOut.draws ? "a pass-out comes " + chanceWords(state.passOut.chance)
                                                       : "no pass-out can come yet";
     const std::string blink = !s.ENABLE_HEAVY_BLINK          ? "heavy blinks are off"
-                              : state.heavyBlink.draws        ? "a heavy blink with " + chanceWords(state.heavyBlink.chance)
+                              : state.heavyBlink.draws        ? "a heavy blink comes " + chanceWords(state.heavyBlink.chance)
                               : state.passOut.chance >= 1.0   ? "no heavy blink, the pass-out coming first"
                                                               : "no heavy blink can come yet";
     appendWrapped(out,

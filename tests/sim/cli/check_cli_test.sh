@@ -68,6 +68,10 @@ printf '\xef\xbb\xbf[TIMERS]\nMINUTES_UNTIL_TIRED=20\n' > Torporline.ini
 expect 1 "MINUTES_UNTIL_TIRED       20?" 
 expect 1 "line 2: MINUTES_UNTIL_TIRED=20 is taken here; where the mark is read as text, the default, 36" check
 rm Torporline.ini
+# A saved count past the pass-out threshold is more than "very tired".
+printf 100 > Torporline.dat
+expect 0 "very tired, past MINUTES_UNTIL_PASS_OUT (96): a pass-out may come in the first minute."
+rm Torporline.dat
 
 # Files that are no files, or cannot be read: exit 2 at once, in every form.
 mkfifo Torporline.ini

@@ -568,8 +568,10 @@ TEST_F(Check, TheSavedCountIsToldAsTheFirstMinuteStepWillSeeIt) {
         {"", "rested", 0.0, 0.0, "no pass-out can come yet; no heavy blink can come yet"},
         {"1", "rested", 0.0, 0.0, "At 1 minute awake the player is rested"},
         {"36", "tired", 0.0, 0.0, "the player is tired"},
-        {"48", "very tired", 0.0, 35.0 / 101, "a heavy blink with about 35 in 100"},
+        {"48", "very tired", 0.0, 35.0 / 101, "a heavy blink comes with about 35 in 100"},
         {"97", "very tired", 36.0 / 101, 84.0 / 101, "a pass-out comes with about 36 in 100"},
+        // A certain effect is told as such, not as "about 100 in 100".
+        {"160", "very tired", 99.0 / 101, 1.0, "a pass-out comes with about 98 in 100; a heavy blink comes for certain"},
         {"200", "very tired", 1.0, 0.0, "no heavy blink, the pass-out coming first"},
     };
     for (const Row& row : rows) {
