@@ -70,7 +70,7 @@ expect 1 "line 2: MINUTES_UNTIL_TIRED=20 is taken here; where the mark is read a
 rm Torporline.ini
 # A saved count past the pass-out threshold is more than "very tired".
 printf 100 > Torporline.dat
-expect 0 "very tired, past MINUTES_UNTIL_PASS_OUT (96): a pass-out may come in the first minute."
+expect 0 "MINUTES_UNTIL_PASS_OUT (96): a pass-out may come in the first minute."
 rm Torporline.dat
 
 # Files that are no files, or cannot be read: exit 2 at once, in every form.
