@@ -56,7 +56,8 @@ const sim::Command COMMANDS[] = {
     {"preview",
      "Play many sessions with the real plug-in and sum up what a Torporline.ini does: when tiredness sets in, "
      "blinks and pass-outs, the play time they take and what the drains cost. Torporline.dat is never read or "
-     "written. Exit status: 0 done, 1 the simulated game saw a faulty game call, 2 bad usage or a file that "
+     "written. Exit status: 0 done, 1 the simulated game saw a faulty game call or a worker process failed, 2 "
+     "bad usage or a file that "
      "cannot be read or written, 3 the report could not be written to standard output.",
      sim::definePreviewCommand},
 };
