@@ -495,6 +495,31 @@ TEST_F(PreviewViews, TheBriefSaysWhatItsFiguresCount) {
     }
 }
 
+// The preview's first 30 rows give the answer in words, each moment and
+// effect of the one settings file; the statistics follow under plain
+// headings, with no p10 or p90 for a player to decode.
+TEST_F(PreviewViews, TheFirstScreenOfThePreviewIsTheAnswer) {
+    sim::PreviewOptions options;
+    options.sessions = 40;
+    options.hours = 4;
+    std::ostringstream out;
+    printPreview(out, previewOf(options, {""}));
+    const std::string text = out.str();
+    std::string firstScreen;
+    std::istringstream lines(text);
+    int row = 0;
+    for (std::string line; row < 30 && std::getline(lines, line); ++row)
+        firstScreen += line + "\n";
+    for (const char* words : {"  tired           after ", "  very tired      after ", "  first pass-out  after ",
+                              "8 sessions in 10: ", "  heavy blinks    ", " an hour of play", "  pass-outs       ",
+                              "  the screen      dark (fading or black) ", "the minute clock held by the effects",
+                              "  the cores lose  an hour, while tired ", "The figures in full\n"})
+        EXPECT_NE(firstScreen.find(words), std::string::npos) << words << " in\n" << firstScreen;
+    EXPECT_EQ(text.find("p10"), std::string::npos) << text;
+    EXPECT_EQ(text.find("p90"), std::string::npos) << text;
+    EXPECT_NE(text.find("mean    from      to"), std::string::npos) << text;
+}
+
 // Settings and counts at the ends of the 32-bit range: the sessions end, and
 // every view is written without a value that is not a number.
 TEST_F(PreviewViews, ExtremeSettingsAndCountsGiveFiguresNotFaults) {
