@@ -114,6 +114,34 @@ for signal in INT TERM HUP; do
   grep -q "^Stopped by SIG$signal after minute step " stopped.out || fail "SIG$signal: the summary does not say it stopped"
 done
 
+# The process ends by the signal itself, not only with its number (python3 sees which).
+for signal in INT TERM; do
+  rm -f Torporline.dat
+  python3 - "$signal" "${tool[@]}" <<'PY' || fail "SIG$signal: not ended by the signal itself"
+import signal, subprocess, sys, time
+child = subprocess.Popen(sys.argv[2:] + ["play", "--minutes", "10000000", "--continue"], stdout=subprocess.PIPE)
+child.stdout.readline(); child.stdout.readline(); child.stdout.readline()
+child.send_signal(getattr(signal, "SIG" + sys.argv[1]))
+child.stdout.read()
+sys.exit(0 if child.wait() == -getattr(signal, "SIG" + sys.argv[1]) else 1)
+PY
+  [ -s Torporline.dat ] || fail "SIG$signal: the count was not saved"
+done
+
+# A reader that goes away: the session stops, the count is kept, and the
+# program ends by SIGPIPE, with no word of its own.
+rm -f Torporline.dat
+python3 - "${tool[@]}" <<'PY' 2> pipe.err || fail "a closed pipe: not ended by SIGPIPE"
+import signal, subprocess, sys
+child = subprocess.Popen(sys.argv[1:] + ["play", "--minutes", "10000000", "--continue"], stdout=subprocess.PIPE)
+child.stdout.readline()
+child.stdout.close()
+sys.exit(0 if child.wait() == -signal.SIGPIPE else 1)
+PY
+[ -s Torporline.dat ] || fail "a closed pipe: the count was not saved"
+[ -s pipe.err ] && fail "a closed pipe: a message: $(cat pipe.err)"
+rm -f pipe.err
+
 # Standard output that takes nothing: a message, status 3, and the count still saved.
 rm -f Torporline.dat
 if [ -w /dev/full ]; then
@@ -122,6 +150,12 @@ if [ -w /dev/full ]; then
   [ "$status" -eq 3 ] || fail "> /dev/full: status $status, not 3"
   grep -q "cannot write the lines to standard output: No space left on device" full.err || fail "> /dev/full: $(cat full.err)"
   [ -s Torporline.dat ] || fail "> /dev/full: the count was not saved"
+  # At once: the first full buffer of lines fails, with one message and no other.
+  [ "$(wc -l < full.err)" -eq 1 ] || fail "> /dev/full: more than one message: $(cat full.err)"
+  [ "$(sed -n 's/.*stopped after minute step \([0-9]*\).*/\1/p' full.err)" -lt 1000 ] 2>/dev/null ||
+    fail "> /dev/full: not stopped at once: $(cat full.err)"
+  "${tool[@]}" play --minutes 10000000 --continue > /dev/full 2> full.err
+  [ $? -eq 3 ] && [ "$(wc -l < full.err)" -eq 1 ] || fail "> /dev/full, a long session: $(cat full.err)"
 fi
 
 # A final save that cannot be made: the count it could not write, status 3, the file as it was.

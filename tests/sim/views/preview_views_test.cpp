@@ -296,6 +296,50 @@ TEST_F(PreviewViews, ASecondSettingsFileStandsBesideTheFirst) {
     EXPECT_NE(text.str().find("\n  36  ", second), std::string::npos) << "B's blinks from 36";
 }
 
+// The cells of a table's row, its label first, split where two spaces or more stand.
+std::vector<std::string> rowCells(const std::string& text, const std::string& label) {
+    const std::size_t at = text.find("\n" + label);
+    if (at == std::string::npos)
+        return {};
+    const std::string line = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+    std::vector<std::string> cells;
+    const std::regex gap(" {2,}");
+    std::sregex_token_iterator cell(line.begin(), line.end(), gap, -1), end;
+    for (; cell != end; ++cell)
+        cells.push_back(*cell);
+    return cells;
+}
+
+// Every column of the compared table of heavy blinks and pass-outs is its own
+// file's: B's columns are what B alone gives, A's what A alone gives, and
+// here B is unlike A in every one (the share without a pass-out too).
+TEST_F(PreviewViews, EveryColumnOfTheComparedEffectsTableIsItsOwnFiles) {
+    sim::PreviewOptions options;
+    options.sessions = 40;
+    options.hours = 4;
+    const std::string b = "[TIMERS]\nMINUTES_UNTIL_PASS_OUT=194\n[SETTINGS]\nCHANCE_TO_BLINK=10\n";
+    std::ostringstream both, alone, bAlone;
+    printPreview(both, previewOf(options, {"", b}));
+    printPreview(alone, previewOf(options, {""}));
+    printPreview(bAlone, previewOf(options, {b}));
+    for (const char* label : {"  heavy blinks per hour of play", "  the first pass-out (time played, h:mm)",
+                              "  pass-outs in a session"}) {
+        SCOPED_TRACE(label);
+        // Each: "", the label, the mean, from, to, and "none" where some session has not the figure.
+        const std::vector<std::string> compared = rowCells(both.str(), label);
+        const std::vector<std::string> a = rowCells(alone.str(), label), own = rowCells(bAlone.str(), label);
+        ASSERT_GE(a.size(), 5u);
+        ASSERT_GE(own.size(), 5u);
+        std::vector<std::string> wanted(a.begin() + 2, a.end());
+        wanted.insert(wanted.end(), own.begin() + 2, own.end());
+        EXPECT_EQ(std::vector<std::string>(compared.begin() + 2, compared.end()), wanted);
+        for (std::size_t column = 2; column <= 4; ++column)
+            EXPECT_NE(a[column], own[column]) << column;
+    }
+    EXPECT_NE(rowCells(bAlone.str(), "  the first pass-out (time played, h:mm)").back().find('%'), std::string::npos)
+        << "some of B's sessions have no pass-out";
+}
+
 // The label boxes of the thresholds, as a renderer sets their text, clear of
 // every curve and bar: a box no polyline segment of the SVG passes through,
 // and, in the rendered picture, no pixel of a curve's colour inside it.
