@@ -72,6 +72,10 @@ mv Torporline.ini.txt Torporline.ini
 mkdir Torporline.dat
 expect 2 "Torporline.dat is a folder, not a file" check
 rmdir Torporline.dat
+# A path through a folder that is not there is a file that is not found, as Windows answers.
+expect 0 'Settings file no-such-folder\Torporline.ini: not found, so every key has its built-in default' \
+  check --ini 'no-such-folder\Torporline.ini'
+expect 1 'State file gone\Torporline.dat: not found' check --dat 'gone\Torporline.dat'
 
 # play: the settings read through GetPrivateProfileIntA, a bare --ini name
 # from this folder (Windows' reader would look in the Windows folder), and the
