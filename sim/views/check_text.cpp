@@ -2,6 +2,7 @@
 // chance and finding comes from the engine (engine/check.h).
 #include "views/check_text.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "host/printable.h"
@@ -71,7 +72,10 @@ void appendState(std::string& out, const CheckReport& report) {
     if (!state.used)
         line += "not read or written, ENABLE_PERSISTENCE being off: every game starts at 0 minutes awake";
     else if (!state.found)
-        line += "not found: the count starts at 0, and the first minute of play creates the file";
+        line += std::any_of(report.findings.begin(), report.findings.end(),
+                            [](const Finding& f) { return f.kind->name == "state-folder-not-writable"; })
+                    ? "not found: the count starts at 0, and the file cannot be made there (see below)"
+                    : "not found: the count starts at 0, and the first minute of play creates the file";
     else if (!state.holdsCount)
         line += "empty or white space only: the count starts at 0";
     else

@@ -68,6 +68,9 @@ printf '\xef\xbb\xbf[TIMERS]\nMINUTES_UNTIL_TIRED=20\n' > Torporline.ini
 expect 1 "MINUTES_UNTIL_TIRED       20?" 
 expect 1 "line 2: MINUTES_UNTIL_TIRED=20 is taken here; where the mark is read as text, the default, 36" check
 rm Torporline.ini
+# A state file whose folder is not there is not made by the first minute of play.
+expect 1 "State file gone/Torporline.dat: not found: the count starts at 0, and the file cannot be made there" \
+  check --dat gone/Torporline.dat
 # A saved count past the pass-out threshold is more than "very tired".
 printf 100 > Torporline.dat
 expect 0 "MINUTES_UNTIL_PASS_OUT (96): a pass-out may come in the first minute."
