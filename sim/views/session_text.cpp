@@ -240,7 +240,8 @@ void addStep(TextLine& line, const StepRecord& step, bool details) {
 
 void addTraceEntry(TextLine& line, const TraceEntry& entry) {
     line.add("       ");
-    line.add(describe(entry));
+    // A file access names the file, which is shown escaped as everywhere.
+    line.add(printable(describe(entry)));
     line.add('\n');
 }
 

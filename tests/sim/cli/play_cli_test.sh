@@ -90,6 +90,8 @@ expect 0 "says MINIGAME_PLAYER_VOCAL_FX_DISAPPROVE (ARTHUR); fiber held" play --
 # Every file name as check and preview show it: no escape sequence reaches the terminal.
 expect 0 'state file: \x1B]0;title\x07.dat, not found' play --minutes 1 --dat $'\e]0;title\a.dat'
 grep -q $'\e' <<<"$output" && fail "play sent an escape sequence of a file name to the terminal"
+expect 0 'file read \x1B]0;title\x07.dat: ' play --minutes 1 --frame-ms 1000 --trace --dat $'\e]0;title\a.dat'
+grep -q $'\e' <<<"$output" && fail "play --trace sent an escape sequence of a file name to the terminal"
 rm -f $'\e]0;title\a.dat'
 
 # A stop request: the session ends at the next frame, the last step's line
