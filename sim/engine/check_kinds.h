@@ -66,8 +66,13 @@ inline constexpr FindingKind FINDING_KINDS[] = {
      "[{section}] is here a second time (first on line {first}): the plug-in reads only the first, so nothing "
      "under this header is read",
      "move the lines below it under the [{section}] on line {first}, and delete this header"},
-    // Told under the repeated header, whose fix mends it.
+    {"repeated-section-of-other-keys", PROBLEM,
+     "[{section}] is here a second time (first on line {first}), and the keys under it belong under [{home}], "
+     "which the file has not: the plug-in reads none of them",
+     "write [{home}]"},
+    // Told under the repeated or unknown header, whose fix mends it.
     {"under-repeated-section", PROBLEM, "{key} is not read: {applies}", ""},
+    {"under-unknown-section", PROBLEM, "{key} is not read: {applies}", ""},
 
     // The file as a whole (engine/check_lines.cpp).
     {"byte-order-mark-before-header", PROBLEM,

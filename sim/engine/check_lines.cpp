@@ -86,6 +86,21 @@ void judgeUnusedKnownKey(CheckReport& report, const SettingRow& row, const IniSe
     }
 }
 
+// The one section, other than its own and not in the file, that every
+// unread known key under a header belongs to; null when there is none.
+const SettingRow* onlyOtherHome(const CheckReport& report, const IniSection& section) {
+    const SettingRow* home = nullptr;
+    for (const IniKeyLine& line : section.keys) {
+        const SettingRow* row = knownKey(line.name);
+        if (row == nullptr || report.reads[rowIndex(*row)].key == &line)
+            continue;
+        if (sameIniName(row->section, section.name) || (home != nullptr && !sameIniName(home->section, row->section)))
+            return nullptr;
+        home = row;
+    }
+    return home != nullptr && findIniSection(report.document, home->section) == nullptr ? home : nullptr;
+}
+
 // A line that one mistake elsewhere keeps from being read, told under that mistake.
 void addConsequence(CheckReport& report, std::size_t cause, const FindingKind& kind, const SettingRow& row,
                     const IniKeyLine& line) {
@@ -192,8 +207,23 @@ void judgeLines(CheckReport& report) {
     for (const IniSection& section : report.document.sections) {
         const std::size_t header = report.findings.size();
         judgeHeader(report, section);
-        const bool repeated =
-            report.findings.size() > header && report.findings[header].kind == &findingKind("repeated-section");
+        const bool told = report.findings.size() > header;
+        // A second header whose keys all belong under one other section, not in
+        // the file: a misnamed header, mended by naming it so.
+        const SettingRow* other = told && report.findings[header].kind == &findingKind("repeated-section")
+                                      ? onlyOtherHome(report, section)
+                                      : nullptr;
+        if (other != nullptr) {
+            Finding& finding = report.findings[header];
+            finding.kind = &findingKind("repeated-section-of-other-keys");
+            finding.fields.emplace_back("home", other->section);
+        }
+        const bool repeated = told && (report.findings[header].kind == &findingKind("repeated-section") ||
+                                       other != nullptr);
+        const std::string_view homeOfRepeated = other != nullptr ? std::string_view(other->section) : section.name;
+        // A misspelt header: the keys its likeliest name would hold are told under it.
+        const bool unknown = told && report.findings[header].kind == &findingKind("unknown-section");
+        const std::string meant = unknown ? report.findings[header].suggestion : "";
         // Lines under an unknown or a repeated section are told by its header,
         // except the known keys, whose place matters.
         const bool read = (section.line == 0 || isKnownSection(section.name)) &&
@@ -206,8 +236,10 @@ void judgeLines(CheckReport& report) {
             if (const SettingRow* row = knownKey(line.name)) {
                 if (report.reads[rowIndex(*row)].key == &line)
                     continue;
-                if (repeated && sameIniName(section.name, row->section))
+                if (repeated && sameIniName(homeOfRepeated, row->section))
                     addConsequence(report, header, findingKind("under-repeated-section"), *row, line);
+                else if (unknown && sameIniName(meant, row->section))
+                    addConsequence(report, header, findingKind("under-unknown-section"), *row, line);
                 else if (unclosed != SIZE_MAX && sameIniName(unclosedName, row->section))
                     addConsequence(report, unclosed, findingKind("under-unclosed-header"), *row, line);
                 else

@@ -63,7 +63,7 @@ printf '[TIMERS]\r\nMINUTES_UNTIL_TIRED=thirty\r\n[SETTING]\r\nENABLE_PASS_OUT=0
 expect 1 "line 2: MINUTES_UNTIL_TIRED=thirty is not a number: the plug-in reads 0" 
 expect 1 "line 3: [SETTING] is no section the plug-in knows, so nothing under it is read" 
 expect 1 "  tired           after 1 minute of play" 
-expect 1 "Torporline.ini read: 3 lines need fixing, as told above." 
+expect 1 "Torporline.ini read: 2 lines need fixing, as told above." 
 # Nothing names Wine on Windows, and a missing file beside a look-alike is told.
 grep -qi "wine" <<<"$output" && { echo "FAILED: the report names Wine"; failures=$((failures + 1)); }
 mv Torporline.ini Torporline.ini.txt

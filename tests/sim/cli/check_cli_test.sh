@@ -35,7 +35,7 @@ head -n 1 <<<"$output" | grep -qE '^Torporline [0-9]+\.[0-9]+\.[0-9]+: ' || fail
 printf '[TIMERS]\nMINUTES_UNTIL_TIRED=thirty\nMINUTES_UNTIL_PASS_OUT=99999999999\n[SETTING]\nENABLE_PASS_OUT=true\n[SETTINGS]\nCHANCE_TO_BLINK=1.5\nARTHUR_OR_JOHN=yes\nTIRED_HEALTH_DRAIN=4\nX=1\nY=2\n' > Torporline.ini
 expect 1 "line 2: MINUTES_UNTIL_TIRED=thirty is not a number: the plug-in reads 0"
 fits "a broken file's report" 27
-last_line_is "a broken file's report" "Torporline.ini read: 9 lines need fixing, as told above."
+last_line_is "a broken file's report" "Torporline.ini read: 8 lines need fixing, as told above."
 grep -qF "more: fix these and start it again for the rest, or see README.txt for the full check" <<<"$output" ||
   fail "the findings cut short say nothing of the rest"
 expect 1 "fix: write a whole number of minutes, such as 36" check

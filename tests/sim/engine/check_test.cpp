@@ -346,7 +346,7 @@ const FindingCase FINDING_CASES[] = {
      "write TIRED_HEALTH_DRAIN or TIRED_DEADEYE_DRAIN if that is the key you mean", "TIRED_HEALTH_DRAIN"},
     {"KeyUnlikeAny", "[SETTINGS]\nPASSOUT_ENABLED_FLAG=0\n", nullptr, {"unknown-key-unlike-any"}, 2,
      "'PASSOUT_ENABLED_FLAG' under [SETTINGS] names no key", "delete it", ""},
-    {"MisspeltSection", "; mine\n[SETTING]\nCHANCE_TO_BLINK=50\n", nullptr, {"unknown-section", "wrong-section"}, 2,
+    {"MisspeltSection", "; mine\n[SETTING]\nCHANCE_TO_BLINK=50\n", nullptr, {"unknown-section", "> under-unknown-section"}, 2,
      "[SETTING] is no section the plug-in knows", "write [SETTINGS] if that is the section you mean", "SETTINGS"},
     {"SectionUnlikeAny", "[MY_OWN_STUFF]\nX=1\n", nullptr, {"unknown-section-unlike-any"}, 1, "[MY_OWN_STUFF]",
      "move the keys under it", ""},
@@ -380,6 +380,15 @@ const FindingCase FINDING_CASES[] = {
      "[timers]"},
     {"RepeatedSection", "[SETTINGS]\nX=1\n[SETTINGS]\nCHANCE_TO_BLINK=50\n", nullptr,
      {"unknown-key-unlike-any", "repeated-section", "> under-repeated-section"}, 2, "'X' under [SETTINGS]", "", ""},
+    // A second [TIMERS] over the keys of [SETTINGS], which the file has not: a misnamed header.
+    {"RepeatedSectionOverOtherKeys", "[TIMERS]\nMINUTES_UNTIL_TIRED=30\n[TIMERS]\nCHANCE_TO_BLINK=50\nENABLE_PASS_OUT=0\n",
+     nullptr, {"repeated-section-of-other-keys", "> under-repeated-section", "> under-repeated-section"}, 3,
+     "the keys under it belong under [SETTINGS], which the file has not", "write [SETTINGS]", ""},
+    // With [SETTINGS] in the file, each key is moved there.
+    {"RepeatedSectionOverKeysOfOneThere", "[SETTINGS]\n[TIMERS]\n[TIMERS]\nCHANCE_TO_BLINK=50\n", nullptr,
+     {"repeated-section", "wrong-section"}, 3, "[TIMERS] is here a second time", "", ""},
+    {"MisspeltSectionOverAnothersKeys", "[SETTING]\nTIRED_HEALTH_DRAIN=5\n", nullptr,
+     {"unknown-section", "wrong-section"}, 1, "[SETTING] is no section", "", "SETTINGS"},
     {"RepeatedSectionInLowerCase", "[timers]\n[TIMERS]\nminutes_until_tired=30\n", nullptr,
      {"repeated-section", "> under-repeated-section"}, 2, "[TIMERS] is here a second time (first on line 1)", "", ""},
     // Comments, indented or not, and a commented-out key are no findings.
@@ -533,12 +542,13 @@ TEST_F(Check, TheJsonFindingsCarryTheirFields) {
     writeFile("Torporline.dat", "abc");
     const CheckRun run = runBoth();
     const auto& findings = run.report["findings"];
-    ASSERT_EQ(findings.size(), 4u) << run.text;
+    ASSERT_EQ(findings.size(), 3u) << run.text;
+    // The key the misspelt header keeps from being read is told under it.
     const nlohmann::json expected[] = {
         {{"kind", "unknown-section"}, {"severity", "problem"}, {"file", "settings"}, {"section", "SETTING"},
-         {"line", 1}, {"suggestion", "SETTINGS"}},
-        {{"kind", "wrong-section"}, {"severity", "problem"}, {"file", "settings"}, {"section", "SETTING"},
-         {"key", "ENABLE_PASS_OUT"}, {"line", 2}},
+         {"line", 1}, {"suggestion", "SETTINGS"},
+         {"consequences",
+          {{{"kind", "under-unknown-section"}, {"section", "SETTINGS"}, {"key", "ENABLE_PASS_OUT"}, {"line", 2}}}}},
         {{"kind", "unknown-key"}, {"severity", "problem"}, {"file", "settings"}, {"section", "TIRED_CORE_DRAIN"},
          {"key", "TIRED_HEALT_DRAIN"}, {"line", 4}, {"suggestion", "TIRED_HEALTH_DRAIN"}},
         {{"kind", "state-no-number"}, {"severity", "problem"}, {"file", "state"}},
@@ -547,9 +557,14 @@ TEST_F(Check, TheJsonFindingsCarryTheirFields) {
         nlohmann::json fields = findings[i];
         fields.erase("message");
         fields.erase("fix");
+        if (fields.contains("consequences")) {
+            EXPECT_EQ(fields["consequences"][0]["message"], "ENABLE_PASS_OUT is not read: the default, 1, applies");
+            for (auto& consequence : fields["consequences"])
+                consequence.erase("message");
+        }
         EXPECT_EQ(fields, expected[i]) << i;
     }
-    EXPECT_EQ(run.report["problems"], 4);
+    EXPECT_EQ(run.report["problems"], 3);
     EXPECT_EQ(run.report["notes"], 0);
 }
 
