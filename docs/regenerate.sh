@@ -4,7 +4,8 @@
 # defaults (no Torporline.ini) and of the defaults against the Gentle preset,
 # the first in README.md; and the short preview the double-click shows, of
 # the default Torporline.ini and of each preset, in README.txt (and the
-# default's in README.md). release_settings_test.sh holds README.txt to it.
+# default's whole double-click report in README.md). release_settings_test.sh
+# holds README.txt to it.
 #   docs/regenerate.sh [TORPORLINE_SIM]   (default: build/linux/torporline-sim)
 set -euo pipefail
 docs=$(cd "$(dirname "$0")" && pwd)
@@ -21,8 +22,8 @@ cp preview-output.txt preview.svg preview-compare-output.txt preview-compare.svg
 # The double-click's short preview of each release file, played where it is the Torporline.ini.
 for file in Torporline.ini presets/Gentle.ini presets/Hardcore.ini; do
   mkdir -p folder && cp "$root/dist/$file" folder/Torporline.ini
-  (cd folder && "$tool" </dev/null || true) | sed -n '/^What these settings come to/,/^  first pass-out /p' \
-    > "brief-$(basename "$file")"
+  (cd folder && "$tool" </dev/null || true) > "report-$(basename "$file")"
+  sed -n '/^What these settings come to/,/^  first pass-out /p' "report-$(basename "$file")" > "brief-$(basename "$file")"
 done
 
 python3 - "$root" <<'PY'
@@ -35,7 +36,7 @@ def replace_block(text, start_marker, block):
 
 readme = open(f"{root}/README.md").read()
 readme = replace_block(readme, "A real output, the defaults", open("preview-output.txt").read())
-readme = replace_block(readme, "short preview of those settings", open("brief-Torporline.ini").read())
+readme = replace_block(readme, "on one screen made to fit a", open("report-Torporline.ini").read())
 open(f"{root}/README.md", "w").write(readme)
 
 # README.txt: its three blocks of figures, in the order of the files above.

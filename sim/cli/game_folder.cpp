@@ -59,7 +59,7 @@ int runGameFolderReport(std::ostream& out) {
 
     std::vector<std::string> head = {
         "Torporline " TORPORLINE_VERSION ": the settings in this folder as the game takes them "
-        "(torporline-sim --help: more)",
+        "(README.txt tells more)",
         ""};
     // First whether the game loads the plug-in at all; its look-alike names
     // are told there, so the verdict below leaves them out.

@@ -2,6 +2,7 @@
 #include "cli/help_text.h"
 
 #include "views/preview_words.h"
+#include "views/wrapped_text.h"
 
 namespace sim {
 namespace {
@@ -18,5 +19,12 @@ std::string joined(const std::string& text, std::size_t width) {
 std::string optionHelp(const std::string& text) { return joined(text, HELP_WIDTH - HELP_OPTION_COLUMN); }
 
 std::string commandHelp(const std::string& text) { return joined(text, HELP_WIDTH); }
+
+std::string wrappedHelpLine(const std::string& text, std::size_t indent) {
+    std::string out;
+    appendWrapped(out, text, indent, HELP_WIDTH);
+    out.pop_back();  // the line end, which the caller puts
+    return out;
+}
 
 }  // namespace sim

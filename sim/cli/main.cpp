@@ -8,6 +8,8 @@
 // status is the command's, and bad usage is 2 for all of them.
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -26,19 +28,38 @@
 namespace {
 
 constexpr int USAGE_ERROR = 2;
+constexpr int NOT_WRITTEN = 3;  // standard output took not all of what was written to it
+
+// Whatever a command wrote must have reached standard output: a full disk, a
+// closed standard output or, on Windows, a closed pipe fail a write without a
+// word, and a report that was never seen is no success. (On POSIX a closed
+// pipe ends the program by SIGPIPE, as the reader asked.)
+int written(int status) {
+    errno = 0;
+    std::cout.flush();
+    const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || !std::cout;
+    // play tells its own failed writes, with the minute step it stopped at.
+    if (!failed || status == NOT_WRITTEN)
+        return status;
+    const int error = errno;
+    std::cerr << "torporline-sim: cannot write to standard output"
+              << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << '\n';
+    return status == USAGE_ERROR ? USAGE_ERROR : NOT_WRITTEN;
+}
 
 const sim::Command COMMANDS[] = {
     {"play", "Play a session and print one line per minute step.", sim::definePlayCommand},
     {"check",
      "Tell what a Torporline.ini and a Torporline.dat will do in the game, and what to write instead where a line "
      "will not do what it seems to. Exit status: 0 nothing to fix (notes may be told), 1 problems to fix, 2 a file "
-     "is no file, cannot be read or is larger than 1 MiB, or bad usage.",
+     "is no file, cannot be read or is larger than 1 MiB, or bad usage, 3 the report could not be written.",
      sim::defineCheckCommand},
     {"preview",
      "Play many sessions with the real plug-in and sum up what a Torporline.ini does: when tiredness sets in, "
      "blinks and pass-outs, the play time they take and what the drains cost. Torporline.dat is never read or "
-     "written. Exit status: 0 done, 1 the simulated game saw a faulty game call, 2 bad usage or a file that "
-     "cannot be read or written.",
+     "written. Exit status: 0 done, 1 the simulated game saw a faulty game call or a worker process failed, 2 "
+     "bad usage or a file that "
+     "cannot be read or written, 3 the report could not be written to standard output.",
      sim::definePreviewCommand},
     {"set",
      "Change settings in a Torporline.ini, keeping its comments, order, line ends and encoding, and tell what "
@@ -56,7 +77,7 @@ std::string commandNames() {
 }
 
 int runGameFolder() {
-    const int status = sim::runGameFolderReport(std::cout);
+    const int status = written(sim::runGameFolderReport(std::cout));
     // A window opened for this program alone closes with it, report and all.
     if (sim::consoleIsThisProgramsAlone()) {
         std::cout << "\nPress Enter to close this window." << std::endl;
@@ -84,6 +105,20 @@ int main(int argc, char** argv) {
         defined.emplace_back(line, command.define(*line));
     }
 
+    // The tool's own help names every command's options, and where each is told.
+    std::string options = "Each command's options (torporline-sim COMMAND --help tells what each does; README.txt "
+                          "tells how to open a command prompt in the game folder):";
+    for (const auto& [line, run] : defined) {
+        std::string names;
+        for (const CLI::Option* option : line->get_options())
+            if (option->get_name() != "--help" && option->get_name() != "--version")
+                names += (names.empty() ? "" : ", ") + option->get_name();
+        options += "\n" + sim::wrappedHelpLine("  " + line->get_name() + std::string(10 - line->get_name().size(), ' ') +
+                                                names,
+                                            12);
+    }
+    app.footer(sim::commandHelp(options.substr(0, options.find('\n'))) + options.substr(options.find('\n')));
+
     if (argv[1][0] != '-') {
         bool known = false;
         for (const sim::Command& command : COMMANDS)
@@ -97,15 +132,15 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
         for (const auto& [line, run] : defined)
             if (line->parsed())
-                return run();
+                return written(run());
     } catch (const CLI::ParseError& error) {
         // A tool that asked the check for JSON reads its usage error as JSON too.
         if (error.get_exit_code() != 0 && sim::checkWantsJson(argc, argv))
-            return sim::printCheckUsageError(error.what());
+            return written(sim::printCheckUsageError(error.what()));
         // Help and the version are a success; every other parse error is bad
         // usage, whatever CLI11's own code for it.
         const int status = app.exit(error);
-        return status == 0 ? 0 : USAGE_ERROR;
+        return written(status == 0 ? 0 : USAGE_ERROR);
     }
     return USAGE_ERROR;
 }

@@ -45,9 +45,14 @@ struct PlayCommand {
     std::vector<std::string> busy;
     bool continueCount = false;  // --continue
     bool stateFileNamed = false; // --dat
+    bool details = false;        // --details
 };
 
 std::string quoted(const std::string& text) { return "'" + printable(text) + "'"; }
+
+constexpr const char* HANDLE_WORDS =
+    "32 bits, written from -2147483648 to 4294967295 (the same bits as a negative handle above 2147483647) or "
+    "in 0x hex up to 0xFFFFFFFF";
 
 // The option's whole number, from lowest to highest, or the usage error that
 // says what is wrong with the text.
@@ -102,12 +107,14 @@ BusyTest parseBusyKind(const std::string& text, const std::string& name) {
 }
 
 // Decimal, or hexadecimal after 0x: the handle's 32 bits.
+// A handle's 32 bits, read signed or unsigned; a '+' as every number option takes it.
 std::int32_t parseHandle(const std::string& text) {
     const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const bool plus = !hex && text.size() > 1 && text[0] == '+' && text[1] >= '0' && text[1] <= '9';
     std::int64_t value = 0;
-    if (!parseWhole(hex ? text.substr(2) : text, value, hex ? 16 : 10) || value < INT32_MIN || value > UINT32_MAX)
-        throw CLI::ValidationError("--player-handle",
-                                   "cannot read " + quoted(text) + ": a handle is a 32-bit number, decimal or 0x hex");
+    if (!parseWhole(hex ? text.substr(2) : plus ? text.substr(1) : text, value, hex ? 16 : 10) ||
+        value < INT32_MIN || value > UINT32_MAX)
+        throw CLI::ValidationError("--player-handle", "cannot read " + quoted(text) + ": a handle is " + HANDLE_WORDS);
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
@@ -172,13 +179,16 @@ int runPlay(const PlayCommand& command) {
         return USAGE_ERROR;
     catchStopRequests();
 
+    // The game functions' names and the fiber's times are for whoever reads the trace.
+    static bool details;
+    details = command.details || options.trace;
     SessionListener listener;
     listener.started = [](const SessionStart& start) {
-        addSessionStart(output.line, start, "--continue");
+        addSessionStart(output.line, start, "--continue", details);
         lineAdded();
     };
     listener.step = [](const StepRecord& step) {
-        addStep(output.line, step);
+        addStep(output.line, step, details);
         lineAdded();
     };
     listener.traced = [](const TraceEntry& entry) {
@@ -193,7 +203,7 @@ int runPlay(const PlayCommand& command) {
     played.settings = settings;
     const SessionResult result = playSession(played, listener);
 
-    addSummary(output.line, result);
+    addSummary(output.line, result, details);
     if (result.stoppedEarly && stopRequested()) {
         output.line.add("Stopped by ");
         output.line.add(stopRequestName());
@@ -220,7 +230,9 @@ int runPlay(const PlayCommand& command) {
                   << "; stopped after minute step " << result.summary.minuteSteps << '\n';
         status = NOT_SAVED;
     }
-    if (result.stoppedEarly)
+    // A stop asked for during the session, or a reader that went away after
+    // its last step: the program ends by that signal.
+    if (result.stoppedEarly || stopRequested())
         endAsStopRequested();
     return status;
 }
@@ -254,7 +266,7 @@ CommandRun definePlayCommand(CLI::App& play) {
         ->type_name("S");
     play.add_option_function<std::string>(
             "--player-handle", [&options](const std::string& text) { options.playerHandle = parseHandle(text); },
-            optionHelp("The player character's handle, decimal or 0x hex"))
+            optionHelp(std::string("The player character's handle, ") + HANDLE_WORDS))
         ->type_name("H");
     play.add_option_function<std::string>(
             "--frame-ms",
@@ -276,9 +288,12 @@ CommandRun definePlayCommand(CLI::App& play) {
     play.add_flag("--continue", command->continueCount,
                   optionHelp("Go on with the count in Torporline.dat and save to it, as the game would; without it "
                              "(or --dat), Torporline.dat is read but left as it was"));
+    play.add_flag("--details", command->details,
+                  optionHelp("Each minute step on one line, however long, with the game functions' names, the fade "
+                             "times and how long the script's fiber was held"));
     play.add_flag("--trace", options.trace,
-                  optionHelp("Also print every game call, wait and file access: about 58,000 lines per minute step "
-                             "at 33 ms frames"));
+                  optionHelp("Also print every game call, wait and file access (about 58,000 lines per minute step "
+                             "at 33 ms frames), the steps as --details gives them"));
     play.footer(commandHelp(
         "Exit status: 0 the session was played; 1 it showed faulty game calls (the lines marked error); 2 bad "
         "usage, or a file that cannot be read; 3 the count could not be saved, or the lines could not be "

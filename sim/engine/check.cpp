@@ -17,7 +17,7 @@
 namespace sim {
 
 Finding settingsFinding(const FindingKind& kind, int line, std::string section, std::string key) {
-    return Finding{&kind, FindingFile::Settings, line, std::move(section), std::move(key), "", {}, {}};
+    return Finding{&kind, FindingFile::Settings, line, std::move(section), std::move(key), "", {}, {}, {}};
 }
 
 std::size_t rowIndex(const SettingRow& row) { return static_cast<std::size_t>(&row - SETTING_ROWS); }

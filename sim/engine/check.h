@@ -42,6 +42,10 @@ struct Finding {
     std::vector<std::string> alternatives;  // names as close as the suggestion
     // The values of the patterns' other {fields}, made printable.
     std::vector<std::pair<std::string_view, std::string>> fields;
+    // What this one mistake does to other lines, told under it and mended by
+    // its fix: the lines below a header without its ']', say. They are no
+    // problems of their own, and have no fix of their own.
+    std::vector<Finding> consequences;
 };
 
 // The patterns of the finding's kind with its values in place.
@@ -124,6 +128,12 @@ int problemCount(const CheckReport& report);
 int noteCount(const CheckReport& report);
 // The lines of the settings file with a problem on them, in order, each once.
 std::vector<int> problemLines(const CheckReport& report);
+
+// Whether a value read from the file stands under a first header that a
+// UTF-8 byte-order mark comes before: taken here, as the plug-in's reader
+// and some Windows versions take it, but the default where Windows reads the
+// mark as part of the first line.
+bool readUnderMarkedHeader(const CheckReport& report, const IniIntRead& read);
 
 // Player words: "rested", "tired", "very tired".
 const char* levelName(DrainLevel level);

@@ -37,23 +37,23 @@ inline constexpr FindingKind FINDING_KINDS[] = {
      "write 0 {toOff}, which every reader takes the same way"},
     {"switch-value", PROBLEM, "{key}={value}: a switch is on for any value but 0, so {outcome}", "write {hint}"},
     {"comment-after-value", NOTE, "{key}={value}: the plug-in reads {read} and ignores what follows the number",
-     "put a comment on a line of its own, starting with ';'"},
+     "write {suggestion}, and keep the note on a line of its own above it: {note}"},
+    {"unit-after-value", NOTE, "{key}={value}: the plug-in reads {read} and ignores the word after the number",
+     "write just the number: {read}"},
     {"prefixed-number", NOTE, "{key}={value} is read as a {base} number: the plug-in reads {read}",
      "write {suggestion} to make it plain"},
 
     // A line the plug-in does not read, and section headers (engine/check_lines.cpp).
     {"wrong-section", PROBLEM, "{key} {where}, where the plug-in does not look for it: {applies}",
      "move it under [{home}]"},
-    {"under-repeated-section", PROBLEM,
-     "{key} stands under a second [{section}] (the first is on line {first}), which the plug-in never reads: "
-     "{applies}",
-     "move it under the [{section}] on line {first}"},
     {"duplicate-key", PROBLEM, "{key} is given again (first on line {first}): the plug-in reads only the first",
      "delete the line you do not want, keeping the value you want on line {first}"},
     {"no-equals", PROBLEM, "'{text}' has no '=': the plug-in uses the default of {key}, {default}",
      "write {suggestion}"},
     {"not-a-header", PROBLEM, "'{text}' is no section header, having no closing ']': the lines below it stay {stay}",
      "write {suggestion}"},
+    // Told under the header that causes it, whose fix mends it.
+    {"under-unclosed-header", PROBLEM, "{key} is not read: {applies}", ""},
     {"unknown-key", PROBLEM, "'{text}' {where} names no key the plug-in knows, so it is not read",
      "write {suggestion} if that is the key you mean"},
     {"unknown-key-unlike-any", PROBLEM, "'{text}' {where} names no key the plug-in knows, so it is not read",
@@ -66,12 +66,23 @@ inline constexpr FindingKind FINDING_KINDS[] = {
      "[{section}] is here a second time (first on line {first}): the plug-in reads only the first, so nothing "
      "under this header is read",
      "move the lines below it under the [{section}] on line {first}, and delete this header"},
+    {"repeated-section-of-other-keys", PROBLEM,
+     "[{section}] is here a second time (first on line {first}), and the keys under it belong under [{home}], "
+     "which the file has not: the plug-in reads none of them",
+     "write [{home}]"},
+    // Told under the repeated or unknown header, whose fix mends it.
+    {"under-repeated-section", PROBLEM, "{key} is not read: {applies}", ""},
+    {"under-unknown-section", PROBLEM, "{key} is not read: {applies}", ""},
 
     // The file as a whole (engine/check_lines.cpp).
     {"byte-order-mark-before-header", PROBLEM,
-     "the file starts with a UTF-8 byte-order mark, which Windows may read as part of the first line: then "
-     "[{section}] on line 1 is no header, and nothing under it is read",
-     "save the file as ANSI, or as UTF-8 without a byte-order mark (BOM)"},
+     "the file starts with a UTF-8 byte-order mark: this check, the preview and some Windows versions skip "
+     "it, but others read it as part of line 1, and then [{section}] is no header and nothing under it is read",
+     "save the file without the mark, as ANSI or as UTF-8 (Notepad: File > Save as, Encoding: not \"UTF-8 "
+     "with BOM\"), and every Windows reads it as shown"},
+    // Told under the mark, whose fix mends it.
+    {"under-marked-header", PROBLEM, "{key}={value} is taken here; where the mark is read as text, the default, {default}",
+     ""},
     {"byte-order-mark", NOTE,
      "the file starts with a UTF-8 byte-order mark, which Windows may read as part of the first line; here that "
      "changes nothing",

@@ -3,6 +3,8 @@
 // under a section the plug-in does not look in, repeats a key or a section
 // (only the first of each is read, as on Windows), or names no key at all;
 // each such line is told with the reason and the likeliest fix.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -76,16 +78,35 @@ void judgeUnusedKnownKey(CheckReport& report, const SettingRow& row, const IniSe
                           {"applies", whatApplies(report, row)},
                           {"home", row.section}};
         report.findings.push_back(std::move(finding));
-    } else if (first != &section) {
-        Finding finding = settingsFinding(findingKind("under-repeated-section"), line.line, row.section, row.key);
-        finding.fields = {{"first", std::to_string(first->line)}, {"applies", whatApplies(report, row)}};
-        report.findings.push_back(std::move(finding));
-    } else {
+    } else if (first == &section) {
         const IniKeyLine* used = findIniKey(section, row.key);
         Finding finding = settingsFinding(findingKind("duplicate-key"), line.line, row.section, row.key);
         finding.fields = {{"first", std::to_string(used->line)}};
         report.findings.push_back(std::move(finding));
     }
+}
+
+// The one section, other than its own and not in the file, that every
+// unread known key under a header belongs to; null when there is none.
+const SettingRow* onlyOtherHome(const CheckReport& report, const IniSection& section) {
+    const SettingRow* home = nullptr;
+    for (const IniKeyLine& line : section.keys) {
+        const SettingRow* row = knownKey(line.name);
+        if (row == nullptr || report.reads[rowIndex(*row)].key == &line)
+            continue;
+        if (sameIniName(row->section, section.name) || (home != nullptr && !sameIniName(home->section, row->section)))
+            return nullptr;
+        home = row;
+    }
+    return home != nullptr && findIniSection(report.document, home->section) == nullptr ? home : nullptr;
+}
+
+// A line that one mistake elsewhere keeps from being read, told under that mistake.
+void addConsequence(CheckReport& report, std::size_t cause, const FindingKind& kind, const SettingRow& row,
+                    const IniKeyLine& line) {
+    Finding consequence = settingsFinding(kind, line.line, row.section, row.key);
+    consequence.fields = {{"applies", whatApplies(report, row)}};
+    report.findings[cause].consequences.push_back(std::move(consequence));
 }
 
 // "KEY: 5" and "KEY 5" name the key "KEY: 5", which has no value: the
@@ -142,9 +163,22 @@ void judgeEncoding(CheckReport& report) {
     const IniSection* firstHeader = document.sections.size() > 1 ? &document.sections[1] : nullptr;
     if (document.encoding == IniEncoding::Utf8) {
         const bool header = firstHeader != nullptr && firstHeader->line == 1;
-        report.findings.push_back(settingsFinding(header ? findingKind("byte-order-mark-before-header")
-                                                         : findingKind("byte-order-mark"),
-                                                  1, header ? shown(firstHeader->name) : "", ""));
+        Finding finding = settingsFinding(header ? findingKind("byte-order-mark-before-header")
+                                                 : findingKind("byte-order-mark"),
+                                          1, header ? shown(firstHeader->name) : "", "");
+        // The values under that header are shown and played as read; each is
+        // told with what applies where Windows does not read them.
+        for (const SettingRow& row : SETTING_ROWS) {
+            const IniIntRead& read = report.reads[rowIndex(row)];
+            if (!readUnderMarkedHeader(report, read))
+                continue;
+            Finding consequence = settingsFinding(findingKind("under-marked-header"), read.key->line, row.section, row.key);
+            consequence.fields = {{"value", std::to_string(read.value)}, {"default", std::to_string(row.defaultValue)}};
+            finding.consequences.push_back(std::move(consequence));
+        }
+        std::sort(finding.consequences.begin(), finding.consequences.end(),
+                  [](const Finding& a, const Finding& b) { return a.line < b.line; });
+        report.findings.push_back(std::move(finding));
     } else if (document.encoding == IniEncoding::Utf16Little || document.encoding == IniEncoding::Utf16Big) {
         Finding finding = settingsFinding(findingKind("utf-16"), 0, "", "");
         finding.fields = {
@@ -157,6 +191,13 @@ void judgeEncoding(CheckReport& report) {
 
 }  // namespace
 
+bool readUnderMarkedHeader(const CheckReport& report, const IniIntRead& read) {
+    const IniDocument& document = report.document;
+    return document.encoding == IniEncoding::Utf8 && document.sections.size() > 1 &&
+           document.sections[1].line == 1 && read.section == &document.sections[1] && read.key != nullptr &&
+           !read.usedFallback;
+}
+
 void judgeLines(CheckReport& report) {
     judgeEncoding(report);
     // Read byte by byte, a file with NUL bytes has no line worth telling of:
@@ -164,17 +205,52 @@ void judgeLines(CheckReport& report) {
     if (report.document.containsNul && report.document.encoding == IniEncoding::Ansi)
         return;
     for (const IniSection& section : report.document.sections) {
+        const std::size_t header = report.findings.size();
         judgeHeader(report, section);
+        const bool told = report.findings.size() > header;
+        // A second header whose keys all belong under one other section, not in
+        // the file: a misnamed header, mended by naming it so.
+        const SettingRow* other = told && report.findings[header].kind == &findingKind("repeated-section")
+                                      ? onlyOtherHome(report, section)
+                                      : nullptr;
+        if (other != nullptr) {
+            Finding& finding = report.findings[header];
+            finding.kind = &findingKind("repeated-section-of-other-keys");
+            finding.fields.emplace_back("home", other->section);
+        }
+        const bool repeated = told && (report.findings[header].kind == &findingKind("repeated-section") ||
+                                       other != nullptr);
+        const std::string_view homeOfRepeated = other != nullptr ? std::string_view(other->section) : section.name;
+        // A misspelt header: the keys its likeliest name would hold are told under it.
+        const bool unknown = told && report.findings[header].kind == &findingKind("unknown-section");
+        const std::string meant = unknown ? report.findings[header].suggestion : "";
         // Lines under an unknown or a repeated section are told by its header,
         // except the known keys, whose place matters.
         const bool read = (section.line == 0 || isKnownSection(section.name)) &&
                           findIniSection(report.document, section.name) == &section;
+        // A header without its ']' leaves the lines below it where they were:
+        // the keys it was meant to hold are told under it, as its fix mends them.
+        std::size_t unclosed = SIZE_MAX;
+        std::string unclosedName;
         for (const IniKeyLine& line : section.keys) {
             if (const SettingRow* row = knownKey(line.name)) {
-                if (report.reads[rowIndex(*row)].key != &line)
+                if (report.reads[rowIndex(*row)].key == &line)
+                    continue;
+                if (repeated && sameIniName(homeOfRepeated, row->section))
+                    addConsequence(report, header, findingKind("under-repeated-section"), *row, line);
+                else if (unknown && sameIniName(meant, row->section))
+                    addConsequence(report, header, findingKind("under-unknown-section"), *row, line);
+                else if (unclosed != SIZE_MAX && sameIniName(unclosedName, row->section))
+                    addConsequence(report, unclosed, findingKind("under-unclosed-header"), *row, line);
+                else
                     judgeUnusedKnownKey(report, *row, section, line);
             } else if (read) {
+                const std::size_t at = report.findings.size();
                 judgeUnknownKey(report, section, line);
+                if (report.findings.size() > at && report.findings[at].kind == &findingKind("not-a-header")) {
+                    unclosed = at;
+                    unclosedName = line.name.substr(1);
+                }
             }
         }
     }

@@ -81,7 +81,7 @@ GateRun firstStepGate(void (*gate)(), const SettingsRecord& settings, std::int32
 }
 
 Finding stateFinding(const CheckReport& report, const FindingKind& kind) {
-    Finding finding{&kind, FindingFile::State, 0, "", "", "", {}, {}};
+    Finding finding{&kind, FindingFile::State, 0, "", "", "", {}, {}, {}};
     finding.fields = {{"name", printable(report.stateName)},
                       {"text", "'" + shown(report.state.text) + "'"},
                       {"count", std::to_string(report.state.count)}};

@@ -215,13 +215,35 @@ bool judgeText(CheckReport& report, const UsedValue& used, const ValueText& valu
     const bool fraction = !value.digits.empty() && rest.size() >= 2 && (rest[0] == '.' || rest[0] == ',') &&
                           isDigit(rest[1]);
     // "50 ; more blinks" and "30 minutes": the number is what the line means
-    // ("1 000" is not: its reader may have meant a thousand).
+    // ("1 000" is not: its reader may have meant a thousand, nor "1e3").
     std::size_t next = 0;
     while (next < rest.size() && isBlank(rest[next]))
         ++next;
+    // A word of letters alone, or '%': "min", "minutes" ("0X10" and "1e3" are no words).
+    std::size_t wordEnd = next;
+    auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    while (wordEnd < rest.size() && isLetter(rest[wordEnd]))
+        ++wordEnd;
+    const bool unit = (wordEnd > next && (wordEnd == rest.size() || isBlank(rest[wordEnd]))) ||
+                      (next < rest.size() && rest[next] == '%');
+    if (!value.digits.empty() && !fraction && unit) {
+        // A unit: the player wrote the number meant, and a word for what it counts.
+        Finding finding = valueFinding(findingKind("unit-after-value"), used);
+        finding.suggestion = keyLine(used.row, std::to_string(used.read));
+        report.findings.push_back(std::move(finding));
+        return true;
+    }
     const bool comment = !value.digits.empty() && next > 0 && next < rest.size() && !isDigit(rest[next]);
     if (comment) {
-        report.findings.push_back(valueFinding(findingKind("comment-after-value"), used));
+        // The player's note is worth keeping: it goes on a line of its own.
+        std::string_view note = rest.substr(next);
+        while (!note.empty() && (note.front() == ';' || note.front() == '#' || note.front() == '/' ||
+                                 isBlank(note.front())))
+            note.remove_prefix(1);
+        Finding finding = valueFinding(findingKind("comment-after-value"), used);
+        finding.fields.emplace_back("note", note.empty() ? ";" : "; " + shown(note));
+        finding.suggestion = keyLine(used.row, std::to_string(used.read));
+        report.findings.push_back(std::move(finding));
         return true;
     }
     report.findings.push_back(valueFinding(fraction ? findingKind("not-whole") : findingKind("not-a-number"), used));

@@ -47,8 +47,17 @@ namespace {
 // The console event noted; -1 while none. The handler runs on a thread of
 // its own, which Windows starts for it.
 std::atomic<long> stopEvent{-1};
+// That thread, for Ctrl-C and Ctrl-Break, whose handler returns at once.
+std::atomic<HANDLE> stopThread{nullptr};
 
 BOOL WINAPI noteStopEvent(DWORD event) {
+    const bool returns = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+    if (returns && stopThread.load() == nullptr) {
+        HANDLE self = nullptr;
+        if (DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &self, SYNCHRONIZE, FALSE,
+                            0))
+            stopThread.store(self);
+    }
     long none = -1;
     stopEvent.compare_exchange_strong(none, static_cast<long>(event));
     switch (event) {
@@ -92,6 +101,12 @@ void endAsStopRequested() {
         return;
     // What a console program ended by Ctrl-C reports: STATUS_CONTROL_C_EXIT.
     std::fflush(nullptr);
+    // The session can end before the handler's thread has: Wine's
+    // ExitProcess, ending a thread that is on its way out itself, now and
+    // then kills the process outright (status 137 for 58 in about one run in
+    // a hundred). That thread ends as soon as the handler returns.
+    if (HANDLE thread = stopThread.load())
+        WaitForSingleObject(thread, 5000);
     ExitProcess(0xC000013Au);
 }
 

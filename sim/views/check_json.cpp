@@ -114,6 +114,16 @@ Json findingJson(const Finding& finding) {
         entry["suggestion"] = finding.suggestion;
     if (!finding.alternatives.empty())
         entry["alternatives"] = finding.alternatives;
+    // Lines this one mistake keeps from being read; its fix mends them.
+    if (!finding.consequences.empty()) {
+        entry["consequences"] = Json::array();
+        for (const Finding& consequence : finding.consequences)
+            entry["consequences"].push_back({{"kind", consequence.kind->name},
+                                             {"section", consequence.section},
+                                             {"key", consequence.key},
+                                             {"line", consequence.line},
+                                             {"message", findingMessage(consequence)}});
+    }
     return entry;
 }
 

@@ -1,6 +1,6 @@
 // The double-click report's parts of the check. Each part comes as lines, so
 // that the report can count its rows and fit the window; every line is
-// wrapped to the console's 100 columns before it is counted.
+// wrapped to 99 columns, the most a 100-column console shows on one row before it is counted.
 #include "views/check_screen.h"
 
 #include <algorithm>
@@ -30,7 +30,8 @@ std::vector<std::vector<Cell>> valueColumns(const CheckReport& report) {
         const std::string_view section = row.section;
         const std::size_t column = section == "TIMERS" ? 0 : section == "SETTINGS" ? 2 : 1;
         const bool marked = report.settingsFound && read.usedFallback;
-        columns[column].push_back({row.key, shownValue(row, read.value) + (marked ? "*" : "")});
+        const bool doubtful = readUnderMarkedHeader(report, read);
+        columns[column].push_back({row.key, shownValue(row, read.value) + (marked ? "*" : doubtful ? "?" : "")});
     }
     return columns;
 }
@@ -67,8 +68,15 @@ std::string stateLine(const CheckReport& report) {
         return "Saved count: none, ENABLE_PERSISTENCE being off; every game starts rested, at 0 minutes awake.";
     if (!state.found)
         return "Saved count (" + name + "): none yet, so the player starts rested, at 0 minutes awake.";
+    // Past the pass-out threshold "very tired" is not all of it.
+    const SettingsRecord& settings = report.settings;
+    const bool pastPassOut = settings.ENABLE_PASS_OUT && state.count > settings.MINUTES_UNTIL_PASS_OUT;
     return "Saved count (" + name + "): " + counted(state.count, "minute", "minutes") + " awake, so the player starts " +
-           level + ".";
+           level +
+           (pastPassOut ? ", past MINUTES_UNTIL_PASS_OUT (" + std::to_string(settings.MINUTES_UNTIL_PASS_OUT) +
+                              "): a pass-out may come in the first minute"
+                        : "") +
+           ".";
 }
 
 }  // namespace
@@ -88,11 +96,15 @@ std::vector<std::string> screenLines(const std::string& text) {
 
 std::vector<std::string> checkScreenValues(const CheckReport& report) {
     std::vector<std::string> lines;
+    bool doubtful = false;
+    for (const IniIntRead& read : report.reads)
+        doubtful = doubtful || readUnderMarkedHeader(report, read);
     std::string text;
     appendWrapped(text,
-                  report.settingsFound ? "Settings the game will take from " + printable(report.settingsName) +
-                                             " (* a built-in default: the file does not set it):"
-                                       : "Settings the game will take: the built-in defaults, as no " +
+                  report.settingsFound ? "Settings the plug-in takes from " + printable(report.settingsName) +
+                                             " (* a built-in default: the file does not set it" +
+                                             (doubtful ? "; ? see the byte-order mark below" : "") + "):"
+                                       : "Settings the plug-in takes: the built-in defaults, as no " +
                                              printable(report.settingsName) + " is here:",
                   2, SCREEN_COLUMNS);
     const std::vector<std::vector<Cell>> columns = valueColumns(report);
@@ -125,12 +137,16 @@ std::vector<std::string> checkScreenFindings(const CheckReport& report, std::siz
     lines.push_back("Findings, each with its fix:");
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         const Finding& finding = *ordered[i];
-        const std::vector<std::string> own = screenLines(findingText(finding, true));
-        // Room for this one, and for the line telling of those after it.
+        std::vector<std::string> own = screenLines(findingText(finding, true));
+        // Room for this one, and for the line telling of those after it; short
+        // of room, the lines it mends are named in its fix alone.
         const std::size_t after = i + 1 < ordered.size() ? 1 : 0;
+        if (lines.size() + own.size() + after > rows)
+            own = screenLines(findingText(finding, true, false));
         if (lines.size() + own.size() + after > rows) {
+            // Told so that a player who double-clicked can act on it without a command prompt.
             lines.push_back("  ... and " + std::to_string(ordered.size() - i) + " more" +
-                            ": torporline-sim check lists them all");
+                            ": fix these and start it again for the rest, or see README.txt for the full check");
             return lines;
         }
         lines.insert(lines.end(), own.begin(), own.end());

@@ -1,5 +1,5 @@
 // The check as the double-click report shows it, in a console window of 30
-// rows and 100 columns: the values in a compact table, the findings as many
+// rows and 100 columns, each line within 99: the values in a compact table, the findings as many
 // as fit, and the verdict, one or two lines a player can act on, meant to
 // stand last, just above the prompt.
 #pragma once

@@ -2,6 +2,7 @@
 // chance and finding comes from the engine (engine/check.h).
 #include "views/check_text.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "host/printable.h"
@@ -10,18 +11,26 @@
 namespace sim {
 namespace {
 
+// "with about 35 in 100"; a certain effect is told as such, and one short
+// of certain never rounds up to it.
 std::string chanceWords(double chance) {
+    if (chance >= 1.0)
+        return "for certain";
     const long hundredths = static_cast<long>(chance * 100.0 + 0.5);
     if (hundredths == 0 && chance > 0.0)
-        return "less than 1 in 100";
-    return "about " + std::to_string(hundredths) + " in 100";
+        return "with less than 1 in 100";
+    if (hundredths == 100)
+        return "with more than 99 in 100";
+    return "with about " + std::to_string(hundredths) + " in 100";
 }
 
-std::string sourceOf(const IniIntRead& read) {
+std::string sourceOf(const CheckReport& report, const IniIntRead& read) {
     if (read.key == nullptr)
         return "built-in default";
     if (read.usedFallback)
         return "built-in default (line " + std::to_string(read.key->line) + " has no value)";
+    if (readUnderMarkedHeader(report, read))
+        return "line " + std::to_string(read.key->line) + ", or the default if the byte-order mark is read";
     return "line " + std::to_string(read.key->line);
 }
 
@@ -49,7 +58,7 @@ void appendSettings(std::string& out, const CheckReport& report) {
             out += "  [" + std::string(lastSection = row.section) + "]\n";
         const std::string value = shownValue(row, read.value);
         std::string line = "    " + std::string(row.key) + std::string(26 - std::strlen(row.key), ' ') + value +
-                           std::string(value.size() < 12 ? 12 - value.size() : 1, ' ') + sourceOf(read);
+                           std::string(value.size() < 12 ? 12 - value.size() : 1, ' ') + sourceOf(report, read);
         if (!read.usedFallback && read.key->value != std::to_string(read.value))
             line += ", written '" + printable(read.key->value.substr(0, 60)) +
                     (read.key->value.size() > 60 ? "...'" : "'");
@@ -63,7 +72,10 @@ void appendState(std::string& out, const CheckReport& report) {
     if (!state.used)
         line += "not read or written, ENABLE_PERSISTENCE being off: every game starts at 0 minutes awake";
     else if (!state.found)
-        line += "not found: the count starts at 0, and the first minute of play creates the file";
+        line += std::any_of(report.findings.begin(), report.findings.end(),
+                            [](const Finding& f) { return f.kind->name == "state-folder-not-writable"; })
+                    ? "not found: the count starts at 0, and the file cannot be made there (see below)"
+                    : "not found: the count starts at 0, and the first minute of play creates the file";
     else if (!state.holdsCount)
         line += "empty or white space only: the count starts at 0";
     else
@@ -73,10 +85,10 @@ void appendState(std::string& out, const CheckReport& report) {
 
     const SettingsRecord& s = report.settings;
     const std::string passOut = !s.ENABLE_PASS_OUT   ? "pass-outs are off"
-                                : state.passOut.draws ? "a pass-out comes with " + chanceWords(state.passOut.chance)
+                                : state.passOut.draws ? "a pass-out comes " + chanceWords(state.passOut.chance)
                                                       : "no pass-out can come yet";
     const std::string blink = !s.ENABLE_HEAVY_BLINK          ? "heavy blinks are off"
-                              : state.heavyBlink.draws        ? "a heavy blink with " + chanceWords(state.heavyBlink.chance)
+                              : state.heavyBlink.draws        ? "a heavy blink comes " + chanceWords(state.heavyBlink.chance)
                               : state.passOut.chance >= 1.0   ? "no heavy blink, the pass-out coming first"
                                                               : "no heavy blink can come yet";
     appendWrapped(out,
@@ -132,14 +144,22 @@ std::string shownValue(const SettingRow& row, std::int32_t value) {
     return text;
 }
 
-std::string findingText(const Finding& finding, bool markNotes) {
+std::string findingText(const Finding& finding, bool markNotes, bool consequenceLines) {
     std::string out;
     const bool mark = markNotes && finding.kind->severity == Severity::Note;
     const std::string line = finding.line > 0 ? "line " + std::to_string(finding.line) : "";
     const std::string where = mark ? (line.empty() ? "note: " : "note, " + line + ": ")
                                    : (line.empty() ? "" : line + ": ");
     appendWrapped(out, "  " + where + findingMessage(finding), 4);
-    appendWrapped(out, "    fix: " + findingFix(finding), 9);
+    // What the mistake does to other lines, each under it, and its one fix for them all.
+    std::vector<int> mended;
+    for (const Finding& consequence : finding.consequences) {
+        if (consequenceLines)
+            appendWrapped(out, "    line " + std::to_string(consequence.line) + ": " + findingMessage(consequence), 6);
+        mended.push_back(consequence.line);
+    }
+    appendWrapped(out, "    fix: " + findingFix(finding) + (mended.empty() ? "" : "; that mends " + linesWords(mended) + " too"),
+                  9);
     return out;
 }
 

@@ -1,7 +1,7 @@
 // The check's report as text for a terminal: the values the plug-in will take
 // and where each comes from, what the state file's count means, then every
 // finding with its fix, problems before notes, and the verdict last, where
-// the eye lands. No line is wider than the console's 100 columns.
+// the eye lands. No line is wider than 99 columns, the most a 100-column console shows on one row.
 #pragma once
 
 #include <string>
@@ -14,7 +14,8 @@ std::string checkText(const CheckReport& report);
 
 // How a finding reads on its own, in two lines: where and what, then the fix;
 // marked as a note where it stands among problems.
-std::string findingText(const Finding& finding, bool markNotes = false);
+// With `consequenceLines` false, the lines it mends are named in its fix only.
+std::string findingText(const Finding& finding, bool markNotes = false, bool consequenceLines = true);
 
 // The last line: "No findings.", or how many problems need fixing and where.
 std::string checkVerdict(const CheckReport& report);

@@ -111,23 +111,30 @@ std::string withoutText(int without, const PreviewRun& run) {
     return asPercent(static_cast<double>(without) / std::max<double>(static_cast<double>(run.totals.sessions.size()), 1));
 }
 
+void printAnswer(std::ostream& out, const PreviewReport& report, const PreviewRun& run, const std::string& indent);
+
+// The answer first, in words, each file's; the figures in full after it.
 void printHeader(std::ostream& out, const PreviewReport& report) {
-    for (const std::string& line : wrapped("Torporline preview: " + sessionsText(report.options) + ", seeds " +
-                                               std::to_string(report.options.seed) + " on.",
-                                           PREVIEW_TEXT_WIDTH))
+    for (const std::string& line :
+         wrapped("Torporline preview: " + sessionsText(report.options) + ".", PREVIEW_TEXT_WIDTH))
         out << line << '\n';
     for (std::size_t run = 0; run < report.runs.size(); ++run) {
         const PreviewRun& r = report.runs[run];
         const std::string letter = runLetter(report, run);
-        out << (letter.empty() ? "" : letter + ": ") << "settings " << fileText(r) << '\n';
+        const std::string indent = letter.empty() ? "  " : "   ";
+        out << '\n' << (letter.empty() ? "" : letter + ": ") << "settings " << fileText(r) << '\n';
         for (const std::string& line :
              wrapped(thresholdsText(r.settings) + "; " + afterPassOutText(r.settings) + ".", PREVIEW_TEXT_WIDTH,
-                     letter.empty() ? "  " : "   "))
+                     indent))
             out << line << '\n';
+        printAnswer(out, report, r, indent);
     }
+    out << "\nThe figures in full\n";
     for (const std::string& line :
-         wrapped("Over sessions: the mean, and the 10th and 90th percentiles (p10, p90); none: the sessions "
-                 "without the figure (blank: every session has it).",
+         wrapped("Over the sessions: the mean, and from and to, the figures 8 sessions in 10 lie between (the "
+                 "10th and 90th percentiles); none: the sessions without the figure (blank: every session has "
+                 "it). Session i plays with the game's random draws seeded " +
+                     std::to_string(report.options.seed) + " + i.",
                  PREVIEW_TEXT_WIDTH))
         out << line << '\n';
     out << '\n';
@@ -143,7 +150,7 @@ void printFigureTables(std::ostream& out, const PreviewReport& report) {
         if (table == nullptr || std::strcmp(table, figure.table) != 0) {
             if (!rows.empty())
                 printTable(out, rows);
-            rows = {heading(figure.table, report, {"mean", "p10", "p90", "none"})};
+            rows = {heading(figure.table, report, {"mean", "from", "to", "none"})};
             table = figure.table;
             under = "";
         }
@@ -162,7 +169,7 @@ void printFigureTables(std::ostream& out, const PreviewReport& report) {
 }
 
 void printBlinksByHour(std::ostream& out, const PreviewReport& report) {
-    std::vector<Row> rows{heading("Heavy blinks in each hour of play", report, {"mean", "p10", "p90"})};
+    std::vector<Row> rows{heading("Heavy blinks in each hour of play", report, {"mean", "from", "to"})};
     for (std::size_t hour = 0; hour < static_cast<std::size_t>(report.options.hours); ++hour) {
         Row row{"  hour " + std::to_string(hour + 1)};
         for (const PreviewRun& run : report.runs)
@@ -244,19 +251,104 @@ void printSpeed(std::ostream& out, const PreviewReport& report) {
         out << "The simulated game saw " << thousands(errors) << " faulty game calls.\n";
 }
 
-// "after 37 minutes of play, 18.5 in-game hours awake", and on a line of its
-// own the share of sessions that never got there.
+// "after 37 minutes of play, 18.5 in-game hours awake". Where some sessions
+// never got there, the median is theirs alone and says so, with the share
+// that never did; where most never did, that comes first.
 std::vector<std::string> briefMoment(const Spread& playHours, const Spread& inGameHours, int never, int sessions,
                                      int hours) {
     if (playHours.of == 0)
         return {"not within " + std::to_string(hours) + " hours of play"};
     const long long minutes = std::llround(playHours.p50 * 60);
-    std::vector<std::string> lines{"after " + std::to_string(minutes) + (minutes == 1 ? " minute" : " minutes") +
-                                   " of play, " + shortNumber(inGameHours.p50) + " in-game hours awake"};
-    if (never > 0)
-        lines.push_back("never within " + std::to_string(hours) + " hours in " +
-                        asPercent(static_cast<double>(never) / std::max(sessions, 1)) + " of the sessions");
-    return lines;
+    const std::string when = std::to_string(minutes) + (minutes == 1 ? " minute" : " minutes") + " of play, " +
+                             shortNumber(inGameHours.p50) + " in-game hours awake";
+    if (never == 0)
+        return {"after " + when};
+    const double reached = static_cast<double>(sessions - never) / std::max(sessions, 1);
+    if (2 * never > sessions)
+        return {"not within " + std::to_string(hours) + " hours in most sessions: " + asPercent(reached) +
+                    " of them get there,",
+                "after " + when + " (the median of those)"};
+    return {"after " + when + ",",
+            "the median of the " + asPercent(reached) + " that get there; the other " +
+                asPercent(static_cast<double>(never) / std::max(sessions, 1)) + " not within " +
+                std::to_string(hours) + " hours"};
+}
+
+const Spread& figureOf(const PreviewRun& run, std::string_view key) {
+    return run.summary.figures.at(figureIndex(key).value_or(0));
+}
+
+// "8 sessions in 10: 37 to 41 minutes"
+std::string eightInTen(const std::string& low, const std::string& high) {
+    return "8 sessions in 10: " + (low == high ? low : low + " to " + high);
+}
+
+// "104 to 111 minutes", "37 minutes"
+std::string minutesBetween(double low, double high) {
+    const long long from = std::llround(low * 60), to = std::llround(high * 60);
+    return (from == to ? "" : std::to_string(from) + " to ") + std::to_string(to) + (to == 1 ? " minute" : " minutes");
+}
+
+void printAnswerLine(std::ostream& out, const std::string& indent, const char* label, const std::string& text) {
+    bool first = true;
+    const std::string blank(std::strlen(label), ' ');
+    for (const std::string& line : wrapped(text, PREVIEW_TEXT_WIDTH - indent.size() - blank.size())) {
+        out << indent << (first ? label : blank.c_str()) << line << '\n';
+        first = false;
+    }
+}
+
+void printAnswer(std::ostream& out, const PreviewReport& report, const PreviewRun& run, const std::string& indent) {
+    const int sessions = static_cast<int>(run.totals.sessions.size());
+    const int hours = report.options.hours;
+    const struct {
+        const char* label;
+        const char* playHours;
+        const char* inGameHours;
+    } moments[] = {{"tired           ", "/reached/tired/playHours", "/reached/tired/inGameHours"},
+                   {"very tired      ", "/reached/veryTired/playHours", "/reached/veryTired/inGameHours"},
+                   {"first pass-out  ", "/firstPassOutHours", nullptr}};
+    for (const auto& moment : moments) {
+        const std::size_t row = figureIndex(moment.playHours).value_or(0);
+        const Spread& played = run.summary.figures.at(row);
+        Spread inGame = played;
+        inGame.p50 *= static_cast<double>(run.totals.clockScale);
+        if (moment.inGameHours != nullptr)
+            inGame = figureOf(run, moment.inGameHours);
+        std::vector<std::string> lines{"never: ENABLE_PASS_OUT is 0"};
+        if (moment.inGameHours != nullptr || run.settings.ENABLE_PASS_OUT) {
+            const int never = run.summary.without.at(row);
+            lines = briefMoment(played, inGame, never, sessions, hours);
+            if (played.of > 0 && never == 0)
+                lines.push_back("8 sessions in 10: " + minutesBetween(played.p10, played.p90) + " of play");
+        }
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            printAnswerLine(out, indent, i == 0 ? moment.label : "                ", lines[i]);
+    }
+    const Spread& blinks = figureOf(run, "/heavyBlinksPerHour");
+    printAnswerLine(out, indent, "heavy blinks    ",
+                    !run.settings.ENABLE_HEAVY_BLINK
+                        ? "none: ENABLE_HEAVY_BLINK is 0"
+                        : shortNumber(blinks.p50) + " an hour of play, the median; " +
+                              eightInTen(shortNumber(blinks.p10), shortNumber(blinks.p90)));
+    const Spread& passOuts = figureOf(run, "/passOutsPerSession");
+    printAnswerLine(out, indent, "pass-outs       ",
+                    !run.settings.ENABLE_PASS_OUT
+                        ? "none: ENABLE_PASS_OUT is 0"
+                        : shortNumber(passOuts.p50) + " in " + std::to_string(hours) + " hours, the median; " +
+                              eightInTen(shortNumber(passOuts.p10), shortNumber(passOuts.p90)));
+    printAnswerLine(out, indent, "the screen      ",
+                    "dark (fading or black) " + asPercent(figureOf(run, "/darkShare").mean) +
+                        " of the play; the minute clock held by the effects " +
+                        asPercent(figureOf(run, "/heldShare").mean) + " of it");
+    auto cores = [&](const char* level) {
+        const std::string base = std::string("/corePointsPerHour/") + level + "/";
+        return shortNumber(figureOf(run, base + "health").mean) + " health, " +
+               shortNumber(figureOf(run, base + "stamina").mean) + " stamina and " +
+               shortNumber(figureOf(run, base + "deadEye").mean) + " Dead Eye";
+    };
+    printAnswerLine(out, indent, "the cores lose  ",
+                    "an hour, while tired " + cores("tired") + "; while very tired " + cores("veryTired"));
 }
 
 }  // namespace
@@ -299,8 +391,19 @@ void printPreviewBrief(std::ostream& out, const PreviewReport& report) {
             if (moment.inGameHours != nullptr || run.settings.ENABLE_PASS_OUT)
                 lines = briefMoment(playHours, inGameHours, run.summary.without.at(playRow), options.sessions,
                                     options.hours);
-            for (std::size_t i = 0; i < lines.size(); ++i)
-                out << (i == 0 ? moment.label : "                  ") << lines[i] << '\n';
+            // A pass-out before tiredness is the settings' doing, not the game's.
+            const SettingsRecord& settings = run.settings;
+            if (moment.inGameHours == nullptr && settings.ENABLE_PASS_OUT &&
+                settings.MINUTES_UNTIL_PASS_OUT < settings.MINUTES_UNTIL_TIRED)
+                lines.push_back("before tiredness, as the settings make it: MINUTES_UNTIL_PASS_OUT=" +
+                                std::to_string(settings.MINUTES_UNTIL_PASS_OUT) + " is below MINUTES_UNTIL_TIRED=" +
+                                std::to_string(settings.MINUTES_UNTIL_TIRED));
+            bool first = true;
+            for (const std::string& text : lines)
+                for (const std::string& line : wrapped(text, PREVIEW_TEXT_WIDTH - 18)) {
+                    out << (first ? moment.label : "                  ") << line << '\n';
+                    first = false;
+                }
         }
 }
 

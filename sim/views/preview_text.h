@@ -1,5 +1,5 @@
 // The preview as text for a terminal: tables of the figures, a file's
-// columns beside the other's, every line at most 100 columns wide so that it
+// columns beside the other's, every line at most 99 columns wide so that it
 // fits a console window as it opens on Windows.
 #pragma once
 
@@ -9,7 +9,7 @@
 
 namespace sim {
 
-inline constexpr std::size_t PREVIEW_TEXT_WIDTH = 100;
+inline constexpr std::size_t PREVIEW_TEXT_WIDTH = 99;
 
 void printPreview(std::ostream& out, const PreviewReport& report);
 

@@ -4,7 +4,13 @@
 // which the play command reuses for every step.
 #include "views/session_text.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+
 #include "game/trace.h"
+#include "host/printable.h"
+#include "views/wrapped_text.h"
 
 namespace sim {
 namespace {
@@ -71,9 +77,92 @@ void addHappened(TextLine& line, const StepRecord& step) {
     line.add(" s");
 }
 
+// The player's form of what happened: parts apart by "; ", a part that
+// would run past the line's last column starting a row of its own under the
+// column.
+constexpr std::size_t HAPPENED_COLUMN = 68;
+
+struct PlainParts {
+    TextLine& line;
+    std::size_t lineStart;
+    bool first = true;
+    void add(std::string_view part) {
+        if (!first && line.length - lineStart + 2 + part.size() > CONSOLE_COLUMNS) {
+            line.add(";\n");
+            lineStart = line.length;
+            for (std::size_t i = 0; i < HAPPENED_COLUMN; ++i)
+                line.add(' ');
+        } else if (!first) {
+            line.add("; ");
+        }
+        line.add(part);
+        first = false;
+    }
+};
+
+std::string voiceName(std::string_view voice) {
+    if (voice == "ARTHUR")
+        return "Arthur";
+    if (voice == "JOHN_PLAYER" || voice == "JOHN")
+        return "John";
+    return printable(voice);
+}
+
+// Seconds, rounded to the nearest.
+std::string wholeSeconds(std::int64_t ms) { return std::to_string((ms + 500) / 1000) + " s"; }
+
+void addPlainHappened(TextLine& line, const StepRecord& step, std::size_t lineStart) {
+    PlainParts parts{line, lineStart};
+    if (step.asleep)
+        parts.add("asleep in a bedroll");
+    for (int test = 0; test < BUSY_TEST_COUNT; ++test)
+        if (step.busy[test])
+            parts.add("busy (" + std::string(busyTestName(static_cast<BusyTest>(test))) + ")");
+    if (step.drained)
+        parts.add("drained " + std::to_string(step.drain[0]) + "/" + std::to_string(step.drain[1]) + "/" +
+                  std::to_string(step.drain[2]));
+    if (step.passOut) {
+        TextLine clock;
+        clock.addClock(step.clockAfter);
+        parts.add("passes out until " + clock.text());
+        parts.add("count set to " + std::to_string(step.passOutCount));
+    }
+    if (step.heavyBlink)
+        parts.add("heavy blink");
+    if (step.voiceLine[0] != '\0') {
+        const std::string_view said = step.voiceLine;
+        const std::string who = voiceName(step.voice);
+        parts.add(said == "MINIGAME_PLAYER_VOCAL_FX_DISAPPROVE" ? who + " grumbles"
+                  : said == "GENERIC_CURSE_MED"                 ? who + " curses"
+                                                                : who + " says " + printable(said));
+    }
+    if (step.passOut || step.heavyBlink)
+        parts.add(std::string(step.passOut ? "the pass-out" : "the blink") + " held play for " +
+                  wholeSeconds(step.heldMs));
+}
+
+// A line or two of text, each within the console, from text built whole.
+void addWrapped(TextLine& line, std::string_view text, std::size_t indent) {
+    std::string out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        if (end == start)
+            out += '\n';
+        else
+            appendWrapped(out, text.substr(start, end - start), indent);
+        start = end + 1;
+    }
+    line.add(out);
+}
+
 }  // namespace
 
-void addSessionStart(TextLine& line, const SessionStart& start, const char* howToSave) {
+void addSessionStart(TextLine& out, const SessionStart& start, const char* howToSave, bool details) {
+    TextLine text;
+    TextLine& line = details ? out : text;
     // The state file first, the player's own: what was read, and whether it changes.
     line.add("state file: ");
     if (start.stateFile.empty()) {
@@ -81,13 +170,14 @@ void addSessionStart(TextLine& line, const SessionStart& start, const char* howT
         line.addNumber(start.loadedCount);
         line.add(")\n");
     } else {
-        line.add(start.stateFile);
+        line.add(printable(start.stateFile));
         line.add(start.stateFound ? " (minutes awake at the start: " : ", not found (minutes awake at the start: ");
         line.addNumber(start.loadedCount);
         if (start.stateFileWritten) {
             line.add(start.stateFound ? "), saved to as in the game\n" : "), made and saved to as in the game\n");
         } else {
-            line.add(start.stateFound ? "), left as it is" : "), none made");
+            // A missing file that --continue would make: "none made" goes without saying.
+            line.add(start.stateFound ? "), left as it is" : howToSave != nullptr ? ")" : "), none made");
             if (howToSave != nullptr) {
                 line.add("; ");
                 line.add(howToSave);
@@ -97,13 +187,20 @@ void addSessionStart(TextLine& line, const SessionStart& start, const char* howT
         }
     }
     line.add("settings: ");
-    line.add(start.iniFile);
+    line.add(printable(start.iniFile));
     if (!start.iniFound)
         line.add(", not found: the built-in defaults");
-    line.add("\n step  game time  clock     awake         health stamina deadeye  what happened\n");
+    if (details) {
+        line.add("\n step  game time  clock     awake         health stamina deadeye  what happened\n");
+        return;
+    }
+    line.add('\n');
+    addWrapped(out, text.view(), 2);
+    out.add(" step  game time  clock     awake          health stamina Dead Eye  what happened\n");
 }
 
-void addStep(TextLine& line, const StepRecord& step) {
+void addStep(TextLine& line, const StepRecord& step, bool details) {
+    const std::size_t lineStart = line.length;
     line.addNumberRight(step.step, 5);
     line.add("  ");
     line.addClockRight(step.gameMs / 1000, 9);
@@ -113,6 +210,23 @@ void addStep(TextLine& line, const StepRecord& step) {
     line.addNumberRight(step.awakeBefore, 5);
     line.add(" -> ");
     line.addNumberLeft(step.awakeAfter, 5);
+    if (!details) {
+        // Each core's figure right under its heading.
+        line.add(' ');
+        line.addNumberRight(step.cores[0], 6);
+        line.add(' ');
+        line.addNumberRight(step.cores[1], 7);
+        line.add(' ');
+        line.addNumberRight(step.cores[2], 8);
+        const bool any = step.asleep || step.drained || step.passOut || step.heavyBlink || step.voiceLine[0] != '\0' ||
+                         std::find(std::begin(step.busy), std::end(step.busy), true) != std::end(step.busy);
+        if (any) {
+            line.add("  ");
+            addPlainHappened(line, step, lineStart);
+        }
+        line.add('\n');
+        return;
+    }
     line.add("  ");
     line.addNumberRight(step.cores[0], 6);
     line.add("  ");
@@ -126,7 +240,8 @@ void addStep(TextLine& line, const StepRecord& step) {
 
 void addTraceEntry(TextLine& line, const TraceEntry& entry) {
     line.add("       ");
-    line.add(describe(entry));
+    // A file access names the file, which is shown escaped as everywhere.
+    line.add(printable(describe(entry)));
     line.add('\n');
 }
 
@@ -146,7 +261,7 @@ void addStateFileEnd(TextLine& line, const SessionResult& result) {
     const FinalSaveResult& save = result.finalSave;
     if (start.stateFile.empty() || result.summary.minuteSteps == 0)
         return;
-    line.add(start.stateFile);
+    line.add(printable(start.stateFile));
     switch (save.outcome) {
     case FinalSave::Written:
         line.add(" holds ");
@@ -174,7 +289,9 @@ void addStateFileEnd(TextLine& line, const SessionResult& result) {
 
 }  // namespace
 
-void addSummary(TextLine& line, const SessionResult& result) {
+void addSummary(TextLine& out, const SessionResult& result, bool details) {
+    TextLine text;
+    TextLine& line = details ? out : text;
     const SessionSummary& summary = result.summary;
     line.add('\n');
     addCount(line, summary.minuteSteps, "minute step", "minute steps");
@@ -202,6 +319,8 @@ void addSummary(TextLine& line, const SessionResult& result) {
         addCount(line, static_cast<std::int64_t>(summary.errors), "faulty game call", "faulty game calls");
         line.add(" (see the lines marked error above)\n");
     }
+    if (!details)
+        addWrapped(out, text.view(), 2);
 }
 
 }  // namespace sim

@@ -1,6 +1,8 @@
 // Lines that fit a console window: a player reads the tools' output in a
 // window 100 columns wide, and a line that runs past it wraps in the middle
-// of a word or, in some consoles, is cut off.
+// of a word or, in some consoles, is cut off. A line of all 100 takes two
+// rows in the Windows console (the cursor wraps after the last column, then
+// the line end adds an empty row), so a line holds at most 99.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +11,7 @@
 
 namespace sim {
 
-inline constexpr std::size_t CONSOLE_COLUMNS = 100;
+inline constexpr std::size_t CONSOLE_COLUMNS = 99;
 
 // Columns as a console counts them: one per UTF-8 character (wide East Asian
 // characters, which take two, are not told apart).

@@ -69,7 +69,7 @@ printf '[TIMERS]\r\nMINUTES_UNTIL_TIRED=thirty\r\n[SETTING]\r\nENABLE_PASS_OUT=0
 expect 1 "line 2: MINUTES_UNTIL_TIRED=thirty is not a number: the plug-in reads 0" 
 expect 1 "line 3: [SETTING] is no section the plug-in knows, so nothing under it is read" 
 expect 1 "  tired           after 1 minute of play" 
-expect 1 "Torporline.ini read: 3 lines need fixing, as told above." 
+expect 1 "Torporline.ini read: 2 lines need fixing, as told above." 
 # Nothing names Wine on Windows, and a missing file beside a look-alike is told.
 grep -qi "wine" <<<"$output" && { echo "FAILED: the report names Wine"; failures=$((failures + 1)); }
 mv Torporline.ini Torporline.ini.txt
@@ -78,6 +78,10 @@ mv Torporline.ini.txt Torporline.ini
 mkdir Torporline.dat
 expect 2 "Torporline.dat is a folder, not a file" check
 rmdir Torporline.dat
+# A path through a folder that is not there is a file that is not found, as Windows answers.
+expect 0 'Settings file no-such-folder\Torporline.ini: not found, so every key has its built-in default' \
+  check --ini 'no-such-folder\Torporline.ini'
+expect 1 'State file gone\Torporline.dat: not found' check --dat 'gone\Torporline.dat'
 
 # play: the settings read through GetPrivateProfileIntA, a bare --ini name
 # from this folder (Windows' reader would look in the Windows folder), and the
@@ -88,7 +92,7 @@ rm Torporline.ini
 printf '[SETTINGS]\r\nENABLE_PERSISTENCE=0\r\n' > mine.ini
 expect 0 "state file: none, persistence is off in the settings" play --minutes 3 --ini mine.ini
 [ -e Torporline.dat ] && { echo "FAILED: a state file appeared with persistence off"; failures=$((failures + 1)); }
-expect 0 "none made; --continue makes it" play --minutes 3
+expect 0 "not found (minutes awake at the start: 0); --continue makes it" play --minutes 3
 [ -e Torporline.dat ] && { echo "FAILED: play made a Torporline.dat it was not asked for"; failures=$((failures + 1)); }
 expect 0 "Torporline.dat holds 3." play --minutes 3 --continue
 [ "$(cat Torporline.dat 2>/dev/null)" = 3 ] || { echo "FAILED: the state file does not hold 3"; failures=$((failures + 1)); }
@@ -96,6 +100,16 @@ expect 0 "Torporline.dat is left as it was; the plug-in would have saved 63 to i
 [ "$(cat Torporline.dat 2>/dev/null)" = 3 ] || { echo "FAILED: play changed the player's count"; failures=$((failures + 1)); }
 [ -n "$(find "${WINEPREFIX:-$HOME/.wine}/drive_c/users" -name 'torporline-sim-*' 2>/dev/null)" ] && { echo "FAILED: a scratch copy stayed behind"; failures=$((failures + 1)); }
 expect 0 "minutes awake at the start: 3" play --minutes 1
+
+# Standard output that cannot be written: every command says so and fails.
+for args in "" "check" "check --json" "preview --sessions 5 --hours 1" "--help"; do
+  # shellcheck disable=SC2086
+  wine "$exe" $args > /dev/full 2> full.err
+  status=$?
+  { [ $status -eq 3 ] && grep -q "cannot write .*standard output" full.err; } ||
+    { echo "FAILED: torporline-sim.exe $args > /dev/full gave $status: $(head -c 200 full.err)"; failures=$((failures + 1)); }
+done
+rm -f full.err
 
 # Ctrl-C, as Wine passes a SIGINT on to a console program: the session ends
 # at the next frame with the count it printed last saved, and the program
@@ -131,7 +145,7 @@ expect 2 "own.ini is read-only" set --ini own.ini CHANCE_TO_BLINK=21
 printf '[TIMERS]\r\nMINUTES_UNTIL_TIRED=thirty\r\n' > Torporline.ini
 in_terminal() {  # in_terminal NAME COMMAND...: starts the command in a new tmux window
   local name=$1; shift
-  tmux -S "$socket" new-session -d -s "$name" -x 200 -y 100 \
+  tmux -S "$socket" new-session -d -s "$name" -x 100 -y 30 \
     "cd '$scratch' && $*; echo \$? > '$scratch/$name.status'; sleep 600"
 }
 screen_of() { tmux -S "$socket" capture-pane -p -t "$1" -S -100; }
@@ -160,12 +174,17 @@ else
   screen_of alone | grep -qF "line 2: MINUTES_UNTIL_TIRED=thirty" ||
     { echo "FAILED: the window does not show the finding"; failures=$((failures + 1)); }
   # A window of 30 rows and 100 columns holds it all: from the first line to
-  # the prompt, with the verdict just above it.
+  # the prompt, with the verdict just above it, each line of the text on a
+  # row of its own (a line of all 100 columns would add an empty row).
   report=$(screen_of alone | sed -n '/^Torporline [0-9]/,/Press Enter/p')
   [ "$(wc -l <<<"$report")" -le 29 ] ||
     { echo "FAILED: the report and its prompt take $(wc -l <<<"$report") rows"; failures=$((failures + 1)); }
-  [ "$(awk '{ if (length($0) > m) m = length($0) } END { print m + 0 }' <<<"$report")" -le 100 ] ||
-    { echo "FAILED: a line of the report is wider than 100 columns"; failures=$((failures + 1)); }
+  [ "$(awk '{ if (length($0) > m) m = length($0) } END { print m + 0 }' <<<"$report")" -le 99 ] ||
+    { echo "FAILED: a line of the report is wider than 99 columns"; failures=$((failures + 1)); }
+  text=$(wine "$exe" </dev/null | tr -d '\r'; printf '\nPress Enter to close this window.')
+  [ "$report" = "$text" ] ||
+    { echo "FAILED: the window's rows are not the report's lines:"; diff <(echo "$text") <(echo "$report") | head -n 10
+      failures=$((failures + 1)); }
   grep -B 2 "Press Enter" <<<"$report" | grep -qF "Torporline.ini read: 1 line needs fixing, as told above." ||
     { echo "FAILED: the verdict does not stand above the prompt"; failures=$((failures + 1)); }
   # Long enough for a program that would not wait to have ended.

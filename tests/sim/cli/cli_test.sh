@@ -35,5 +35,40 @@ expect 0 "state file: none, persistence is off in the settings (minutes awake at
 expect 0 "settings: mine.ini" play --minutes 3 --ini mine.ini
 [ -e Torporline.dat ] && { echo "FAILED: a state file appeared with persistence off"; failures=$((failures + 1)); }
 
+# Output that cannot be written fails every command with a message, as play does:
+# a full disk, a closed standard output; a pipe closed by its reader ends the
+# program by SIGPIPE (python3 closes the pipe's reading end before the tool starts).
+printf '[TIMERS]\nMINUTES_UNTIL_TIRED=30\n' > Torporline.ini
+closed_pipe() { python3 -c 'import os, subprocess, sys
+r, w = os.pipe(); os.close(r)
+sys.exit(-subprocess.call(sys.argv[1:], stdout=w, stderr=subprocess.DEVNULL))' "$@"; }
+# Each row: the status wanted (bad usage keeps its 2), the arguments (none: the double-click report).
+while IFS='|' read -r wanted words; do
+  [ -n "$wanted" ] || continue
+  # shellcheck disable=SC2086
+  set -- $words
+  "${tool[@]}" "$@" > /dev/full 2> full.err; status=$?
+  { [ $status -eq "$wanted" ] && grep -q "cannot write .*standard output" full.err; } ||
+    { echo "FAILED: torporline-sim $* > /dev/full gave $status: $(head -c 300 full.err)"; failures=$((failures + 1)); }
+  "${tool[@]}" "$@" >&- 2> closed.err; status=$?
+  { [ $status -eq "$wanted" ] && grep -q "cannot write .*standard output" closed.err; } ||
+    { echo "FAILED: torporline-sim $* >&- gave $status: $(head -c 300 closed.err)"; failures=$((failures + 1)); }
+  closed_pipe "${tool[@]}" "$@"; status=$?
+  [ $status -eq 13 ] || { echo "FAILED: torporline-sim $* into a closed pipe did not end by SIGPIPE ($status)"; failures=$((failures + 1)); }
+done <<'CASES'
+3|
+3|check
+3|check --json
+2|check --json --nonsense
+3|preview --sessions 20 --hours 1
+3|preview --sessions 20 --hours 1 --json
+3|--help
+3|--version
+3|check --help
+3|play --minutes 3
+3|play --minutes 300
+CASES
+rm -f Torporline.ini full.err closed.err
+
 [ $failures -eq 0 ] && echo "all command-line cases passed"
 exit $((failures != 0))

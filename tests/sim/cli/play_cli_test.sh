@@ -18,7 +18,7 @@ holds() {  # holds FILE TEXT: the file holds exactly TEXT
 }
 
 # The player's count: read, left as it was, and saved only when asked.
-expect 0 "state file: Torporline.dat, not found (minutes awake at the start: 0), none made; --continue makes it" play --minutes 3
+expect 0 "state file: Torporline.dat, not found (minutes awake at the start: 0); --continue makes it" play --minutes 3
 [ -e Torporline.dat ] && fail "play made a Torporline.dat it was not asked for"
 expect 0 "Torporline.dat holds 3." play --minutes 3 --continue
 holds Torporline.dat 3
@@ -72,13 +72,27 @@ done <<'BAD'
 --busy|combat:99999999999-99999999999|--busy: cannot read '99999999999-99999999999'
 BAD
 for edge in "--seed 0" "--seed 4294967295" "--seed +7" "--frame-ms 1" "--frame-ms 1000" \
-    "--player-handle 0xFFFFFFFF" "--player-handle -2147483648" "--sleep 1-2147483647" \
+    "--player-handle 0xFFFFFFFF" "--player-handle -2147483648" "--player-handle +5" "--player-handle -0" \
+    "--player-handle 4294967295" "--frame-ms +5" "--sleep 1-2147483647" \
     "--busy combat:2147483647-2147483647" "--busy global-a:1-1" "--busy character-busy-2:1-1"; do
   # shellcheck disable=SC2086
   expect 0 "1 minute step in" play --minutes 1 $edge
 done
 expect 0 "torporline-sim 1." --version
 expect 0 "torporline-sim 1." play --version
+
+# The player's view within 99 columns, in the game's terms; the details on one line a step.
+expect 0 "Arthur grumbles" play --minutes 120
+widest=$(LC_ALL=C.UTF-8 awk '{ if (length($0) > m) m = length($0) } END { print m + 0 }' <<<"$output")
+[ "$widest" -le 99 ] || fail "play --minutes 120: a line of $widest columns"
+grep -qF "fiber held" <<<"$output" && fail "play --minutes 120 names the fiber"
+expect 0 "says MINIGAME_PLAYER_VOCAL_FX_DISAPPROVE (ARTHUR); fiber held" play --minutes 120 --details
+# Every file name as check and preview show it: no escape sequence reaches the terminal.
+expect 0 'state file: \x1B]0;title\x07.dat, not found' play --minutes 1 --dat $'\e]0;title\a.dat'
+grep -q $'\e' <<<"$output" && fail "play sent an escape sequence of a file name to the terminal"
+expect 0 'file read \x1B]0;title\x07.dat: ' play --minutes 1 --frame-ms 1000 --trace --dat $'\e]0;title\a.dat'
+grep -q $'\e' <<<"$output" && fail "play --trace sent an escape sequence of a file name to the terminal"
+rm -f $'\e]0;title\a.dat'
 
 # A stop request: the session ends at the next frame, the last step's line
 # printed and its count saved, and the program ends as the signal would.
@@ -102,6 +116,34 @@ for signal in INT TERM HUP; do
   grep -q "^Stopped by SIG$signal after minute step " stopped.out || fail "SIG$signal: the summary does not say it stopped"
 done
 
+# The process ends by the signal itself, not only with its number (python3 sees which).
+for signal in INT TERM; do
+  rm -f Torporline.dat
+  python3 - "$signal" "${tool[@]}" <<'PY' || fail "SIG$signal: not ended by the signal itself"
+import signal, subprocess, sys, time
+child = subprocess.Popen(sys.argv[2:] + ["play", "--minutes", "10000000", "--continue"], stdout=subprocess.PIPE)
+child.stdout.readline(); child.stdout.readline(); child.stdout.readline()
+child.send_signal(getattr(signal, "SIG" + sys.argv[1]))
+child.stdout.read()
+sys.exit(0 if child.wait() == -getattr(signal, "SIG" + sys.argv[1]) else 1)
+PY
+  [ -s Torporline.dat ] || fail "SIG$signal: the count was not saved"
+done
+
+# A reader that goes away: the session stops, the count is kept, and the
+# program ends by SIGPIPE, with no word of its own.
+rm -f Torporline.dat
+python3 - "${tool[@]}" <<'PY' 2> pipe.err || fail "a closed pipe: not ended by SIGPIPE"
+import signal, subprocess, sys
+child = subprocess.Popen(sys.argv[1:] + ["play", "--minutes", "10000000", "--continue"], stdout=subprocess.PIPE)
+child.stdout.readline()
+child.stdout.close()
+sys.exit(0 if child.wait() == -signal.SIGPIPE else 1)
+PY
+[ -s Torporline.dat ] || fail "a closed pipe: the count was not saved"
+[ -s pipe.err ] && fail "a closed pipe: a message: $(cat pipe.err)"
+rm -f pipe.err
+
 # Standard output that takes nothing: a message, status 3, and the count still saved.
 rm -f Torporline.dat
 if [ -w /dev/full ]; then
@@ -110,6 +152,12 @@ if [ -w /dev/full ]; then
   [ "$status" -eq 3 ] || fail "> /dev/full: status $status, not 3"
   grep -q "cannot write the lines to standard output: No space left on device" full.err || fail "> /dev/full: $(cat full.err)"
   [ -s Torporline.dat ] || fail "> /dev/full: the count was not saved"
+  # At once: the first full buffer of lines fails, with one message and no other.
+  [ "$(wc -l < full.err)" -eq 1 ] || fail "> /dev/full: more than one message: $(cat full.err)"
+  [ "$(sed -n 's/.*stopped after minute step \([0-9]*\).*/\1/p' full.err)" -lt 1000 ] 2>/dev/null ||
+    fail "> /dev/full: not stopped at once: $(cat full.err)"
+  "${tool[@]}" play --minutes 10000000 --continue > /dev/full 2> full.err
+  [ $? -eq 3 ] && [ "$(wc -l < full.err)" -eq 1 ] || fail "> /dev/full, a long session: $(cat full.err)"
 fi
 
 # A final save that cannot be made: the count it could not write, status 3, the file as it was.

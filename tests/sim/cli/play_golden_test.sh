@@ -19,11 +19,11 @@ compare() {  # compare NAME ARGS...: play's output against play_golden/NAME.txt
 }
 
 echo 90 > Torporline.dat
-compare defaults_busy_and_asleep --minutes 400 --seed 5 --frame-ms 16 --sleep 200-203 --sleep 390-400 \
+compare defaults_busy_and_asleep --details --minutes 400 --seed 5 --frame-ms 16 --sleep 200-203 --sleep 390-400 \
   --busy global-a:50-52 --busy global-b:60-61 --busy mission-fail:70-75 --busy character-busy-1:100-101 \
   --busy character-busy-2:110-111 --busy bathing:120-130 --busy combat:140-150 --busy melee:145-160
 cp "$golden/odd_settings.ini" odd.ini
-compare odd_settings --ini odd.ini --minutes 120 --seed 11 --frame-ms 1000 --player-handle 0xFFFFFFFF \
+compare odd_settings --details --ini odd.ini --minutes 120 --seed 11 --frame-ms 1000 --player-handle 0xFFFFFFFF \
   --busy combat:30-35
 
 [ $failures -eq 0 ] && echo "every printed session as kept"

@@ -31,8 +31,8 @@ expect 2 "cannot write no-such-folder/out.svg" preview --sessions 2 --hours 1 --
 expect 0 "--sleep-every" preview --help
 expect 0 "Exit status: 0 done" preview --help
 # Every line of the help fits a console window, but the one that names the tool's path.
-if grep -v '^Usage: ' <<<"$output" | grep -q '.\{101\}'; then
-  echo "FAILED: preview --help has lines wider than 100 columns"; failures=$((failures + 1))
+if grep -v '^Usage: ' <<<"$output" | grep -q '.\{100\}'; then
+  echo "FAILED: preview --help has lines wider than 99 columns"; failures=$((failures + 1))
 fi
 
 # With --json, the errors of a run are a JSON document on standard output.

@@ -68,10 +68,15 @@ CheckRun runBoth(const std::string& ini = "Torporline.ini", const std::string& d
     return {sim::checkStatus(report), nlohmann::json::parse(sim::checkJson(report)), unwrapped(text)};
 }
 
+// The kinds of the findings in order, each consequence after its cause as "> kind".
 std::vector<std::string> kindsOf(const nlohmann::json& report) {
     std::vector<std::string> kinds;
-    for (const auto& finding : report["findings"])
+    for (const auto& finding : report["findings"]) {
         kinds.push_back(finding["kind"]);
+        if (finding.contains("consequences"))
+            for (const auto& consequence : finding["consequences"])
+                kinds.push_back("> " + consequence["kind"].get<std::string>());
+    }
     return kinds;
 }
 
@@ -194,6 +199,61 @@ TEST_F(Check, TheValuesShownAreThePluginsOwn) {
     EXPECT_GT(files, 0);
 }
 
+// The shipped file with its first header's ']' gone: one problem, whose fix
+// mends the four keys under it, and no fix that moves a line already in its place.
+TEST_F(Check, AHeaderWithoutItsBracketIsOneProblemWithOneFix) {
+    std::ifstream release(TORPORLINE_RELEASE_INI, std::ios::binary);
+    std::string ini((std::istreambuf_iterator<char>(release)), std::istreambuf_iterator<char>());
+    ini.replace(ini.find("[TIMERS]"), 8, "[TIMERS");
+    writeFile("Torporline.ini", ini);
+    const CheckRun run = runBoth();
+    EXPECT_EQ(run.report["problems"], 1);
+    EXPECT_EQ(run.text.find("move it"), std::string::npos) << run.text;
+    EXPECT_NE(run.text.find("line 13: CORE_DRAIN_TIMER is not read: the default, 1, applies"), std::string::npos)
+        << run.text;
+    EXPECT_NE(run.text.find("fix: write [TIMERS]; that mends lines 7, 9, 11 and 13 too"), std::string::npos) << run.text;
+    EXPECT_NE(run.text.find("1 problem to fix (line 5 of Torporline.ini)."), std::string::npos) << run.text;
+}
+
+// The values table and the finding of a byte-order mark before the first
+// header say the same: the value is taken here, or the default.
+TEST_F(Check, TheValuesUnderAMarkedHeaderAreToldAsDoubtful) {
+    writeFile("Torporline.ini", "\xEF\xBB\xBF[TIMERS]\nMINUTES_UNTIL_TIRED=20\n[SETTINGS]\nCHANCE_TO_BLINK=50\n");
+    const CheckRun run = runBoth();
+    EXPECT_NE(run.text.find("MINUTES_UNTIL_TIRED       20          line 2, or the default if the byte-order mark is read"),
+              std::string::npos)
+        << run.text;
+    EXPECT_EQ(run.text.find("line 4, or the default"), std::string::npos) << run.text;
+    EXPECT_NE(run.text.find("line 2: MINUTES_UNTIL_TIRED=20 is taken here; where the mark is read as text, the default, 36"),
+              std::string::npos)
+        << run.text;
+    EXPECT_EQ(run.report["findings"][0]["consequences"].size(), 1u) << run.report["findings"];
+}
+
+// fromFile is whether the file's value applies: a key with no value, or one
+// the plug-in does not read, leaves the default, which is no value from the file.
+TEST_F(Check, FromFileIsWhetherTheFilesValueApplies) {
+    writeFile("Torporline.ini", "[SETTINGS]\nCHANCE_TO_BLINK=\nENABLE_PASS_OUT=0\nTIRED_HEALTH_DRAIN=5\n");
+    const CheckRun run = runBoth();
+    struct Row {
+        const char* key;
+        bool fromFile;
+        int line;  // 0: the JSON gives none
+    };
+    const Row rows[] = {{"CHANCE_TO_BLINK", false, 2}, {"ENABLE_PASS_OUT", true, 3}, {"TIRED_HEALTH_DRAIN", false, 0},
+                        {"MINUTES_UNTIL_TIRED", false, 0}};
+    for (const Row& row : rows) {
+        const auto& settings = run.report["settings"];
+        const auto entry = std::find_if(settings.begin(), settings.end(), [&](const auto& e) { return e["key"] == row.key; });
+        ASSERT_NE(entry, settings.end()) << row.key;
+        EXPECT_EQ((*entry)["fromFile"], row.fromFile) << row.key;
+        EXPECT_EQ(entry->contains("line") ? (*entry)["line"].get<int>() : 0, row.line) << row.key;
+        if (!row.fromFile) {
+            EXPECT_EQ((*entry)["value"], (*entry)["default"]) << row.key;
+        }
+    }
+}
+
 struct FindingCase {
     const char* name;
     std::string_view ini;  // whole, NUL bytes and all
@@ -253,10 +313,21 @@ const FindingCase FINDING_CASES[] = {
      "ENABLE_PERSISTENCE=-1: a switch is on for any value but 0, so the count is kept", "", ""},
     {"NegativeVoice", "[SETTINGS]\nARTHUR_OR_JOHN=-1\n", nullptr, {"switch-value"}, 2, "so Arthur speaks",
      "write 1 for Arthur or 0 for John", ""},
+    // A note after the value is kept, on a line of its own; a unit is dropped.
     {"CommentAfterValue", "[SETTINGS]\nCHANCE_TO_BLINK=50 ; more blinks\n", nullptr, {"comment-after-value"}, 2,
-     "the plug-in reads 50 and ignores what follows the number", "on a line of its own", ""},
-    {"UnitAfterValue", "[TIMERS]\nMINUTES_UNTIL_TIRED=30 minutes\n", nullptr, {"comment-after-value"}, 2, "reads 30",
-     "", ""},
+     "the plug-in reads 50 and ignores what follows the number",
+     "write CHANCE_TO_BLINK=50, and keep the note on a line of its own above it: ; more blinks", "CHANCE_TO_BLINK=50"},
+    {"HashCommentAfterValue", "[SETTINGS]\nCHANCE_TO_BLINK=50 # more\n", nullptr, {"comment-after-value"}, 2,
+     "reads 50", "above it: ; more", "CHANCE_TO_BLINK=50"},
+    {"UnitAfterValue", "[TIMERS]\nMINUTES_UNTIL_TIRED=36 min\n", nullptr, {"unit-after-value"}, 2,
+     "MINUTES_UNTIL_TIRED=36 min: the plug-in reads 36 and ignores the word after the number",
+     "write just the number: 36", "MINUTES_UNTIL_TIRED=36"},
+    {"UnitWithoutASpace", "[TIMERS]\nMINUTES_UNTIL_PASS_OUT=90minutes\n", nullptr, {"unit-after-value"}, 2,
+     "reads 90", "write just the number: 90", "MINUTES_UNTIL_PASS_OUT=90"},
+    {"PercentAfterValue", "[SETTINGS]\nCHANCE_TO_BLINK=40 %\n", nullptr, {"unit-after-value"}, 2, "reads 40",
+     "write just the number: 40", "CHANCE_TO_BLINK=40"},
+    // "1e3" may mean a thousand: no unit, and the fix asks for the number.
+    {"ExponentIsNoUnit", "[TIMERS]\nMINUTES_UNTIL_PASS_OUT=1e3\n", nullptr, {"not-a-number"}, 2, "reads 1", "", ""},
     {"HexadecimalPrefix", "[SETTINGS]\nCHANCE_TO_BLINK=0x10\n", nullptr, {"prefixed-number"}, 2,
      "is read as a hexadecimal number: the plug-in reads 16", "write CHANCE_TO_BLINK=16", "CHANCE_TO_BLINK=16"},
     {"UpperCasePrefix", "[SETTINGS]\nCHANCE_TO_BLINK=0X10\n", nullptr, {"not-a-number"}, 2, "reads 0", "", ""},
@@ -275,7 +346,7 @@ const FindingCase FINDING_CASES[] = {
      "write TIRED_HEALTH_DRAIN or TIRED_DEADEYE_DRAIN if that is the key you mean", "TIRED_HEALTH_DRAIN"},
     {"KeyUnlikeAny", "[SETTINGS]\nPASSOUT_ENABLED_FLAG=0\n", nullptr, {"unknown-key-unlike-any"}, 2,
      "'PASSOUT_ENABLED_FLAG' under [SETTINGS] names no key", "delete it", ""},
-    {"MisspeltSection", "; mine\n[SETTING]\nCHANCE_TO_BLINK=50\n", nullptr, {"unknown-section", "wrong-section"}, 2,
+    {"MisspeltSection", "; mine\n[SETTING]\nCHANCE_TO_BLINK=50\n", nullptr, {"unknown-section", "> under-unknown-section"}, 2,
      "[SETTING] is no section the plug-in knows", "write [SETTINGS] if that is the section you mean", "SETTINGS"},
     {"SectionUnlikeAny", "[MY_OWN_STUFF]\nX=1\n", nullptr, {"unknown-section-unlike-any"}, 1, "[MY_OWN_STUFF]",
      "move the keys under it", ""},
@@ -283,21 +354,52 @@ const FindingCase FINDING_CASES[] = {
     {"LowerCaseNames", "[settings]\nchance_to_blink=50\n[Timers]\nMinutes_Until_Tired=30\n", nullptr, {}, 0, "", "", ""},
     {"KeyGivenTwice", "[SETTINGS]\nCHANCE_TO_BLINK=50\nchance_to_blink=60\n", nullptr, {"duplicate-key"}, 3,
      "CHANCE_TO_BLINK is given again (first on line 2)", "keeping the value you want on line 2", ""},
+    // A section named in lower case is the same section to every judge.
+    {"KeyGivenTwiceUnderALowerCaseSection", "[timers]\nMINUTES_UNTIL_TIRED=30\nminutes_until_tired=40\n", nullptr,
+     {"duplicate-key"}, 3, "MINUTES_UNTIL_TIRED is given again (first on line 2)", "", ""},
+    {"KeyUnderTheWrongLowerCaseSection", "[settings]\nTIRED_HEALTH_DRAIN=5\n", nullptr, {"wrong-section"}, 2,
+     "TIRED_HEALTH_DRAIN is under [settings]", "move it under [TIRED_CORE_DRAIN]", ""},
+    {"MisspeltKeyUnderALowerCaseSection", "[tired_core_drain]\nTIRED_HEALT_DRAIN=5\n", nullptr, {"unknown-key"}, 2,
+     "'TIRED_HEALT_DRAIN' under [tired_core_drain] names no key", "write TIRED_HEALTH_DRAIN", "TIRED_HEALTH_DRAIN"},
+    {"ValuesUnderALowerCaseSection", "[timers]\nMINUTES_UNTIL_TIRED=48\n[settings]\nENABLE_PASS_OUT=true\n", nullptr,
+     {"tired-not-below-very-tired", "switch-word"}, 2, "the tired amounts never apply", "", ""},
     {"ColonInsteadOfEquals", "[SETTINGS]\nCHANCE_TO_BLINK: 50\n", nullptr, {"no-equals"}, 2,
      "'CHANCE_TO_BLINK: 50' has no '=': the plug-in uses the default of CHANCE_TO_BLINK, 35",
      "write CHANCE_TO_BLINK=50", "CHANCE_TO_BLINK=50"},
     {"UnclosedHeader", "[SETTINGS]\n[TIMERS\n", nullptr, {"not-a-header"}, 2,
      "'[TIMERS' is no section header, having no closing ']': the lines below it stay under [SETTINGS]",
      "write [TIMERS]", "[TIMERS]"},
+    // One mistake, one problem: the keys a header without its ']' was meant to
+    // hold are told under it, and only a key that belongs elsewhere has a fix of its own.
+    {"UnclosedHeaderAboveItsKeys",
+     "[TIMERS\nMINUTES_UNTIL_TIRED=30\n; mine\nMINUTES_UNTIL_PASS_OUT=90\nTIRED_HEALTH_DRAIN=2\n[SETTINGS]\n", nullptr,
+     {"not-a-header", "> under-unclosed-header", "> under-unclosed-header", "wrong-section"}, 1,
+     "the lines below it stay above every section header", "write [TIMERS]", "[TIMERS]"},
+    {"UnclosedHeaderInLowerCase", "[settings]\n[timers\nminutes_until_tired=30\n", nullptr,
+     {"not-a-header", "> under-unclosed-header"}, 2, "the lines below it stay under [settings]", "write [timers]",
+     "[timers]"},
     {"RepeatedSection", "[SETTINGS]\nX=1\n[SETTINGS]\nCHANCE_TO_BLINK=50\n", nullptr,
-     {"unknown-key-unlike-any", "repeated-section", "under-repeated-section"}, 2, "'X' under [SETTINGS]", "", ""},
+     {"unknown-key-unlike-any", "repeated-section", "> under-repeated-section"}, 2, "'X' under [SETTINGS]", "", ""},
+    // A second [TIMERS] over the keys of [SETTINGS], which the file has not: a misnamed header.
+    {"RepeatedSectionOverOtherKeys", "[TIMERS]\nMINUTES_UNTIL_TIRED=30\n[TIMERS]\nCHANCE_TO_BLINK=50\nENABLE_PASS_OUT=0\n",
+     nullptr, {"repeated-section-of-other-keys", "> under-repeated-section", "> under-repeated-section"}, 3,
+     "the keys under it belong under [SETTINGS], which the file has not", "write [SETTINGS]", ""},
+    // With [SETTINGS] in the file, each key is moved there.
+    {"RepeatedSectionOverKeysOfOneThere", "[SETTINGS]\n[TIMERS]\n[TIMERS]\nCHANCE_TO_BLINK=50\n", nullptr,
+     {"repeated-section", "wrong-section"}, 3, "[TIMERS] is here a second time", "", ""},
+    {"MisspeltSectionOverAnothersKeys", "[SETTING]\nTIRED_HEALTH_DRAIN=5\n", nullptr,
+     {"unknown-section", "wrong-section"}, 1, "[SETTING] is no section", "", "SETTINGS"},
+    {"RepeatedSectionInLowerCase", "[timers]\n[TIMERS]\nminutes_until_tired=30\n", nullptr,
+     {"repeated-section", "> under-repeated-section"}, 2, "[TIMERS] is here a second time (first on line 1)", "", ""},
     // Comments, indented or not, and a commented-out key are no findings.
     {"Comments", "  ; indented\n\t;tabbed\n[SETTINGS]\n   ; ENABLE_PASS_OUT=true\n#CHANCE_TO_BLINK=90\n", nullptr, {},
      0, "", "", ""},
 
     // The file as a whole.
-    {"Utf8ByteOrderMark", "\xEF\xBB\xBF[SETTINGS]\nCHANCE_TO_BLINK=50\n", nullptr, {"byte-order-mark-before-header"}, 1,
-     "[SETTINGS] on line 1 is no header", "without a byte-order mark", ""},
+    // The values under the marked header are taken here; each is told under the mark with what Windows may take.
+    {"Utf8ByteOrderMark", "\xEF\xBB\xBF[SETTINGS]\nCHANCE_TO_BLINK=50\nX=1\n", nullptr,
+     {"byte-order-mark-before-header", "> under-marked-header", "unknown-key-unlike-any"}, 1,
+     "then [SETTINGS] is no header", "save the file without the mark", ""},
     {"Utf8ByteOrderMarkBeforeAComment", "\xEF\xBB\xBF; mine\n[SETTINGS]\n", nullptr, {"byte-order-mark"}, 1,
      "here that changes nothing", "", ""},
     {"Utf16ByteOrderMark", "\xFF\xFE[\0S\0E\0T\0T\0I\0N\0G\0S\0]\0\n\0"sv, nullptr, {"utf-16"}, 0,
@@ -384,7 +486,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CheckFinding, ::testing::ValuesIn(FINDING_CASES)
 TEST_F(Check, EveryKindOfFindingIsMadeAndReadsWhole) {
     std::set<std::string> made = {"state-read-only", "state-folder-not-writable"};
     for (const FindingCase& row : FINDING_CASES)
-        made.insert(row.kinds.begin(), row.kinds.end());
+        for (const std::string& kind : row.kinds)
+            made.insert(kind.starts_with("> ") ? kind.substr(2) : kind);
     for (const sim::FindingKind& kind : sim::FINDING_KINDS)
         EXPECT_EQ(made.count(std::string(kind.name)), 1u) << kind.name << " is made by no case";
     for (const FindingCase& row : FINDING_CASES) {
@@ -394,7 +497,9 @@ TEST_F(Check, EveryKindOfFindingIsMadeAndReadsWhole) {
             writeFile("Torporline.dat", row.dat);
         const sim::CheckReport report = sim::checkFiles(sim::readCheckFiles("Torporline.ini", "Torporline.dat"));
         for (const sim::Finding& finding : report.findings) {
-            const std::string words = sim::findingMessage(finding) + " / " + sim::findingFix(finding);
+            std::string words = sim::findingMessage(finding) + " / " + sim::findingFix(finding);
+            for (const sim::Finding& consequence : finding.consequences)
+                words += " / " + sim::findingMessage(consequence);
             EXPECT_EQ(words.find('{'), std::string::npos) << row.name << ": " << words;
             EXPECT_EQ(words.find("Wine"), std::string::npos) << row.name << ": " << words;
         }
@@ -405,7 +510,8 @@ TEST_F(Check, EveryKindOfFindingIsMadeAndReadsWhole) {
 // fails the check. Written out here, so that a grade changed in the table
 // fails this test.
 TEST(CheckGrades, NotesAreTheHarmlessKinds) {
-    const std::set<std::string> notes = {"switch-word-as-meant", "comment-after-value", "prefixed-number",
+    const std::set<std::string> notes = {"switch-word-as-meant", "comment-after-value", "unit-after-value",
+                                         "prefixed-number",
                                          "byte-order-mark",      "utf-16",              "drain-empties-core",
                                          "blink-chance-above-100"};
     for (const sim::FindingKind& kind : sim::FINDING_KINDS)
@@ -436,12 +542,13 @@ TEST_F(Check, TheJsonFindingsCarryTheirFields) {
     writeFile("Torporline.dat", "abc");
     const CheckRun run = runBoth();
     const auto& findings = run.report["findings"];
-    ASSERT_EQ(findings.size(), 4u) << run.text;
+    ASSERT_EQ(findings.size(), 3u) << run.text;
+    // The key the misspelt header keeps from being read is told under it.
     const nlohmann::json expected[] = {
         {{"kind", "unknown-section"}, {"severity", "problem"}, {"file", "settings"}, {"section", "SETTING"},
-         {"line", 1}, {"suggestion", "SETTINGS"}},
-        {{"kind", "wrong-section"}, {"severity", "problem"}, {"file", "settings"}, {"section", "SETTING"},
-         {"key", "ENABLE_PASS_OUT"}, {"line", 2}},
+         {"line", 1}, {"suggestion", "SETTINGS"},
+         {"consequences",
+          {{{"kind", "under-unknown-section"}, {"section", "SETTINGS"}, {"key", "ENABLE_PASS_OUT"}, {"line", 2}}}}},
         {{"kind", "unknown-key"}, {"severity", "problem"}, {"file", "settings"}, {"section", "TIRED_CORE_DRAIN"},
          {"key", "TIRED_HEALT_DRAIN"}, {"line", 4}, {"suggestion", "TIRED_HEALTH_DRAIN"}},
         {{"kind", "state-no-number"}, {"severity", "problem"}, {"file", "state"}},
@@ -450,9 +557,14 @@ TEST_F(Check, TheJsonFindingsCarryTheirFields) {
         nlohmann::json fields = findings[i];
         fields.erase("message");
         fields.erase("fix");
+        if (fields.contains("consequences")) {
+            EXPECT_EQ(fields["consequences"][0]["message"], "ENABLE_PASS_OUT is not read: the default, 1, applies");
+            for (auto& consequence : fields["consequences"])
+                consequence.erase("message");
+        }
         EXPECT_EQ(fields, expected[i]) << i;
     }
-    EXPECT_EQ(run.report["problems"], 4);
+    EXPECT_EQ(run.report["problems"], 3);
     EXPECT_EQ(run.report["notes"], 0);
 }
 
@@ -471,8 +583,10 @@ TEST_F(Check, TheSavedCountIsToldAsTheFirstMinuteStepWillSeeIt) {
         {"", "rested", 0.0, 0.0, "no pass-out can come yet; no heavy blink can come yet"},
         {"1", "rested", 0.0, 0.0, "At 1 minute awake the player is rested"},
         {"36", "tired", 0.0, 0.0, "the player is tired"},
-        {"48", "very tired", 0.0, 35.0 / 101, "a heavy blink with about 35 in 100"},
+        {"48", "very tired", 0.0, 35.0 / 101, "a heavy blink comes with about 35 in 100"},
         {"97", "very tired", 36.0 / 101, 84.0 / 101, "a pass-out comes with about 36 in 100"},
+        // A certain effect is told as such, not as "about 100 in 100".
+        {"160", "very tired", 99.0 / 101, 1.0, "a pass-out comes with about 98 in 100; a heavy blink comes for certain"},
         {"200", "very tired", 1.0, 0.0, "no heavy blink, the pass-out coming first"},
     };
     for (const Row& row : rows) {

@@ -4,10 +4,13 @@
 // sentence a player reads. Also the one escaper of bytes for showing.
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "host/input_file.h"
 #include "host/printable.h"
@@ -48,6 +51,14 @@ const NodeCase NODE_CASES[] = {
      "a FIFO (named pipe)"},
     {"Device", [](const auto& at) { std::filesystem::create_symlink("/dev/zero", at); }, InputFileKind::NotRegular,
      "a device"},
+    // A block device, made here by root as CI runs (a loop device's numbers),
+    // else the first loop device of the machine.
+    {"BlockDevice",
+     [](const auto& at) {
+         if (mknod(at.c_str(), S_IFBLK | 0600, makedev(7, 0)) != 0)
+             std::filesystem::create_symlink("/dev/loop0", at);
+     },
+     InputFileKind::NotRegular, "a device"},
     {"LinkLoop",
      [](const auto& at) {
          std::filesystem::create_symlink("other", at);
@@ -111,9 +122,31 @@ TEST_F(InputFileTest, AFileIsReadWholeWhateverItsSizeClaims) {
     EXPECT_NE(status.bytes.find("Pid:"), std::string::npos);
 }
 
+// Root reads every file, and CI runs as root: there the case runs again in
+// a process of this test program as a user without privileges.
+void runAsUnprivilegedUser(const char* test) {
+    char self[4096] = {};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(length, 0);
+    const std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups '" + std::string(self) +
+                                "' --gtest_filter=" + test + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[512];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, got);
+    const int status = pclose(pipe);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+    EXPECT_EQ(output.find("SKIPPED"), std::string::npos) << output;
+}
+
 TEST_F(InputFileTest, AFileWithoutReadPermissionCannotBeRead) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file; the ReadFails case covers a file that is there and unreadable";
+    if (geteuid() == 0) {
+        runAsUnprivilegedUser("InputFileTest.AFileWithoutReadPermissionCannotBeRead");
+        return;
+    }
     makeFile(directory / "locked.ini", "[TIMERS]\n");
     std::filesystem::permissions(directory / "locked.ini", std::filesystem::perms::none);
     const sim::InputFile file = sim::readInputFile("locked.ini");

@@ -296,6 +296,50 @@ TEST_F(PreviewViews, ASecondSettingsFileStandsBesideTheFirst) {
     EXPECT_NE(text.str().find("\n  36  ", second), std::string::npos) << "B's blinks from 36";
 }
 
+// The cells of a table's row, its label first, split where two spaces or more stand.
+std::vector<std::string> rowCells(const std::string& text, const std::string& label) {
+    const std::size_t at = text.find("\n" + label);
+    if (at == std::string::npos)
+        return {};
+    const std::string line = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+    std::vector<std::string> cells;
+    const std::regex gap(" {2,}");
+    std::sregex_token_iterator cell(line.begin(), line.end(), gap, -1), end;
+    for (; cell != end; ++cell)
+        cells.push_back(*cell);
+    return cells;
+}
+
+// Every column of the compared table of heavy blinks and pass-outs is its own
+// file's: B's columns are what B alone gives, A's what A alone gives, and
+// here B is unlike A in every one (the share without a pass-out too).
+TEST_F(PreviewViews, EveryColumnOfTheComparedEffectsTableIsItsOwnFiles) {
+    sim::PreviewOptions options;
+    options.sessions = 40;
+    options.hours = 4;
+    const std::string b = "[TIMERS]\nMINUTES_UNTIL_PASS_OUT=194\n[SETTINGS]\nCHANCE_TO_BLINK=10\n";
+    std::ostringstream both, alone, bAlone;
+    printPreview(both, previewOf(options, {"", b}));
+    printPreview(alone, previewOf(options, {""}));
+    printPreview(bAlone, previewOf(options, {b}));
+    for (const char* label : {"  heavy blinks per hour of play", "  the first pass-out (time played, h:mm)",
+                              "  pass-outs in a session"}) {
+        SCOPED_TRACE(label);
+        // Each: "", the label, the mean, from, to, and "none" where some session has not the figure.
+        const std::vector<std::string> compared = rowCells(both.str(), label);
+        const std::vector<std::string> a = rowCells(alone.str(), label), own = rowCells(bAlone.str(), label);
+        ASSERT_GE(a.size(), 5u);
+        ASSERT_GE(own.size(), 5u);
+        std::vector<std::string> wanted(a.begin() + 2, a.end());
+        wanted.insert(wanted.end(), own.begin() + 2, own.end());
+        EXPECT_EQ(std::vector<std::string>(compared.begin() + 2, compared.end()), wanted);
+        for (std::size_t column = 2; column <= 4; ++column)
+            EXPECT_NE(a[column], own[column]) << column;
+    }
+    EXPECT_NE(rowCells(bAlone.str(), "  the first pass-out (time played, h:mm)").back().find('%'), std::string::npos)
+        << "some of B's sessions have no pass-out";
+}
+
 // The label boxes of the thresholds, as a renderer sets their text, clear of
 // every curve and bar: a box no polyline segment of the SVG passes through,
 // and, in the rendered picture, no pixel of a curve's colour inside it.
@@ -453,6 +497,71 @@ TEST_F(PreviewViews, NoLineIsWiderThanAConsoleWindow) {
             EXPECT_LE(line.size(), sim::PREVIEW_TEXT_WIDTH) << line;
         EXPECT_GT(count, 40);
     }
+}
+
+// The short preview says what its figures count: a moment most sessions
+// never reach is told as such, with the share that reach it; a median of
+// some sessions only says so; a pass-out before tiredness is the settings' doing.
+TEST_F(PreviewViews, TheBriefSaysWhatItsFiguresCount) {
+    struct Row {
+        const char* ini;
+        int hours;
+        std::vector<std::string> phrases;  // in the brief, in this order
+    };
+    const Row rows[] = {
+        {"[TIMERS]\nMINUTES_UNTIL_PASS_OUT=30\n", 8,
+         {"  very tired      not within 8 hours in most sessions: ", "% of them get there,",
+          "(the median of those)", "  first pass-out  after ",
+          "before tiredness, as the settings make it: MINUTES_UNTIL_PASS_OUT=30 is below"}},
+        // Most sessions pass out just before the end, some not within it.
+        {"[TIMERS]\nMINUTES_UNTIL_PASS_OUT=194\n", 4,
+         {"  first pass-out  after ", " in-game hours awake,\n", "the median of the ",
+          "% that get there; the other ", "% not within 4 hours\n"}},
+        {"", 8, {"  tired           after 3", " in-game hours awake\n  very tired      after "}},
+    };
+    for (const Row& row : rows) {
+        sim::PreviewOptions options;
+        options.sessions = 200;
+        options.hours = row.hours;
+        std::ostringstream out;
+        printPreviewBrief(out, previewOf(options, {row.ini}));
+        const std::string brief = out.str();
+        std::size_t at = 0;
+        for (const std::string& phrase : row.phrases) {
+            const std::size_t found = brief.find(phrase, at);
+            ASSERT_NE(found, std::string::npos) << row.ini << ": '" << phrase << "' in\n" << brief;
+            at = found + phrase.size();
+        }
+        // Where every session gets there, the median is all of theirs.
+        if (std::string(row.ini).empty()) {
+            EXPECT_EQ(brief.find("get there"), std::string::npos) << brief;
+        }
+    }
+}
+
+// The preview's first 30 rows give the answer in words, each moment and
+// effect of the one settings file; the statistics follow under plain
+// headings, with no p10 or p90 for a player to decode.
+TEST_F(PreviewViews, TheFirstScreenOfThePreviewIsTheAnswer) {
+    sim::PreviewOptions options;
+    options.sessions = 40;
+    options.hours = 4;
+    std::ostringstream out;
+    printPreview(out, previewOf(options, {""}));
+    const std::string text = out.str();
+    std::string firstScreen;
+    std::istringstream lines(text);
+    int row = 0;
+    for (std::string line; row < 30 && std::getline(lines, line); ++row)
+        firstScreen += line + "\n";
+    for (const char* words : {"  tired           after ", "  very tired      after ", "  first pass-out  after ",
+                              "8 sessions in 10: ", "  heavy blinks    ", " an hour of play", "  pass-outs       ",
+                              "  the screen      dark (fading or black) ", "the minute clock held by the effects",
+                              "  the cores lose  an hour, while tired ", "The figures in full\n"})
+        EXPECT_NE(firstScreen.find(words), std::string::npos) << words << " in\n" << firstScreen;
+    EXPECT_EQ(text.find("p10"), std::string::npos) << text;
+    EXPECT_EQ(text.find("p90"), std::string::npos) << text;
+    EXPECT_NE(text.find("mean    from      to"), std::string::npos) << text;
 }
 
 // Settings and counts at the ends of the 32-bit range: the sessions end, and

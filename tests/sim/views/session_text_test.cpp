@@ -34,6 +34,44 @@ The plug-in saves before its sleep check: the sleep's 0 reaches the file with th
 )"));
 }
 
+// The player's form of the same session: the figures under their headings,
+// what happened in the game's terms, and no line past 99 columns; a file
+// name is shown escaped, as the check shows it.
+TEST_F(SessionText, ThePlayersFormFitsTheConsoleInPlainWords) {
+    writeFile("Torporline.dat", "95");
+    sim::SessionOptions options;
+    options.minuteSteps = 4;
+    options.seed = 1;
+    options.sleeps = {{4, 4}};
+    options.busy = {{sim::BATHING, {1, 1}}};
+    options.iniFile = "odd\x1b]0;title\a.ini";
+    sim::TextLine printed;
+    sim::SessionListener listener;
+    listener.started = [&printed](const sim::SessionStart& start) {
+        sim::addSessionStart(printed, start, "--continue", false);
+    };
+    listener.step = [&printed](const sim::StepRecord& step) { sim::addStep(printed, step, false); };
+    sim::addSummary(printed, sim::playSession(options, listener), false);
+    EXPECT_EQ(printed.text(), std::string(R"(state file: Torporline.dat (minutes awake at the start: 95), saved to as in the game
+settings: odd\x1B]0;title\x07.ini, not found: the built-in defaults
+ step  game time  clock     awake          health stamina Dead Eye  what happened
+    1   00:01:00  08:30:01     95 -> 96        97      96       94  busy (bathing); drained 3/4/6
+    2   00:02:09  09:04:38     96 -> 97        94      92       88  drained 3/4/6; heavy blink;
+                                                                    Arthur grumbles;
+                                                                    the blink held play for 9 s
+    3   00:03:26  10:43:12     97 -> 39        91      88       82  drained 3/4/6;
+                                                                    passes out until 10:37:25;
+                                                                    count set to 38; Arthur curses;
+                                                                    the pass-out held play for 17 s
+    4   00:04:26  11:13:13      0 -> 0         91      88       82  asleep in a bedroll
+
+4 minute steps in 00:04:26 of game time: 3 drains, 1 heavy blink, 1 pass-out, 2 voice lines;
+  minutes awake at the end: 0; cores at the end: 91/88/82
+Torporline.dat holds 1.
+The plug-in saves before its sleep check: the sleep's 0 reaches the file with the next minute step.
+)"));
+}
+
 // The first line says which state file is read and whether it changes.
 TEST(SessionStartText, TheFirstLineSaysWhatIsReadAndWhetherItIsWritten) {
     struct Case {
@@ -46,7 +84,7 @@ TEST(SessionStartText, TheFirstLineSaysWhatIsReadAndWhetherItIsWritten) {
         {"read, left", {"Torporline.ini", true, "Torporline.dat", true, false, 5}, "--continue",
          "state file: Torporline.dat (minutes awake at the start: 5), left as it is; --continue saves to it"},
         {"missing, left", {"Torporline.ini", true, "Torporline.dat", false, false, 0}, "--continue",
-         "state file: Torporline.dat, not found (minutes awake at the start: 0), none made; --continue makes it"},
+         "state file: Torporline.dat, not found (minutes awake at the start: 0); --continue makes it"},
         {"read, saved", {"Torporline.ini", true, "mine.dat", true, true, 30}, "--continue",
          "state file: mine.dat (minutes awake at the start: 30), saved to as in the game"},
         {"missing, made", {"Torporline.ini", true, "mine.dat", false, true, 0}, nullptr,
