@@ -63,7 +63,7 @@ const sim::Command COMMANDS[] = {
      sim::definePreviewCommand},
     {"set",
      "Change settings in a Torporline.ini, keeping its comments, order, line ends and encoding, and tell what "
-     "changed; without the file, make it from the shipped one. Exit status: 0 saved or nothing to change, 1 saved "
+     "changed; without the file, make it from the shipped one. Exit status: 0 saved or nothing to change, 3 saved "
      "but what changed could not be told, 2 bad usage or a file that cannot be read or replaced (it is then as "
      "it was).",
      sim::defineSetCommand},

@@ -30,7 +30,7 @@ namespace sim {
 namespace {
 
 constexpr int SAVED = 0;
-constexpr int NOT_TOLD = 1;
+constexpr int NOT_TOLD = 3;  // as every command whose report cannot be written
 constexpr int FILE_ERROR = 2;
 constexpr int USAGE_ERROR = 2;
 constexpr std::size_t WIDTH = CONSOLE_COLUMNS - 1;

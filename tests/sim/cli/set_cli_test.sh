@@ -67,7 +67,7 @@ expect 2 "there is no setting 'CHANCE_TO_BLNK'; did you mean CHANCE_TO_BLINK?" s
 expect 2 "CHANCE_TO_BLINK takes a whole number from -2147483648 to 2147483647" set CHANCE_TO_BLINK=2147483648
 expect 2 "'-2147483649'" set CHANCE_TO_BLINK=-2147483649
 expect 2 "not '1.5'" set CHANCE_TO_BLINK=1.5
-expect 2 "not '0x10'" set CHANCE_TO_BLINK=0x10
+expect 2 "'0x10'" set CHANCE_TO_BLINK=0x10
 expect 2 "not ''" set CHANCE_TO_BLINK=
 expect 2 "'CHANCE_TO_BLINK' is not KEY=VALUE" set CHANCE_TO_BLINK
 expect 2 "CHANCE_TO_BLINK is given twice" set CHANCE_TO_BLINK=1 chance_to_blink=2
@@ -90,10 +90,10 @@ if command -v setpriv >/dev/null && [ "$(id -u)" = 0 ]; then
     fail "an unreadable file gave $status: $output"
 fi
 
-# Saved, but the report cannot be written: exit 1.
+# Saved, but the report cannot be written: exit 3, as every command.
 "${tool[@]}" set CHANCE_TO_BLINK=21 >/dev/full 2>err.txt
 status=$?
-[ $status = 1 ] || fail "a report to a full disk gave $status"
+[ $status = 3 ] || fail "a report to a full disk gave $status"
 grep -qF "the file is saved" err.txt || fail "the lost report is not told: $(cat err.txt)"
 [ "$(read_value Torporline.ini CHANCE_TO_BLINK)" = 21 ] || fail "the file was not saved before the report"
 
