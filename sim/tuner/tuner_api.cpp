@@ -1,54 +1,59 @@
-// The page's questions answered by the engine's own functions: the check and
-// the preview read a settings file by name, so the bytes are written to a
-// file in the tuner's folder first and named to them, as a player names a
-// file to torporline-sim.
+// The page's questions answered by the engine's own functions, over bytes:
+// the check takes the file's bytes as a CheckFiles record, and the values
+// come from the same reader of Windows' INI rules that torporline-sim's check
+// and preview use, so nothing is written to a file system first.
 #include "tuner/tuner_api.h"
 
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <fstream>
 #include <limits>
-#include <map>
 #include <sstream>
 
 #include "engine/check.h"
 #include "engine/preview.h"
-#include "host/host.h"
+#include "host/input_file.h"
 #include "settings/settings.h"
+#include "tiredness/rules.h"
 #include "tuner/settings_file.h"
 #include "views/check_json.h"
 #include "views/preview_json.h"
 #include "views/preview_text.h"
+#include "views/preview_words.h"
 
 namespace sim {
 namespace {
 
-bool writeFile(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
-}
-
 std::string errorJson(const std::string& message) { return nlohmann::json{{"error", message}}.dump(); }
 
-// The settings the plug-in reads from the file at `path`.
-SettingsRecord readBack(const std::string& path) {
-    const SettingsRecord kept = Settings;
-    loadSettingsNamed(path);
-    const SettingsRecord read = Settings;
-    Settings = kept;
-    return read;
+// The check of a settings file of these bytes, named as in `folder`, with no
+// state file beside it: the page is about the settings, and the count starts at 0.
+CheckReport checkOfBytes(const std::string& folder, std::string_view bytes) {
+    CheckFiles files;
+    files.settingsName = folder + "/Torporline.ini";
+    files.stateName = folder + "/no-state-file.dat";
+    if (bytes.size() > INPUT_FILE_LIMIT) {
+        files.settings.kind = InputFileKind::TooLarge;
+    } else {
+        files.settings.kind = InputFileKind::Regular;
+        files.settings.bytes = std::string(bytes);
+    }
+    return checkFiles(files);
+}
+
+// The check's JSON document of those bytes, as torporline-sim check --json writes it.
+std::string checkText(const std::string& folder, std::string_view bytes) {
+    return sim::checkJson(checkOfBytes(folder, bytes));
 }
 
 // The three moments as torporline-sim's short preview words them ("after 37
 // minutes of play, 18.5 in-game hours awake"): its own view's lines, less
 // their labels, so the page says what the tool says.
-nlohmann::json briefJson(const PreviewReport& report) {
+std::vector<std::string> briefLines(const PreviewReport& report) {
     std::ostringstream printed;
     printPreviewBrief(printed, report);
     std::istringstream text(printed.str());
-    nlohmann::json lines = nlohmann::json::array();
+    std::vector<std::string> lines;
     std::string line;
     std::getline(text, line);  // the heading
     while (std::getline(text, line)) {
@@ -59,13 +64,6 @@ nlohmann::json briefJson(const PreviewReport& report) {
             lines.push_back(line.substr(words));
     }
     return lines;
-}
-
-nlohmann::json checkJson(const std::string& folder, const std::string& iniPath) {
-    // No state file: the page is about the settings, and the count starts at 0.
-    const CheckReport report = checkFiles(readCheckFiles(iniPath, folder + "/no-state-file.dat"));
-    nlohmann::json parsed = nlohmann::json::parse(sim::checkJson(report), nullptr, false);
-    return parsed.is_discarded() ? nlohmann::json{{"error", "the check gave no JSON"}} : parsed;
 }
 
 // The page's values over the defaults; false with a reason for anything else.
@@ -100,6 +98,11 @@ bool valuesFrom(std::string_view text, SettingsRecord& values, std::string& fail
     return true;
 }
 
+// The name the preview's run gives each set's file.
+const char* const RUN_FILE = "Torporline.ini";
+// Where the page's files are named to be, in the check's report.
+const char* const PAGE_FOLDER = "/tuner";
+
 // What the page's two sets have played so far.
 struct TunerSet {
     std::string file;  // the settings file the sessions were played with
@@ -107,50 +110,29 @@ struct TunerSet {
     SettingsRecord read{};  // the values the plug-in reads from that file
     PreviewReport report;   // its one run holds the totals of sessions 0..played-1
     int played = 0;
+    std::string answeredFile;  // the file of the last answer as records, whose check the worker keeps
 };
-std::map<std::string, TunerSet> tunerSets;
+TunerSet tunerSets[2];
 
-}  // namespace
-
-std::string openedFileJson(const std::string& folder, std::string_view bytes) {
-    const std::string path = folder + "/Torporline.ini";
-    if (!writeFile(path, bytes))
-        return errorJson("cannot write " + path);
-    nlohmann::json out;
-    out["settings"] = settingsJson(readBack(path));
-    out["check"] = checkJson(folder, path);
-    return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-std::string evaluationJson(const std::string& folder, const std::string& set, std::string_view valuesText,
-                           const TunerPreviewOptions& options) {
-    if (set != "A" && set != "B")
-        return errorJson("there is no set " + set + ": the page has A and B");
-    if (options.sessions < 1 || options.hours < 1)
-        return errorJson("a preview needs one session of one hour or more");
-    SettingsRecord values{};
-    std::string failure;
-    if (!valuesFrom(valuesText, values, failure))
-        return errorJson(failure);
+// The set's figures for these values: its sessions played up to
+// options.sessions, starting again when the file or the options changed.
+TunerSet& playedSet(int set, const SettingsRecord& values, const TunerPreviewOptions& options) {
     const std::string file = settingsFileText(values);
-
-    // Each set's own file, read by the plug-in's reader at every session as the preview reads it.
     TunerSet& kept = tunerSets[set];
     const bool more = kept.file == file && kept.options.hours == options.hours && kept.options.seed == options.seed &&
                       kept.played > 0 && kept.played <= options.sessions;
-    const std::string path = folder + "/" + set + ".ini";
     if (!more) {
+        std::string answered = std::move(kept.answeredFile);
         kept = TunerSet{};
-        if (!writeFile(path, file))
-            return errorJson("cannot write " + path);
+        kept.answeredFile = std::move(answered);
         kept.file = file;
         kept.options = options;
         kept.report.options.hours = options.hours;
         kept.report.options.seed = options.seed;
         PreviewRun run;
-        run.file = "Torporline.ini";
+        run.file = RUN_FILE;
         run.found = true;
-        kept.read = readBack(path);
+        kept.read = settingsOfIni(file);
         // As every session plays them: persistence off.
         run.settings = settingsAsPlayed(kept.read);
         prepareTotals(run.totals, options.hours);
@@ -168,19 +150,128 @@ std::string evaluationJson(const std::string& folder, const std::string& set, st
         kept.played = options.sessions;
         kept.report.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     }
+    return kept;
+}
 
-    const std::string checked = folder + "/Torporline.ini";
-    if (!writeFile(checked, file))
-        return errorJson("cannot write " + checked);
+void pushSettings(std::vector<double>& numbers, const SettingsRecord& settings) {
+    for (const SettingRow& row : SETTING_ROWS)
+        numbers.push_back(row.number != nullptr ? settings.*row.number : (settings.*row.onOff ? 1 : 0));
+}
+
+void pushSpread(std::vector<double>& numbers, const Spread& spread) {
+    numbers.insert(numbers.end(), {double(spread.of), spread.mean, spread.p10, spread.p50, spread.p90});
+}
+
+}  // namespace
+
+std::string openedFileJson(const std::string& folder, std::string_view bytes) {
     nlohmann::json out;
-    out["file"] = file;
+    out["settings"] = settingsJson(settingsOfIni(bytes.size() > INPUT_FILE_LIMIT ? std::string_view() : bytes));
+    // The check's document goes in as its view wrote it, not parsed again.
+    std::string text = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    text.pop_back();
+    return text + ",\"check\":" + checkText(folder, bytes) + "}";
+}
+
+std::string evaluationJson(const std::string& folder, const std::string& set, std::string_view valuesText,
+                           const TunerPreviewOptions& options) {
+    if (set != "A" && set != "B")
+        return errorJson("there is no set " + set + ": the page has A and B");
+    if (options.sessions < 1 || options.hours < 1)
+        return errorJson("a preview needs one session of one hour or more");
+    SettingsRecord values{};
+    std::string failure;
+    if (!valuesFrom(valuesText, values, failure))
+        return errorJson(failure);
+    const TunerSet& kept = playedSet(set == "A" ? TUNER_SET_A : TUNER_SET_B, values, options);
+    nlohmann::json out;
+    out["file"] = kept.file;
     out["settings"] = settingsJson(kept.read);
-    out["check"] = checkJson(folder, checked);
-    out["brief"] = briefJson(kept.report);  // tired, very tired, first pass-out
+    out["check"] = nlohmann::json::parse(checkText(folder, kept.file), nullptr, false);
+    out["brief"] = briefLines(kept.report);  // tired, very tired, first pass-out
     // The preview's own JSON goes in as its view wrote it, not parsed again.
     std::string text = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text.pop_back();
     return text + ",\"preview\":" + previewJson(kept.report) + "}";
+}
+
+std::string tunerLayoutJson() {
+    nlohmann::ordered_json layout;
+    layout["settings"] = nlohmann::ordered_json::array();
+    for (const SettingRow& row : SETTING_ROWS)
+        layout["settings"].push_back(
+            {{"key", row.key}, {"switch", row.onOff != nullptr}, {"default", row.defaultValue}});
+    layout["figures"] = nlohmann::ordered_json::array();
+    for (const SessionFigure& figure : SESSION_FIGURES)
+        layout["figures"].push_back(figure.key);
+    layout["schemaVersion"] = PREVIEW_JSON_SCHEMA;
+    layout["version"] = TORPORLINE_VERSION;
+    layout["notModelled"] = NOT_MODELLED;
+    layout["settingsFile"] = RUN_FILE;
+    return layout.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void evaluationRecords(int set, const std::int32_t* values, const TunerPreviewOptions& options, TunerRecords& out) {
+    out.numbers.clear();
+    out.text.clear();
+    if (set != TUNER_SET_A && set != TUNER_SET_B) {
+        out.numbers.push_back(1);
+        out.text = "there is no such set: the page has A and B";
+        return;
+    }
+    if (options.sessions < 1 || options.hours < 1) {
+        out.numbers.push_back(1);
+        out.text = "a preview needs one session of one hour or more";
+        return;
+    }
+    SettingsRecord given = defaultSettings();
+    for (const SettingRow& row : SETTING_ROWS)
+        storeSetting(given, row, values[&row - SETTING_ROWS]);
+    TunerSet& kept = playedSet(set, given, options);
+    const PreviewReport& report = kept.report;
+    const PreviewRun& run = report.runs[0];
+    const PreviewOptions& played = report.options;
+
+    out.text = kept.file;
+    const bool newCheck = kept.answeredFile != kept.file;
+    if (newCheck) {
+        out.text += checkText(PAGE_FOLDER, kept.file);
+        kept.answeredFile = kept.file;
+    }
+    const std::size_t checkLength = out.text.size() - kept.file.size();
+    const std::vector<std::string> brief = briefLines(report);
+    for (const std::string& line : brief)
+        out.text += line + "\n";
+
+    std::vector<double>& n = out.numbers;
+    n.insert(n.end(), {0, double(played.sessions), double(played.hours), double(played.seed),
+                       double(played.startCount), double(played.sleepEveryHours), double(played.sleepMinutes),
+                       played.busyFraction, report.seconds, double(report.processes),
+                       double(countAfterPassOut(run.settings)), double(run.summary.minuteSteps),
+                       double(run.summary.gameErrors), double(kept.file.size()), double(checkLength),
+                       double(brief.size())});
+    pushSettings(n, kept.read);
+    pushSettings(n, run.settings);
+    for (std::size_t index = 0; index < SESSION_FIGURES.size(); ++index) {
+        pushSpread(n, run.summary.figures.at(index));
+        n.push_back(run.summary.without.at(index));
+    }
+    n.push_back(double(run.summary.blinksInHour.size()));
+    for (const Spread& spread : run.summary.blinksInHour)
+        pushSpread(n, spread);
+    n.push_back(double(run.totals.byCount.size()));
+    for (const auto& [count, tries] : run.totals.byCount)
+        n.insert(n.end(), {double(count), double(tries.blinkTries), double(tries.blinks),
+                           blinkChance(run.settings, count), double(tries.passOutTries), double(tries.passOuts),
+                           passOutChance(run.settings, count)});
+    n.push_back(double(run.totals.minutes.size()));
+    for (const MinuteBin& bin : run.totals.minutes)
+        n.insert(n.end(), {double(bin.steps), double(bin.heavyBlinks), double(bin.passOuts), double(bin.coreSum[0]),
+                           double(bin.coreSum[1]), double(bin.coreSum[2])});
+    const std::vector<int> histogram = firstPassOutHistogram(run.totals, played.hours);
+    n.push_back(histogramBinMinutes(played.hours));
+    n.push_back(double(histogram.size()));
+    n.insert(n.end(), histogram.begin(), histogram.end());
 }
 
 }  // namespace sim

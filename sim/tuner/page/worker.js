@@ -19,19 +19,144 @@ function schedule() {
   }
 }
 
+// What the engine's records leave out, asked once: the settings' keys and
+// defaults, the figures' places and the preview's fixed words.
+let layout = null;
+const utf8 = new TextDecoder();
+
+function text(pointer) {
+  const heap = engine.HEAPU8;
+  let end = pointer;
+  while (heap[end] !== 0) ++end;
+  return utf8.decode(heap.subarray(pointer, end));
+}
+
+// An opened file's answer, by its bytes: the same file opened again (a
+// preset, a file opened twice) is not checked again.
+const opened = new Map();
+const OPENED_KEPT = 8;
+
 function openFile(bytes) {
-  const pointer = engine._malloc(Math.max(bytes.length, 1));
-  try {
-    engine.HEAPU8.set(bytes, pointer);
-    return engine.ccall('tunerOpen', 'string', ['number', 'number'], [pointer, bytes.length]);
-  } finally {
-    engine._free(pointer);
+  const key = new TextDecoder('latin1').decode(bytes);
+  let answer = opened.get(key);
+  if (answer === undefined) {
+    const pointer = engine._malloc(Math.max(bytes.length, 1));
+    try {
+      engine.HEAPU8.set(bytes, pointer);
+      answer = JSON.parse(text(engine._tunerOpen(pointer, bytes.length)));
+    } finally {
+      engine._free(pointer);
+    }
+    if (opened.size >= OPENED_KEPT) opened.delete(opened.keys().next().value);
   }
+  opened.delete(key);
+  opened.set(key, answer);  // the most recent last
+  return answer;
+}
+
+// The page's values as the plug-in's 32-bit words; a reason when one is not.
+function valuesInto(values, words) {
+  for (let i = 0; i < layout.settings.length; ++i) {
+    const setting = layout.settings[i];
+    let value = values ? values[setting.key] : undefined;
+    if (value === undefined) value = setting.default;
+    else if (typeof value === 'boolean') value = value ? 1 : 0;
+    else if (typeof value !== 'number' || !Number.isInteger(value)) return `${setting.key} is not a whole number`;
+    else if (value < -2147483648 || value > 2147483647)
+      return `${setting.key} is outside the 32-bit range the plug-in reads`;
+    words[i] = value;
+  }
+  return null;
+}
+
+// A JSON pointer's place in an object, made as the preview's JSON makes it.
+function put(object, pointer, value) {
+  const names = pointer.split('/').slice(1);
+  for (let i = 0; i < names.length - 1; ++i) object = object[names[i]] || (object[names[i]] = {});
+  object[names[names.length - 1]] = value;
+}
+
+// The checks of the sets' last files: an answer without one has the same file.
+const lastCheck = {};
+
+// The engine's records turned into the objects the preview's JSON would
+// parse to, keys in the same order, numbers the same doubles.
+function decode(set, numbers, bytes) {
+  let at = 0;
+  const next = () => numbers[at++];
+  // The JSON documents write a figure that is no number as null.
+  const figure = () => { const value = numbers[at++]; return Number.isFinite(value) ? value : null; };
+  if (next() !== 0) return { error: utf8.decode(bytes) };
+  const options = { sessions: next(), hours: next(), seed: next(), startMinutesAwake: next() };
+  const sleepHours = next(), sleepMinutes = next();
+  options.sleepEvery = sleepHours > 0 ? { awakeMinuteSteps: sleepHours * 60, asleepMinuteSteps: sleepMinutes } : null;
+  options.busyFraction = next();
+  const speed = { seconds: next(), processes: next() };
+  const countAfterPassOut = next(), minuteSteps = next(), gameErrors = next();
+  const fileLength = next(), checkLength = next(), briefLines = next();
+  const settings = () => {
+    const values = {};
+    for (const setting of layout.settings) {
+      const value = next();
+      values[setting.key] = setting.switch ? value !== 0 : value;
+    }
+    return values;
+  };
+  const read = settings();
+  const run = { settingsFile: layout.settingsFile, settingsFound: true, settings: settings(), countAfterPassOut };
+  const spread = () => {
+    const sessions = next();
+    const out = sessions > 0 ? { mean: figure(), p10: figure(), p50: figure(), p90: figure() } : (at += 4, {});
+    out.sessions = sessions;
+    return out;
+  };
+  const figures = {};
+  for (const key of layout.figures) {
+    const value = spread();
+    const without = next();
+    if (without >= 0) value.sessionsWithout = without;
+    put(figures, key, value);
+  }
+  run.figures = figures;
+  const byHour = new Array(next());
+  for (let i = 0; i < byHour.length; ++i) byHour[i] = spread();
+  run.heavyBlinksByHour = byHour;
+  const chances = new Array(next());
+  for (let i = 0; i < chances.length; ++i) {
+    const minutesAwake = next();
+    const heavyBlink = { tries: next(), hits: next(), exact: figure() };
+    chances[i] = { minutesAwake, heavyBlink, passOut: { tries: next(), hits: next(), exact: figure() } };
+  }
+  run.chanceByMinutesAwake = chances;
+  const minutes = new Array(next());
+  for (let i = 0; i < minutes.length; ++i)
+    minutes[i] = { minute: i, steps: next(), heavyBlinks: next(), passOuts: next(), coreSum: [next(), next(), next()] };
+  run.byMinuteOfPlay = minutes;
+  const binMinutes = next();
+  const bins = new Array(next());
+  for (let i = 0; i < bins.length; ++i) bins[i] = next();
+  run.firstPassOutHistogram = { binMinutes, sessions: bins };
+  run.minuteSteps = minuteSteps;
+  run.gameErrors = gameErrors;
+
+  const file = utf8.decode(bytes.subarray(0, fileLength));
+  if (checkLength > 0) lastCheck[set] = JSON.parse(utf8.decode(bytes.subarray(fileLength, fileLength + checkLength)));
+  const brief = briefLines > 0 ? utf8.decode(bytes.subarray(fileLength + checkLength)).split('\n', briefLines) : [];
+  const preview = { schemaVersion: layout.schemaVersion, version: layout.version, options, runs: [run],
+    notModelled: layout.notModelled, speed };
+  return { file, settings: read, check: lastCheck[set], brief, preview };
 }
 
 function evaluate(request) {
-  return engine.ccall('tunerEvaluate', 'string', ['string', 'string', 'number', 'number', 'number'],
-    [request.set, JSON.stringify(request.values), request.sessions, request.hours, request.seed]);
+  if (request.set !== 'A' && request.set !== 'B') return { error: `there is no set ${request.set}: the page has A and B` };
+  const words = engine.HEAP32.subarray(engine._tunerValues() >> 2, (engine._tunerValues() >> 2) + layout.settings.length);
+  const failure = valuesInto(request.values, words);
+  if (failure) return { error: failure };
+  const where = engine._tunerEvaluate(request.set === 'A' ? 0 : 1, request.sessions, request.hours, request.seed) >> 2;
+  // Read after the call: the memory may have grown during it.
+  const [numbers, count, bytes, length] = engine.HEAPU32.subarray(where, where + 4);
+  return decode(request.set, engine.HEAPF64.subarray(numbers >> 3, (numbers >> 3) + count),
+    engine.HEAPU8.subarray(bytes, bytes + length));
 }
 
 function serveOne() {
@@ -81,6 +206,7 @@ onmessage = (event) => {
 
 TorporlineEngine().then((module) => {
   engine = module;
+  layout = JSON.parse(text(engine._tunerLayout()));
   postMessage({ kind: 'ready' });
   schedule();
 }, (caught) => {
