@@ -6,9 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/check.h"
 #include "engine/preview.h"
@@ -153,6 +155,35 @@ TunerSet& playedSet(int set, const SettingsRecord& values, const TunerPreviewOpt
     return kept;
 }
 
+// The values an opened file gives: the check reads them as the preview
+// does; a file the check could not use gives the defaults.
+SettingsRecord openedValues(const CheckReport& report) {
+    return report.errors.empty() ? report.settings : settingsOfIni("");
+}
+
+// A text as the JSON documents carry it: bytes that are no UTF-8 replaced
+// as the documents replace them, so the page shows what the tool writes.
+std::string asInDocuments(std::string_view text) {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(text);
+    const std::string written =
+        nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return nlohmann::json::parse(written).get<std::string>();
+}
+
+// Distinct texts, each numbered once.
+struct TextTable {
+    std::unordered_map<std::string, int> numbers;
+    std::vector<const std::string*> texts;
+
+    int number(std::string_view text) {
+        const auto [place, added] = numbers.emplace(asInDocuments(text), static_cast<int>(texts.size()));
+        if (added)
+            texts.push_back(&place->first);
+        return place->second;
+    }
+};
+
 void pushSettings(std::vector<double>& numbers, const SettingsRecord& settings) {
     for (const SettingRow& row : SETTING_ROWS)
         numbers.push_back(row.number != nullptr ? settings.*row.number : (settings.*row.onOff ? 1 : 0));
@@ -165,12 +196,48 @@ void pushSpread(std::vector<double>& numbers, const Spread& spread) {
 }  // namespace
 
 std::string openedFileJson(const std::string& folder, std::string_view bytes) {
+    const CheckReport report = checkOfBytes(folder, bytes);
     nlohmann::json out;
-    out["settings"] = settingsJson(settingsOfIni(bytes.size() > INPUT_FILE_LIMIT ? std::string_view() : bytes));
+    out["settings"] = settingsJson(openedValues(report));
     // The check's document goes in as its view wrote it, not parsed again.
     std::string text = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text.pop_back();
-    return text + ",\"check\":" + checkText(folder, bytes) + "}";
+    return text + ",\"check\":" + sim::checkJson(report) + "}";
+}
+
+void openedFileRecords(std::string_view bytes, TunerRecords& out) {
+    out.numbers.clear();
+    out.text.clear();
+    CheckReport report = checkOfBytes(PAGE_FOLDER, bytes);
+    std::vector<double>& n = out.numbers;
+    n.push_back(problemCount(report));
+    n.push_back(noteCount(report));
+    pushSettings(n, openedValues(report));
+    const std::vector<Finding> findings = std::move(report.findings);
+    report.findings.clear();
+    out.text = sim::checkJson(report);
+
+    TextTable table;
+    n.push_back(double(findings.size()));
+    for (const Finding& finding : findings) {
+        n.push_back(table.number(finding.kind->name));
+        n.push_back(finding.kind->severity == Severity::Problem ? 0 : 1);
+        n.push_back(finding.file == FindingFile::Settings ? 0 : 1);
+        n.push_back(finding.section.empty() ? -1 : table.number(finding.section));
+        n.push_back(finding.key.empty() ? -1 : table.number(finding.key));
+        n.push_back(table.number(findingMessage(finding)));
+        n.push_back(table.number(findingFix(finding)));
+        n.push_back(finding.line);
+        n.push_back(finding.suggestion.empty() ? -1 : table.number(finding.suggestion));
+        n.push_back(double(finding.alternatives.size()));
+        for (const std::string& alternative : finding.alternatives)
+            n.push_back(table.number(alternative));
+    }
+    for (const std::string* text : table.texts) {
+        n.push_back(double(text->size()));
+        out.text += *text;
+    }
+    n.push_back(double(table.texts.size()));
 }
 
 std::string evaluationJson(const std::string& folder, const std::string& set, std::string_view valuesText,

@@ -79,4 +79,15 @@ inline constexpr int TUNER_SET_B = 1;
 // `values`: SETTING_COUNT of them, in SETTING_ROWS' order, switches as 0 or 1.
 void evaluationRecords(int set, const std::int32_t* values, const TunerPreviewOptions& options, TunerRecords& out);
 
+// The answer to an opened file as records. `numbers`: the check's problems
+// and notes, the opened values (one per setting, in SETTING_ROWS' order), the
+// count of findings, then per finding: its kind, severity, file, section, key,
+// message and fix as texts, its line (0: none), its suggestion as a text, its
+// count of alternatives and each of them as a text; a text is its number in
+// the table of texts, -1 for none. Then the table's texts' byte lengths, and
+// their count last of all. `text`: the check's JSON without its findings,
+// then the table's texts one after another. Each distinct text is in the
+// table once, so the thousands of findings of one kind cost a number each.
+void openedFileRecords(std::string_view bytes, TunerRecords& out);
+
 }  // namespace sim

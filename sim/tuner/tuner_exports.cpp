@@ -21,6 +21,15 @@ std::uint32_t where[4];
 
 std::uint32_t address(const void* pointer) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer)); }
 
+// Where the records lie, for the worker to read them in place.
+const std::uint32_t* placed() {
+    where[0] = address(records.numbers.data());
+    where[1] = static_cast<std::uint32_t>(records.numbers.size());
+    where[2] = address(records.text.data());
+    where[3] = static_cast<std::uint32_t>(records.text.size());
+    return where;
+}
+
 }  // namespace
 
 extern "C" {
@@ -30,9 +39,9 @@ EMSCRIPTEN_KEEPALIVE const char* tunerLayout() {
     return answer.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* tunerOpen(const char* bytes, int length) {
-    answer = sim::openedFileJson("/tuner", std::string_view(bytes, length > 0 ? static_cast<std::size_t>(length) : 0));
-    return answer.c_str();
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* tunerOpen(const char* bytes, int length) {
+    sim::openedFileRecords(std::string_view(bytes, length > 0 ? static_cast<std::size_t>(length) : 0), records);
+    return placed();
 }
 
 EMSCRIPTEN_KEEPALIVE std::int32_t* tunerValues() { return values; }
@@ -43,11 +52,7 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* tunerEvaluate(int set, int sessions, i
     options.hours = hours < 1 ? 1 : hours;
     options.seed = static_cast<std::uint32_t>(seed);
     sim::evaluationRecords(set, values, options, records);
-    where[0] = address(records.numbers.data());
-    where[1] = static_cast<std::uint32_t>(records.numbers.size());
-    where[2] = address(records.text.data());
-    where[3] = static_cast<std::uint32_t>(records.text.size());
-    return where;
+    return placed();
 }
 
 }

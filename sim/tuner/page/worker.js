@@ -43,7 +43,7 @@ function openFile(bytes) {
     const pointer = engine._malloc(Math.max(bytes.length, 1));
     try {
       engine.HEAPU8.set(bytes, pointer);
-      answer = JSON.parse(text(engine._tunerOpen(pointer, bytes.length)));
+      answer = decodeOpened(records(engine._tunerOpen(pointer, bytes.length)));
     } finally {
       engine._free(pointer);
     }
@@ -52,6 +52,64 @@ function openFile(bytes) {
   opened.delete(key);
   opened.set(key, answer);  // the most recent last
   return answer;
+}
+
+// The four words of an answer's place: its numbers and its text, read after
+// the call, since the memory may have grown during it.
+function records(place) {
+  const [numbers, count, bytes, length] = engine.HEAPU32.subarray(place >> 2, (place >> 2) + 4);
+  return { numbers: engine.HEAPF64.subarray(numbers >> 3, (numbers >> 3) + count),
+    bytes: engine.HEAPU8.subarray(bytes, bytes + length) };
+}
+
+// The opened file's values and the check's document, its findings rebuilt
+// from their numbers and the table of their texts, as the JSON has them.
+function decodeOpened({ numbers, bytes }) {
+  let at = 0;
+  const next = () => numbers[at++];
+  const problems = next(), notes = next();
+  const settings = {};
+  for (const setting of layout.settings) {
+    const value = next();
+    settings[setting.key] = setting.switch ? value !== 0 : value;
+  }
+  const findingsAt = at;
+  // The table of texts lies at the end: its count last, its lengths before.
+  const count = numbers[numbers.length - 1];
+  const lengths = numbers.subarray(numbers.length - 1 - count, numbers.length - 1);
+  let textsAt = bytes.length;
+  for (const length of lengths) textsAt -= length;
+  const check = JSON.parse(utf8.decode(bytes.subarray(0, textsAt)));
+  const texts = new Array(count);
+  for (let i = 0; i < count; ++i) {
+    texts[i] = utf8.decode(bytes.subarray(textsAt, textsAt + lengths[i]));
+    textsAt += lengths[i];
+  }
+  if (Array.isArray(check.findings)) {
+    check.problems = problems;
+    check.notes = notes;
+    at = findingsAt;
+    const findings = new Array(next());
+    for (let i = 0; i < findings.length; ++i) {
+      const finding = { kind: texts[next()], severity: next() === 0 ? 'problem' : 'note',
+        file: next() === 0 ? 'settings' : 'state' };
+      const section = next(), key = next(), message = next(), fix = next(), line = next(), suggestion = next();
+      if (section >= 0) finding.section = texts[section];
+      if (key >= 0) finding.key = texts[key];
+      if (line > 0) finding.line = line;
+      finding.message = texts[message];
+      finding.fix = texts[fix];
+      if (suggestion >= 0) finding.suggestion = texts[suggestion];
+      const alternatives = next();
+      if (alternatives > 0) {
+        finding.alternatives = new Array(alternatives);
+        for (let j = 0; j < alternatives; ++j) finding.alternatives[j] = texts[next()];
+      }
+      findings[i] = finding;
+    }
+    check.findings = findings;
+  }
+  return { settings, check };
 }
 
 // The page's values as the plug-in's 32-bit words; a reason when one is not.
@@ -152,11 +210,9 @@ function evaluate(request) {
   const words = engine.HEAP32.subarray(engine._tunerValues() >> 2, (engine._tunerValues() >> 2) + layout.settings.length);
   const failure = valuesInto(request.values, words);
   if (failure) return { error: failure };
-  const where = engine._tunerEvaluate(request.set === 'A' ? 0 : 1, request.sessions, request.hours, request.seed) >> 2;
-  // Read after the call: the memory may have grown during it.
-  const [numbers, count, bytes, length] = engine.HEAPU32.subarray(where, where + 4);
-  return decode(request.set, engine.HEAPF64.subarray(numbers >> 3, (numbers >> 3) + count),
-    engine.HEAPU8.subarray(bytes, bytes + length));
+  const answer = records(engine._tunerEvaluate(request.set === 'A' ? 0 : 1, request.sessions, request.hours,
+    request.seed));
+  return decode(request.set, answer.numbers, answer.bytes);
 }
 
 function serveOne() {
