@@ -171,6 +171,18 @@ std::string asInDocuments(std::string_view text) {
     return nlohmann::json::parse(written).get<std::string>();
 }
 
+// A valid UTF-8 text's length in UTF-16 units, as JavaScript counts a
+// string: the worker reads the whole table as one string and cuts it there.
+std::size_t utf16Length(std::string_view text) {
+    std::size_t units = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80)
+            units += byte >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
 // Distinct texts, each numbered once.
 struct TextTable {
     std::unordered_map<std::string, int> numbers;
@@ -234,7 +246,7 @@ void openedFileRecords(std::string_view bytes, TunerRecords& out) {
             n.push_back(table.number(alternative));
     }
     for (const std::string* text : table.texts) {
-        n.push_back(double(text->size()));
+        n.push_back(double(utf16Length(*text)));
         out.text += *text;
     }
     n.push_back(double(table.texts.size()));

@@ -84,7 +84,8 @@ void evaluationRecords(int set, const std::int32_t* values, const TunerPreviewOp
 // count of findings, then per finding: its kind, severity, file, section, key,
 // message and fix as texts, its line (0: none), its suggestion as a text, its
 // count of alternatives and each of them as a text; a text is its number in
-// the table of texts, -1 for none. Then the table's texts' byte lengths, and
+// the table of texts, -1 for none. Then the table's texts' lengths in
+// UTF-16 units (as JavaScript counts them; each text is valid UTF-8), and
 // their count last of all. `text`: the check's JSON without its findings,
 // then the table's texts one after another. Each distinct text is in the
 // table once, so the thousands of findings of one kind cost a number each.

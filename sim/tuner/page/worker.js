@@ -77,12 +77,14 @@ function decodeOpened({ numbers, bytes }) {
   // The table of texts lies at the end: its count last, its lengths before.
   const count = numbers[numbers.length - 1];
   const lengths = numbers.subarray(numbers.length - 1 - count, numbers.length - 1);
-  let textsAt = bytes.length;
+  // The document and the table as one string, cut by the texts' lengths from its end.
+  const whole = utf8.decode(bytes);
+  let textsAt = whole.length;
   for (const length of lengths) textsAt -= length;
-  const check = JSON.parse(utf8.decode(bytes.subarray(0, textsAt)));
+  const check = JSON.parse(whole.slice(0, textsAt));
   const texts = new Array(count);
   for (let i = 0; i < count; ++i) {
-    texts[i] = utf8.decode(bytes.subarray(textsAt, textsAt + lengths[i]));
+    texts[i] = whole.slice(textsAt, textsAt + lengths[i]);
     textsAt += lengths[i];
   }
   if (Array.isArray(check.findings)) {
