@@ -28,15 +28,6 @@ loads = int(sys.argv[2]) if len(sys.argv) > 2 else 5
 parts = sys.argv[3].split(",") if len(sys.argv) > 3 else ["load", "drag", "open"]
 SLIDER = "CHANCE_TO_BLINK"
 
-options = webdriver.ChromeOptions()
-options.binary_location = "/usr/bin/chromium"
-for argument in ["--headless=new", "--disable-gpu", "--disable-background-networking", "--disable-component-update",
-                 "--disable-sync", "--no-first-run", "--window-size=1280,720"]:
-    options.add_argument(argument)
-if os.geteuid() == 0:
-    options.add_argument("--no-sandbox")
-driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-
 # Before the page's own scripts: when the charts first change after each
 # moment, and the frame painted after that (a message posted from the next
 # animation frame runs once that frame is painted), with the value of the
@@ -82,7 +73,22 @@ window.benchmark = { frames: [], inputs: [], longTasks: [], messages: [] };
   } catch (ignored) {}
 })();
 """ % (SLIDER, SLIDER)
-driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCHER})
+
+
+def start_browser():
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for argument in ["--headless=new", "--disable-gpu", "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync", "--no-first-run", "--window-size=1280,720"]:
+        options.add_argument(argument)
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
+    browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCHER})
+    return browser
+
+
+driver = None
 
 
 def wait_in_page(condition, seconds=300):
@@ -99,6 +105,8 @@ def wait_in_page(condition, seconds=300):
 
 
 FIRST_FIGURES = "window.benchmark.frames.some((frame) => frame.sessions >= 200)"
+FIRST_CHARTS = "window.benchmark.frames.find((frame) => frame.sessions > 0).at"
+FIGURES_OF_200 = "window.benchmark.frames.find((frame) => frame.sessions >= 200).at"
 REFINED = "tunerState.sets.A && tunerState.sets.A.shown >= 2000 && !tunerState.changedAt.A"
 
 
@@ -106,8 +114,7 @@ def load():
     driver.get("file://" + urllib.parse.quote(page))
     if not wait_in_page(FIRST_FIGURES, 60):
         raise SystemExit("the page drew no charts")
-    return driver.execute_script(
-        "return window.benchmark.frames.find((frame) => frame.sessions >= 200).at")
+    return driver.execute_script(f"return [{FIRST_CHARTS}, {FIGURES_OF_200}]")
 
 
 def drag():
@@ -211,12 +218,22 @@ def open_file():
 
 
 try:
-    times = [load() for _ in range(loads if "load" in parts else 1)]
+    # Each load in a browser of its own, as a player opens the page: nothing
+    # of it compiled or kept from a load before.
+    times = []
+    for _ in range(loads if "load" in parts else 1):
+        if driver:
+            driver.quit()
+        driver = start_browser()
+        times.append(load())
     if "load" in parts:
-        print(f"load to first charts: {spread(times)} over {loads} loads (target: at most 500 ms)")
+        print(f"load to first charts, each in a new browser: {spread([first for first, _ in times])} over "
+              f"{loads} loads (target: at most 500 ms); to figures of 200 sessions: "
+              f"{spread([of200 for _, of200 in times])}")
     if "drag" in parts:
         drag_slider()
     if "open" in parts:
         open_file()
 finally:
-    driver.quit()
+    if driver:
+        driver.quit()

@@ -11,6 +11,8 @@ let engine = null;
 let failed = null;
 const queue = [];
 let scheduled = false;
+let warm = false;  // whether the engine has played any session yet
+const SESSIONS_WHILE_COLD = 50;
 
 function schedule() {
   if (!scheduled && engine && queue.length > 0) {
@@ -222,7 +224,18 @@ function serveOne() {
   // What the player asked for first; refinements only when nothing else waits.
   let index = queue.findIndex((request) => !request.refine);
   if (index < 0) index = 0;
-  const request = queue.splice(index, 1)[0];
+  let request = queue.splice(index, 1)[0];
+  if (request.kind === 'evaluate' && !warm) {
+    // The module's code runs slowest until the browser has compiled it in
+    // full, which it does while the first sessions play: the page's very
+    // first figures come from fewer sessions, and those asked follow next,
+    // adding only the sessions not yet played.
+    warm = true;
+    if (request.sessions > SESSIONS_WHILE_COLD) {
+      queue.unshift(request);
+      request = Object.assign({}, request, { sessions: SESSIONS_WHILE_COLD, moreSessions: 0 });
+    }
+  }
   const started = performance.now();
   let answer = null;
   let error = null;
