@@ -166,9 +166,33 @@ SettingsRecord openedValues(const CheckReport& report) {
 std::string asInDocuments(std::string_view text) {
     if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return std::string(text);
+    // The documents' writer makes the replacements; its quoting is undone
+    // here by hand, which the module does not need a JSON reader for. It
+    // writes only \" \\ \b \f \n \r \t and \u00XX (for the other control
+    // characters), the rest as it stands.
     const std::string written =
         nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return nlohmann::json::parse(written).get<std::string>();
+    std::string out;
+    for (std::size_t at = 1; at + 1 < written.size(); ++at) {
+        if (written[at] != '\\') {
+            out += written[at];
+            continue;
+        }
+        const char escaped = written[++at];
+        switch (escaped) {
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'u':
+            out += static_cast<char>(std::stoi(written.substr(at + 1, 4), nullptr, 16));
+            at += 4;
+            break;
+        default: out += escaped;  // a quote or a backslash
+        }
+    }
+    return out;
 }
 
 // A valid UTF-8 text's length in UTF-16 units, as JavaScript counts a

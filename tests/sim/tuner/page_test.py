@@ -213,10 +213,10 @@ class PageTest(unittest.TestCase):
 
     def test_an_opened_files_check_is_the_tools_own(self):
         # Findings of every shape (a suggestion, alternatives, notes, a section and keys in letters beyond
-        # ASCII and in bytes that are no UTF-8, in a UTF-8 file), opened twice: the second answer is the
+        # ASCII, in bytes that are no UTF-8 and in a control character, in a UTF-8 file), opened twice: the second answer is the
         # first one kept.
         odd = ("\ufeff[SETTING]\r\nCHANCE_TO_BLÏNK=50\r\n[TIRED_CORE_DRAIN]\r\nTIRED_DEA_DRAIN=5\r\nTIRED_😴=1\r\n"
-               "[SETTINGS]\r\nENABLE_PASS_OUT=2\r\nCHANCE_TO_BLINK=50 ; more\r\n").encode() + b"CHANCE_\xe9\xff=1\r\n"
+               "[SETTINGS]\r\nENABLE_PASS_OUT=2\r\nCHANCE_TO_BLINK=50 ; more\r\n").encode() + b"CHANCE_\xe9\xff\x01=1\r\n"
         path = self.write("Torporline.ini", odd)
         expected = json.loads(sim("check", "--json", "--ini", path, check=False).stdout)
         self.assertTrue(any("alternatives" in finding for finding in expected["findings"]))
