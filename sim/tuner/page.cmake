@@ -9,9 +9,8 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/sim/host/constant_data_wasm.cpp 
 target_link_libraries(torporline_tuner_engine PRIVATE torporline_tuner torporline_warnings)
 target_link_options(torporline_tuner_engine PRIVATE
   -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=TorporlineEngine -sENVIRONMENT=worker
-  -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=1
-  "-sEXPORTED_FUNCTIONS=['_tunerOpen','_tunerSave','_tunerEvaluate','_malloc','_free']"
-  "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']")
+  -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0
+  "-sEXPORTED_FUNCTIONS=['_tunerLayout','_tunerOpen','_tunerValues','_tunerSave','_tunerEvaluate','_malloc','_free']")
 set_target_properties(torporline_tuner_engine PROPERTIES SUFFIX ".js")
 
 set(TUNER_PAGE "${CMAKE_BINARY_DIR}/Torporline Tuner.html")

@@ -1,55 +1,62 @@
-// The page's questions answered by the engine's own functions: the check and
-// the preview read a settings file by name, so the bytes are written to a
-// file in the tuner's folder first and named to them, as a player names a
-// file to torporline-sim.
+// The page's questions answered by the engine's own functions, over bytes:
+// the check takes the file's bytes as a CheckFiles record, and the values
+// come from the same reader of Windows' INI rules that torporline-sim's check
+// and preview use, so nothing is written to a file system first.
 #include "tuner/tuner_api.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <limits>
-#include <map>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/check.h"
 #include "engine/preview.h"
 #include "engine/settings_edit.h"
-#include "host/host.h"
-#include "settings/settings.h"
 #include "engine/settings_file.h"
+#include "host/input_file.h"
+#include "settings/settings.h"
+#include "tiredness/rules.h"
 #include "views/check_json.h"
 #include "views/preview_json.h"
 #include "views/preview_text.h"
+#include "views/preview_words.h"
 
 namespace sim {
 namespace {
 
-bool writeFile(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
-}
-
 std::string errorJson(const std::string& message) { return nlohmann::json{{"error", message}}.dump(); }
 
-// The settings the plug-in reads from the file at `path`.
-SettingsRecord readBack(const std::string& path) {
-    const SettingsRecord kept = Settings;
-    loadSettingsNamed(path);
-    const SettingsRecord read = Settings;
-    Settings = kept;
-    return read;
+// The check of a settings file of these bytes, named as in `folder`, with no
+// state file beside it: the page is about the settings, and the count starts at 0.
+CheckReport checkOfBytes(const std::string& folder, std::string_view bytes) {
+    CheckFiles files;
+    files.settingsName = folder + "/Torporline.ini";
+    files.stateName = folder + "/no-state-file.dat";
+    if (bytes.size() > INPUT_FILE_LIMIT) {
+        files.settings.kind = InputFileKind::TooLarge;
+    } else {
+        files.settings.kind = InputFileKind::Regular;
+        files.settings.bytes = std::string(bytes);
+    }
+    return checkFiles(files);
+}
+
+// The check's JSON document of those bytes, as torporline-sim check --json writes it.
+std::string checkText(const std::string& folder, std::string_view bytes) {
+    return sim::checkJson(checkOfBytes(folder, bytes));
 }
 
 // The three moments as torporline-sim's short preview words them ("after 37
 // minutes of play, 18.5 in-game hours awake"): its own view's lines, less
 // their labels, so the page says what the tool says.
-nlohmann::json briefJson(const PreviewReport& report) {
+std::vector<std::string> briefLines(const PreviewReport& report) {
     std::ostringstream printed;
     printPreviewBrief(printed, report);
     std::istringstream text(printed.str());
-    nlohmann::json lines = nlohmann::json::array();
+    std::vector<std::string> lines;
     std::string line;
     std::getline(text, line);  // the heading
     while (std::getline(text, line)) {
@@ -60,13 +67,6 @@ nlohmann::json briefJson(const PreviewReport& report) {
             lines.push_back(line.substr(words));
     }
     return lines;
-}
-
-nlohmann::json checkJson(const std::string& folder, const std::string& iniPath) {
-    // No state file: the page is about the settings, and the count starts at 0.
-    const CheckReport report = checkFiles(readCheckFiles(iniPath, folder + "/no-state-file.dat"));
-    nlohmann::json parsed = nlohmann::json::parse(sim::checkJson(report), nullptr, false);
-    return parsed.is_discarded() ? nlohmann::json{{"error", "the check gave no JSON"}} : parsed;
 }
 
 // The page's values over the defaults; false with a reason for anything else.
@@ -101,6 +101,11 @@ bool valuesFrom(std::string_view text, SettingsRecord& values, std::string& fail
     return true;
 }
 
+// The name the preview's run gives each set's file.
+const char* const RUN_FILE = "Torporline.ini";
+// Where the page's files are named to be, in the check's report.
+const char* const PAGE_FOLDER = "/tuner";
+
 // What the page's two sets have played so far.
 struct TunerSet {
     std::string file;  // the settings file the sessions were played with
@@ -108,26 +113,171 @@ struct TunerSet {
     SettingsRecord read{};  // the values the plug-in reads from that file
     PreviewReport report;   // its one run holds the totals of sessions 0..played-1
     int played = 0;
+    std::string answeredFile;  // the file of the last answer as records, whose check the worker keeps
 };
-std::map<std::string, TunerSet> tunerSets;
+TunerSet tunerSets[2];
+
+// The set's figures for these values: its sessions played up to
+// options.sessions, starting again when the file or the options changed.
+TunerSet& playedSet(int set, const SettingsRecord& values, const TunerPreviewOptions& options) {
+    const std::string file = settingsFileText(values);
+    TunerSet& kept = tunerSets[set];
+    const bool more = kept.file == file && kept.options.hours == options.hours && kept.options.seed == options.seed &&
+                      kept.played > 0 && kept.played <= options.sessions;
+    if (!more) {
+        std::string answered = std::move(kept.answeredFile);
+        kept = TunerSet{};
+        kept.answeredFile = std::move(answered);
+        kept.file = file;
+        kept.options = options;
+        kept.report.options.hours = options.hours;
+        kept.report.options.seed = options.seed;
+        PreviewRun run;
+        run.file = RUN_FILE;
+        run.found = true;
+        kept.read = settingsOfIni(file);
+        // As every session plays them: persistence off.
+        run.settings = settingsAsPlayed(kept.read);
+        prepareTotals(run.totals, options.hours);
+        kept.report.runs.push_back(std::move(run));
+    }
+    PreviewRun& run = kept.report.runs[0];
+    if (kept.played < options.sessions) {
+        const auto started = std::chrono::steady_clock::now();
+        PreviewTotals later;
+        kept.report.options.sessions = options.sessions;
+        prepareTotals(later, options.hours);
+        playSessions(kept.report.options, run.settings, kept.played, options.sessions, later);
+        addLaterSessions(run.totals, std::move(later));
+        run.summary = summarizeRun(run.totals, run.settings);
+        kept.played = options.sessions;
+        kept.report.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    }
+    return kept;
+}
+
+// The values an opened file gives: the check reads them as the preview
+// does; a file the check could not use gives the defaults.
+SettingsRecord openedValues(const CheckReport& report) {
+    return report.errors.empty() ? report.settings : settingsOfIni("");
+}
+
+// A text as the JSON documents carry it: bytes that are no UTF-8 replaced
+// as the documents replace them, so the page shows what the tool writes.
+std::string asInDocuments(std::string_view text) {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(text);
+    // The documents' writer makes the replacements; its quoting is undone
+    // here by hand, which the module does not need a JSON reader for. It
+    // writes only \" \\ \b \f \n \r \t and \u00XX (for the other control
+    // characters), the rest as it stands.
+    const std::string written =
+        nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string out;
+    for (std::size_t at = 1; at + 1 < written.size(); ++at) {
+        if (written[at] != '\\') {
+            out += written[at];
+            continue;
+        }
+        const char escaped = written[++at];
+        switch (escaped) {
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'u':
+            out += static_cast<char>(std::stoi(written.substr(at + 1, 4), nullptr, 16));
+            at += 4;
+            break;
+        default: out += escaped;  // a quote or a backslash
+        }
+    }
+    return out;
+}
+
+// A valid UTF-8 text's length in UTF-16 units, as JavaScript counts a
+// string: the worker reads the whole table as one string and cuts it there.
+std::size_t utf16Length(std::string_view text) {
+    std::size_t units = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80)
+            units += byte >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+// Distinct texts, each numbered once.
+struct TextTable {
+    std::unordered_map<std::string, int> numbers;
+    std::vector<const std::string*> texts;
+
+    int number(std::string_view text) {
+        const auto [place, added] = numbers.emplace(asInDocuments(text), static_cast<int>(texts.size()));
+        if (added)
+            texts.push_back(&place->first);
+        return place->second;
+    }
+};
+
+void pushSettings(std::vector<double>& numbers, const SettingsRecord& settings) {
+    for (const SettingRow& row : SETTING_ROWS)
+        numbers.push_back(row.number != nullptr ? settings.*row.number : (settings.*row.onOff ? 1 : 0));
+}
+
+void pushSpread(std::vector<double>& numbers, const Spread& spread) {
+    numbers.insert(numbers.end(), {double(spread.of), spread.mean, spread.p10, spread.p50, spread.p90});
+}
 
 }  // namespace
 
 std::string openedFileJson(const std::string& folder, std::string_view bytes) {
-    const std::string path = folder + "/Torporline.ini";
-    if (!writeFile(path, bytes))
-        return errorJson("cannot write " + path);
+    const CheckReport report = checkOfBytes(folder, bytes);
     nlohmann::json out;
-    out["settings"] = settingsJson(readBack(path));
-    out["check"] = checkJson(folder, path);
-    return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    out["settings"] = settingsJson(openedValues(report));
+    // The check's document goes in as its view wrote it, not parsed again.
+    std::string text = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    text.pop_back();
+    return text + ",\"check\":" + sim::checkJson(report) + "}";
 }
 
-std::string savedFileJson(bool opened, std::string_view original, std::string_view valuesText) {
-    SettingsRecord values{};
-    std::string failure;
-    if (!valuesFrom(valuesText, values, failure))
-        return errorJson(failure);
+void openedFileRecords(std::string_view bytes, TunerRecords& out) {
+    out.numbers.clear();
+    out.text.clear();
+    CheckReport report = checkOfBytes(PAGE_FOLDER, bytes);
+    std::vector<double>& n = out.numbers;
+    n.push_back(problemCount(report));
+    n.push_back(noteCount(report));
+    pushSettings(n, openedValues(report));
+    const std::vector<Finding> findings = std::move(report.findings);
+    report.findings.clear();
+    out.text = sim::checkJson(report);
+
+    TextTable table;
+    n.push_back(double(findings.size()));
+    for (const Finding& finding : findings) {
+        n.push_back(table.number(finding.kind->name));
+        n.push_back(finding.kind->severity == Severity::Problem ? 0 : 1);
+        n.push_back(finding.file == FindingFile::Settings ? 0 : 1);
+        n.push_back(finding.section.empty() ? -1 : table.number(finding.section));
+        n.push_back(finding.key.empty() ? -1 : table.number(finding.key));
+        n.push_back(table.number(findingMessage(finding)));
+        n.push_back(table.number(findingFix(finding)));
+        n.push_back(finding.line);
+        n.push_back(finding.suggestion.empty() ? -1 : table.number(finding.suggestion));
+        n.push_back(double(finding.alternatives.size()));
+        for (const std::string& alternative : finding.alternatives)
+            n.push_back(table.number(alternative));
+    }
+    for (const std::string* text : table.texts) {
+        n.push_back(double(utf16Length(*text)));
+        out.text += *text;
+    }
+    n.push_back(double(table.texts.size()));
+}
+
+std::string savedFileJson(bool opened, std::string_view original, const SettingsRecord& values) {
     const SettingsEdit edit = opened ? editSettingsFile(original, values) : settingsFileFromNothing(values);
     if (!edit.done)
         return errorJson("the file cannot be changed so that the plug-in reads these values back");
@@ -153,6 +303,21 @@ std::string savedFileJson(bool opened, std::string_view original, std::string_vi
     return out.dump();
 }
 
+std::string savedFileJson(bool opened, std::string_view original, std::string_view valuesText) {
+    SettingsRecord values{};
+    std::string failure;
+    if (!valuesFrom(valuesText, values, failure))
+        return errorJson(failure);
+    return savedFileJson(opened, original, values);
+}
+
+std::string savedFileJson(bool opened, std::string_view original, const std::int32_t* values) {
+    SettingsRecord given = defaultSettings();
+    for (const SettingRow& row : SETTING_ROWS)
+        storeSetting(given, row, values[&row - SETTING_ROWS]);
+    return savedFileJson(opened, original, given);
+}
+
 std::string evaluationJson(const std::string& folder, const std::string& set, std::string_view valuesText,
                            const TunerPreviewOptions& options) {
     if (set != "A" && set != "B")
@@ -163,55 +328,95 @@ std::string evaluationJson(const std::string& folder, const std::string& set, st
     std::string failure;
     if (!valuesFrom(valuesText, values, failure))
         return errorJson(failure);
-    const std::string file = settingsFileText(values);
-
-    // Each set's own file, read by the plug-in's reader at every session as the preview reads it.
-    TunerSet& kept = tunerSets[set];
-    const bool more = kept.file == file && kept.options.hours == options.hours && kept.options.seed == options.seed &&
-                      kept.played > 0 && kept.played <= options.sessions;
-    const std::string path = folder + "/" + set + ".ini";
-    if (!more) {
-        kept = TunerSet{};
-        if (!writeFile(path, file))
-            return errorJson("cannot write " + path);
-        kept.file = file;
-        kept.options = options;
-        kept.report.options.hours = options.hours;
-        kept.report.options.seed = options.seed;
-        PreviewRun run;
-        run.file = "Torporline.ini";
-        run.found = true;
-        kept.read = readBack(path);
-        // As every session plays them: persistence off.
-        run.settings = settingsAsPlayed(kept.read);
-        prepareTotals(run.totals, options.hours);
-        kept.report.runs.push_back(std::move(run));
-    }
-    PreviewRun& run = kept.report.runs[0];
-    if (kept.played < options.sessions) {
-        const auto started = std::chrono::steady_clock::now();
-        PreviewTotals later;
-        kept.report.options.sessions = options.sessions;
-        prepareTotals(later, options.hours);
-        playSessions(kept.report.options, run.settings, kept.played, options.sessions, later);
-        addLaterSessions(run.totals, std::move(later));
-        run.summary = summarizeRun(run.totals, run.settings);
-        kept.played = options.sessions;
-        kept.report.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    }
-
-    const std::string checked = folder + "/Torporline.ini";
-    if (!writeFile(checked, file))
-        return errorJson("cannot write " + checked);
+    const TunerSet& kept = playedSet(set == "A" ? TUNER_SET_A : TUNER_SET_B, values, options);
     nlohmann::json out;
-    out["file"] = file;
+    out["file"] = kept.file;
     out["settings"] = settingsJson(kept.read);
-    out["check"] = checkJson(folder, checked);
-    out["brief"] = briefJson(kept.report);  // tired, very tired, first pass-out
+    out["check"] = nlohmann::json::parse(checkText(folder, kept.file), nullptr, false);
+    out["brief"] = briefLines(kept.report);  // tired, very tired, first pass-out
     // The preview's own JSON goes in as its view wrote it, not parsed again.
     std::string text = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text.pop_back();
     return text + ",\"preview\":" + previewJson(kept.report) + "}";
+}
+
+std::string tunerLayoutJson() {
+    nlohmann::ordered_json layout;
+    layout["settings"] = nlohmann::ordered_json::array();
+    for (const SettingRow& row : SETTING_ROWS)
+        layout["settings"].push_back(
+            {{"key", row.key}, {"switch", row.onOff != nullptr}, {"default", row.defaultValue}});
+    layout["figures"] = nlohmann::ordered_json::array();
+    for (const SessionFigure& figure : SESSION_FIGURES)
+        layout["figures"].push_back(figure.key);
+    layout["schemaVersion"] = PREVIEW_JSON_SCHEMA;
+    layout["version"] = TORPORLINE_VERSION;
+    layout["notModelled"] = NOT_MODELLED;
+    layout["settingsFile"] = RUN_FILE;
+    return layout.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void evaluationRecords(int set, const std::int32_t* values, const TunerPreviewOptions& options, TunerRecords& out) {
+    out.numbers.clear();
+    out.text.clear();
+    if (set != TUNER_SET_A && set != TUNER_SET_B) {
+        out.numbers.push_back(1);
+        out.text = "there is no such set: the page has A and B";
+        return;
+    }
+    if (options.sessions < 1 || options.hours < 1) {
+        out.numbers.push_back(1);
+        out.text = "a preview needs one session of one hour or more";
+        return;
+    }
+    SettingsRecord given = defaultSettings();
+    for (const SettingRow& row : SETTING_ROWS)
+        storeSetting(given, row, values[&row - SETTING_ROWS]);
+    TunerSet& kept = playedSet(set, given, options);
+    const PreviewReport& report = kept.report;
+    const PreviewRun& run = report.runs[0];
+    const PreviewOptions& played = report.options;
+
+    out.text = kept.file;
+    const bool newCheck = kept.answeredFile != kept.file;
+    if (newCheck) {
+        out.text += checkText(PAGE_FOLDER, kept.file);
+        kept.answeredFile = kept.file;
+    }
+    const std::size_t checkLength = out.text.size() - kept.file.size();
+    const std::vector<std::string> brief = briefLines(report);
+    for (const std::string& line : brief)
+        out.text += line + "\n";
+
+    std::vector<double>& n = out.numbers;
+    n.insert(n.end(), {0, double(played.sessions), double(played.hours), double(played.seed),
+                       double(played.startCount), double(played.sleepEveryHours), double(played.sleepMinutes),
+                       played.busyFraction, report.seconds, double(report.processes),
+                       double(countAfterPassOut(run.settings)), double(run.summary.minuteSteps),
+                       double(run.summary.gameErrors), double(kept.file.size()), double(checkLength),
+                       double(brief.size())});
+    pushSettings(n, kept.read);
+    pushSettings(n, run.settings);
+    for (std::size_t index = 0; index < SESSION_FIGURES.size(); ++index) {
+        pushSpread(n, run.summary.figures.at(index));
+        n.push_back(run.summary.without.at(index));
+    }
+    n.push_back(double(run.summary.blinksInHour.size()));
+    for (const Spread& spread : run.summary.blinksInHour)
+        pushSpread(n, spread);
+    n.push_back(double(run.totals.byCount.size()));
+    for (const auto& [count, tries] : run.totals.byCount)
+        n.insert(n.end(), {double(count), double(tries.blinkTries), double(tries.blinks),
+                           blinkChance(run.settings, count), double(tries.passOutTries), double(tries.passOuts),
+                           passOutChance(run.settings, count)});
+    n.push_back(double(run.totals.minutes.size()));
+    for (const MinuteBin& bin : run.totals.minutes)
+        n.insert(n.end(), {double(bin.steps), double(bin.heavyBlinks), double(bin.passOuts), double(bin.coreSum[0]),
+                           double(bin.coreSum[1]), double(bin.coreSum[2])});
+    const std::vector<int> histogram = firstPassOutHistogram(run.totals, played.hours);
+    n.push_back(histogramBinMinutes(played.hours));
+    n.push_back(double(histogram.size()));
+    n.insert(n.end(), histogram.begin(), histogram.end());
 }
 
 }  // namespace sim

@@ -1,14 +1,22 @@
-// What the tuner page asks of the engine, as functions from a file's bytes or
-// the page's values to JSON text: the values a Torporline.ini gives and the
-// check's findings on it, and for a set of values the file the page would
-// save, the check of that file and the preview's figures of it. The files go
-// through a folder of their own (in the page, the module's memory file
-// system), so every value is read by the plug-in's own reader.
+// What the tuner page asks of the engine: the values a Torporline.ini gives
+// and the check's findings on it, and for a set of values the file the page
+// would save, the check of that file and the preview's figures of it. Every
+// value is read from the file's bytes by the reader of Windows' INI rules
+// that torporline-sim's check and preview use, so the page's figures are the
+// tool's; no file system is involved.
+//
+// The figures come two ways: as JSON text (the tool's own documents), and,
+// for the page's worker, as one record of numbers and one of text in the
+// order tunerLayoutJson() describes, which the worker turns back into the
+// very same objects with no text to write or parse on the way.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "settings/settings.h"
 
 namespace sim {
 
@@ -20,6 +28,7 @@ struct TunerPreviewOptions {
 
 // {"settings": {KEY: value...}, "check": the check's JSON report}, for a file
 // the player opened, as the plug-in would read it from the game folder.
+// `folder` only names the file in the check's report.
 std::string openedFileJson(const std::string& folder, std::string_view bytes);
 
 // For values given as {KEY: number or boolean...} (a key not given keeps its
@@ -34,6 +43,9 @@ std::string openedFileJson(const std::string& folder, std::string_view bytes);
 // them to the earlier ones, so the figures refine in small steps; session i
 // always plays with seed + i, so the figures are those of one run of that
 // many sessions.
+std::string evaluationJson(const std::string& folder, const std::string& set, std::string_view valuesJson,
+                           const TunerPreviewOptions& options);
+
 // The file a Save gives for values as evaluationJson takes them: the file
 // the player opened (`original`, when `opened`) with only the numbers that
 // change rewritten, or without one the shipped layout. {"file": its bytes,
@@ -42,8 +54,55 @@ std::string openedFileJson(const std::string& folder, std::string_view bytes);
 // from it, "changes": [{"key", "before", "after", "line", "added"}...]}, or
 // {"error": ...}.
 std::string savedFileJson(bool opened, std::string_view original, std::string_view valuesJson);
+// The same for values given as the page's worker gives them (see
+// evaluationRecords) or as a record.
+std::string savedFileJson(bool opened, std::string_view original, const std::int32_t* values);
+std::string savedFileJson(bool opened, std::string_view original, const SettingsRecord& values);
 
-std::string evaluationJson(const std::string& folder, const std::string& set, std::string_view valuesJson,
-                           const TunerPreviewOptions& options);
+
+// What the record form keeps apart from the figures, asked once: {"settings":
+// [{"key", "switch", "default"}...] in the order of the values given and
+// read back, "figures": the figures' places as JSON pointers, in their order,
+// "schemaVersion", "version", "notModelled" as the preview's JSON has them,
+// "settingsFile": the name the preview's run gives the set's file}.
+std::string tunerLayoutJson();
+
+// The answer to an evaluation as records. `numbers`, in this order (counts
+// before the lists they count):
+//   status (0: figures; 1: `text` is why there are none), then
+//   sessions, hours, seed, startMinutesAwake, sleepEvery's hours and minutes
+//   (0 hours: no sleeping), busyFraction, speed's seconds and processes,
+//   countAfterPassOut, minuteSteps, gameErrors,
+//   the file's byte length, the check's byte length (0: the check is that of
+//   the set's previous answer, its file unchanged), the brief's line count,
+//   the values read back (one per setting), the values as played,
+//   per figure: sessions, mean, p10, p50, p90, sessionsWithout (-1: none),
+//   the hours, then per hour of heavy blinks: sessions, mean, p10, p50, p90,
+//   the counts, then per count: minutesAwake, blink tries, hits, exact chance,
+//   pass-out tries, hits, exact chance,
+//   the minutes, then per minute: steps, heavyBlinks, passOuts, three coreSums,
+//   the first pass-out histogram's binMinutes, its bins, then each bin.
+// `text`: the file, the check's JSON, then the brief's lines, one after
+// another, each line ended by a line feed.
+struct TunerRecords {
+    std::vector<double> numbers;
+    std::string text;
+};
+inline constexpr int TUNER_SET_A = 0;
+inline constexpr int TUNER_SET_B = 1;
+// `values`: SETTING_COUNT of them, in SETTING_ROWS' order, switches as 0 or 1.
+void evaluationRecords(int set, const std::int32_t* values, const TunerPreviewOptions& options, TunerRecords& out);
+
+// The answer to an opened file as records. `numbers`: the check's problems
+// and notes, the opened values (one per setting, in SETTING_ROWS' order), the
+// count of findings, then per finding: its kind, severity, file, section, key,
+// message and fix as texts, its line (0: none), its suggestion as a text, its
+// count of alternatives and each of them as a text; a text is its number in
+// the table of texts, -1 for none. Then the table's texts' lengths in
+// UTF-16 units (as JavaScript counts them; each text is valid UTF-8), and
+// their count last of all. `text`: the check's JSON without its findings,
+// then the table's texts one after another. Each distinct text is in the
+// table once, so the thousands of findings of one kind cost a number each.
+void openedFileRecords(std::string_view bytes, TunerRecords& out);
 
 }  // namespace sim

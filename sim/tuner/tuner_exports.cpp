@@ -1,49 +1,67 @@
-// The engine's entry points for the page's worker, as plain C functions over
-// UTF-8 text: each answer stays valid until the next call. The files the
-// engine reads live in the module's memory file system, under /tuner.
+// The engine's entry points for the page's worker, as plain C functions. The
+// figures of an evaluation come back as records in the module's memory (see
+// tuner_api.h), which the worker reads in place: tunerEvaluate answers with
+// the address of four words, the numbers' address and count and the text's
+// address and length, valid until the next call. The values go in through
+// tunerValues(), SETTING_COUNT words the worker fills first. The opened
+// file's answer, the layout and a saved file are JSON text, asked once each.
 #include <emscripten/emscripten.h>
 
-#include <sys/stat.h>
-
+#include <cstdint>
 #include <string>
 
 #include "tuner/tuner_api.h"
 
 namespace {
 
-const char* const FOLDER = "/tuner";
 std::string answer;
+sim::TunerRecords records;
+std::int32_t values[SETTING_COUNT];
+std::uint32_t where[4];
 
-void makeFolder() {
-    static const bool made = mkdir(FOLDER, 0755) == 0;
-    (void)made;
+std::uint32_t address(const void* pointer) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer)); }
+
+// Where the records lie, for the worker to read them in place.
+const std::uint32_t* placed() {
+    where[0] = address(records.numbers.data());
+    where[1] = static_cast<std::uint32_t>(records.numbers.size());
+    where[2] = address(records.text.data());
+    where[3] = static_cast<std::uint32_t>(records.text.size());
+    return where;
 }
 
 }  // namespace
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE const char* tunerOpen(const char* bytes, int length) {
-    makeFolder();
-    answer = sim::openedFileJson(FOLDER, std::string_view(bytes, length > 0 ? static_cast<std::size_t>(length) : 0));
+EMSCRIPTEN_KEEPALIVE const char* tunerLayout() {
+    answer = sim::tunerLayoutJson();
     return answer.c_str();
 }
 
-// `length` below 0: no file was opened, and the shipped layout is saved.
-EMSCRIPTEN_KEEPALIVE const char* tunerSave(const char* bytes, int length, const char* values) {
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* tunerOpen(const char* bytes, int length) {
+    sim::openedFileRecords(std::string_view(bytes, length > 0 ? static_cast<std::size_t>(length) : 0), records);
+    return placed();
+}
+
+EMSCRIPTEN_KEEPALIVE std::int32_t* tunerValues() { return values; }
+
+// The file a Save writes for the values in tunerValues(): the opened file's
+// `bytes` edited, or with `length` below 0 (no file opened) the shipped layout;
+// JSON text, as tunerLayout's.
+EMSCRIPTEN_KEEPALIVE const char* tunerSave(const char* bytes, int length) {
     answer = sim::savedFileJson(length >= 0, std::string_view(bytes, length > 0 ? static_cast<std::size_t>(length) : 0),
                                 values);
     return answer.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* tunerEvaluate(const char* set, const char* values, int sessions, int hours, int seed) {
-    makeFolder();
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* tunerEvaluate(int set, int sessions, int hours, int seed) {
     sim::TunerPreviewOptions options;
     options.sessions = sessions < 1 ? 1 : sessions;
     options.hours = hours < 1 ? 1 : hours;
     options.seed = static_cast<std::uint32_t>(seed);
-    answer = sim::evaluationJson(FOLDER, set, values, options);
-    return answer.c_str();
+    sim::evaluationRecords(set, values, options, records);
+    return placed();
 }
 
 }

@@ -122,6 +122,9 @@ function evaluate(setName) {
   showStatus();
 }
 
+// The worker sends its answer as the object itself (once JSON text to parse).
+const answerOf = (message) => (typeof message.answer === 'string' ? JSON.parse(message.answer) : message.answer);
+
 worker.onmessage = (event) => {
   const message = event.data;
   if (message.kind === 'ready') {
@@ -133,13 +136,13 @@ worker.onmessage = (event) => {
     waiting.delete(message.id);
     if (!promise) return;
     if (message.error) return promise.reject(new Error(message.error));
-    const answer = JSON.parse(message.answer);
+    const answer = answerOf(message);
     return answer.error ? promise.reject(new Error(answer.error)) : promise.resolve(answer);
   }
   const set = state.sets[message.set];
   if (!set || message.generation !== set.generation) return;  // an answer to values since changed
   if (message.error) return showError(message.error);
-  const answer = JSON.parse(message.answer);
+  const answer = answerOf(message);
   if (answer.error) return showError(answer.error);
   set.result = answer;
   set.shown = message.sessions;

@@ -11,6 +11,8 @@ let engine = null;
 let failed = null;
 const queue = [];
 let scheduled = false;
+let warm = false;  // whether the engine has played any session yet
+const SESSIONS_WHILE_COLD = 50;
 
 function schedule() {
   if (!scheduled && engine && queue.length > 0) {
@@ -19,32 +21,217 @@ function schedule() {
   }
 }
 
+// What the engine's records leave out, asked once: the settings' keys and
+// defaults, the figures' places and the preview's fixed words.
+let layout = null;
+const utf8 = new TextDecoder();
+
+function text(pointer) {
+  const heap = engine.HEAPU8;
+  let end = pointer;
+  while (heap[end] !== 0) ++end;
+  return utf8.decode(heap.subarray(pointer, end));
+}
+
+// An opened file's answer, by its bytes: the same file opened again (a
+// preset, a file opened twice) is not checked again.
+const opened = new Map();
+const OPENED_KEPT = 8;
+
 function openFile(bytes) {
-  const pointer = engine._malloc(Math.max(bytes.length, 1));
-  try {
-    engine.HEAPU8.set(bytes, pointer);
-    return engine.ccall('tunerOpen', 'string', ['number', 'number'], [pointer, bytes.length]);
-  } finally {
-    engine._free(pointer);
+  const key = new TextDecoder('latin1').decode(bytes);
+  let answer = opened.get(key);
+  if (answer === undefined) {
+    const pointer = engine._malloc(Math.max(bytes.length, 1));
+    try {
+      engine.HEAPU8.set(bytes, pointer);
+      answer = decodeOpened(records(engine._tunerOpen(pointer, bytes.length)));
+    } finally {
+      engine._free(pointer);
+    }
+    if (opened.size >= OPENED_KEPT) opened.delete(opened.keys().next().value);
   }
+  opened.delete(key);
+  opened.set(key, answer);  // the most recent last
+  return answer;
+}
+
+// The four words of an answer's place: its numbers and its text, read after
+// the call, since the memory may have grown during it.
+function records(place) {
+  const [numbers, count, bytes, length] = engine.HEAPU32.subarray(place >> 2, (place >> 2) + 4);
+  return { numbers: engine.HEAPF64.subarray(numbers >> 3, (numbers >> 3) + count),
+    bytes: engine.HEAPU8.subarray(bytes, bytes + length) };
+}
+
+// The opened file's values and the check's document, its findings rebuilt
+// from their numbers and the table of their texts, as the JSON has them.
+function decodeOpened({ numbers, bytes }) {
+  let at = 0;
+  const next = () => numbers[at++];
+  const problems = next(), notes = next();
+  const settings = {};
+  for (const setting of layout.settings) {
+    const value = next();
+    settings[setting.key] = setting.switch ? value !== 0 : value;
+  }
+  const findingsAt = at;
+  // The table of texts lies at the end: its count last, its lengths before.
+  const count = numbers[numbers.length - 1];
+  const lengths = numbers.subarray(numbers.length - 1 - count, numbers.length - 1);
+  // The document and the table as one string, cut by the texts' lengths from its end.
+  const whole = utf8.decode(bytes);
+  let textsAt = whole.length;
+  for (const length of lengths) textsAt -= length;
+  const check = JSON.parse(whole.slice(0, textsAt));
+  const texts = new Array(count);
+  for (let i = 0; i < count; ++i) {
+    texts[i] = whole.slice(textsAt, textsAt + lengths[i]);
+    textsAt += lengths[i];
+  }
+  if (Array.isArray(check.findings)) {
+    check.problems = problems;
+    check.notes = notes;
+    at = findingsAt;
+    const findings = new Array(next());
+    for (let i = 0; i < findings.length; ++i) {
+      const finding = { kind: texts[next()], severity: next() === 0 ? 'problem' : 'note',
+        file: next() === 0 ? 'settings' : 'state' };
+      const section = next(), key = next(), message = next(), fix = next(), line = next(), suggestion = next();
+      if (section >= 0) finding.section = texts[section];
+      if (key >= 0) finding.key = texts[key];
+      if (line > 0) finding.line = line;
+      finding.message = texts[message];
+      finding.fix = texts[fix];
+      if (suggestion >= 0) finding.suggestion = texts[suggestion];
+      const alternatives = next();
+      if (alternatives > 0) {
+        finding.alternatives = new Array(alternatives);
+        for (let j = 0; j < alternatives; ++j) finding.alternatives[j] = texts[next()];
+      }
+      findings[i] = finding;
+    }
+    check.findings = findings;
+  }
+  return { settings, check };
+}
+
+// The page's values as the plug-in's 32-bit words; a reason when one is not.
+function valuesInto(values, words) {
+  for (let i = 0; i < layout.settings.length; ++i) {
+    const setting = layout.settings[i];
+    let value = values ? values[setting.key] : undefined;
+    if (value === undefined) value = setting.default;
+    else if (typeof value === 'boolean') value = value ? 1 : 0;
+    else if (typeof value !== 'number' || !Number.isInteger(value)) return `${setting.key} is not a whole number`;
+    else if (value < -2147483648 || value > 2147483647)
+      return `${setting.key} is outside the 32-bit range the plug-in reads`;
+    words[i] = value;
+  }
+  return null;
+}
+
+// A JSON pointer's place in an object, made as the preview's JSON makes it.
+function put(object, pointer, value) {
+  const names = pointer.split('/').slice(1);
+  for (let i = 0; i < names.length - 1; ++i) object = object[names[i]] || (object[names[i]] = {});
+  object[names[names.length - 1]] = value;
+}
+
+// The checks of the sets' last files: an answer without one has the same file.
+const lastCheck = {};
+
+// The engine's records turned into the objects the preview's JSON would
+// parse to, keys in the same order, numbers the same doubles.
+function decode(set, numbers, bytes) {
+  let at = 0;
+  const next = () => numbers[at++];
+  // The JSON documents write a figure that is no number as null.
+  const figure = () => { const value = numbers[at++]; return Number.isFinite(value) ? value : null; };
+  if (next() !== 0) return { error: utf8.decode(bytes) };
+  const options = { sessions: next(), hours: next(), seed: next(), startMinutesAwake: next() };
+  const sleepHours = next(), sleepMinutes = next();
+  options.sleepEvery = sleepHours > 0 ? { awakeMinuteSteps: sleepHours * 60, asleepMinuteSteps: sleepMinutes } : null;
+  options.busyFraction = next();
+  const speed = { seconds: next(), processes: next() };
+  const countAfterPassOut = next(), minuteSteps = next(), gameErrors = next();
+  const fileLength = next(), checkLength = next(), briefLines = next();
+  const settings = () => {
+    const values = {};
+    for (const setting of layout.settings) {
+      const value = next();
+      values[setting.key] = setting.switch ? value !== 0 : value;
+    }
+    return values;
+  };
+  const read = settings();
+  const run = { settingsFile: layout.settingsFile, settingsFound: true, settings: settings(), countAfterPassOut };
+  const spread = () => {
+    const sessions = next();
+    const out = sessions > 0 ? { mean: figure(), p10: figure(), p50: figure(), p90: figure() } : (at += 4, {});
+    out.sessions = sessions;
+    return out;
+  };
+  const figures = {};
+  for (const key of layout.figures) {
+    const value = spread();
+    const without = next();
+    if (without >= 0) value.sessionsWithout = without;
+    put(figures, key, value);
+  }
+  run.figures = figures;
+  const byHour = new Array(next());
+  for (let i = 0; i < byHour.length; ++i) byHour[i] = spread();
+  run.heavyBlinksByHour = byHour;
+  const chances = new Array(next());
+  for (let i = 0; i < chances.length; ++i) {
+    const minutesAwake = next();
+    const heavyBlink = { tries: next(), hits: next(), exact: figure() };
+    chances[i] = { minutesAwake, heavyBlink, passOut: { tries: next(), hits: next(), exact: figure() } };
+  }
+  run.chanceByMinutesAwake = chances;
+  const minutes = new Array(next());
+  for (let i = 0; i < minutes.length; ++i)
+    minutes[i] = { minute: i, steps: next(), heavyBlinks: next(), passOuts: next(), coreSum: [next(), next(), next()] };
+  run.byMinuteOfPlay = minutes;
+  const binMinutes = next();
+  const bins = new Array(next());
+  for (let i = 0; i < bins.length; ++i) bins[i] = next();
+  run.firstPassOutHistogram = { binMinutes, sessions: bins };
+  run.minuteSteps = minuteSteps;
+  run.gameErrors = gameErrors;
+
+  const file = utf8.decode(bytes.subarray(0, fileLength));
+  if (checkLength > 0) lastCheck[set] = JSON.parse(utf8.decode(bytes.subarray(fileLength, fileLength + checkLength)));
+  const brief = briefLines > 0 ? utf8.decode(bytes.subarray(fileLength + checkLength)).split('\n', briefLines) : [];
+  const preview = { schemaVersion: layout.schemaVersion, version: layout.version, options, runs: [run],
+    notModelled: layout.notModelled, speed };
+  return { file, settings: read, check: lastCheck[set], brief, preview };
 }
 
 // The file a Save gives: the opened file's bytes (none: the shipped layout) with these values.
 function saveFile(request) {
+  const words = engine.HEAP32.subarray(engine._tunerValues() >> 2, (engine._tunerValues() >> 2) + layout.settings.length);
+  const failure = valuesInto(request.values, words);
+  if (failure) return { error: failure };
   const bytes = request.bytes ? new Uint8Array(request.bytes) : new Uint8Array(0);
   const pointer = engine._malloc(Math.max(bytes.length, 1));
   try {
     engine.HEAPU8.set(bytes, pointer);
-    return engine.ccall('tunerSave', 'string', ['number', 'number', 'string'],
-      [pointer, request.bytes ? bytes.length : -1, JSON.stringify(request.values)]);
+    return JSON.parse(text(engine._tunerSave(pointer, request.bytes ? bytes.length : -1)));
   } finally {
     engine._free(pointer);
   }
 }
 
 function evaluate(request) {
-  return engine.ccall('tunerEvaluate', 'string', ['string', 'string', 'number', 'number', 'number'],
-    [request.set, JSON.stringify(request.values), request.sessions, request.hours, request.seed]);
+  if (request.set !== 'A' && request.set !== 'B') return { error: `there is no set ${request.set}: the page has A and B` };
+  const words = engine.HEAP32.subarray(engine._tunerValues() >> 2, (engine._tunerValues() >> 2) + layout.settings.length);
+  const failure = valuesInto(request.values, words);
+  if (failure) return { error: failure };
+  const answer = records(engine._tunerEvaluate(request.set === 'A' ? 0 : 1, request.sessions, request.hours,
+    request.seed));
+  return decode(request.set, answer.numbers, answer.bytes);
 }
 
 function serveOne() {
@@ -52,7 +239,18 @@ function serveOne() {
   // What the player asked for first; refinements only when nothing else waits.
   let index = queue.findIndex((request) => !request.refine);
   if (index < 0) index = 0;
-  const request = queue.splice(index, 1)[0];
+  let request = queue.splice(index, 1)[0];
+  if (request.kind === 'evaluate' && !warm) {
+    // The module's code runs slowest until the browser has compiled it in
+    // full, which it does while the first sessions play: the page's very
+    // first figures come from fewer sessions, and those asked follow next,
+    // adding only the sessions not yet played.
+    warm = true;
+    if (request.sessions > SESSIONS_WHILE_COLD) {
+      queue.unshift(request);
+      request = Object.assign({}, request, { sessions: SESSIONS_WHILE_COLD, moreSessions: 0 });
+    }
+  }
   const started = performance.now();
   let answer = null;
   let error = null;
@@ -95,6 +293,7 @@ onmessage = (event) => {
 
 TorporlineEngine().then((module) => {
   engine = module;
+  layout = JSON.parse(text(engine._tunerLayout()));
   postMessage({ kind: 'ready' });
   schedule();
 }, (caught) => {

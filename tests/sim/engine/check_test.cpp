@@ -341,6 +341,10 @@ const FindingCase FINDING_CASES[] = {
     {"MisspeltKey", "[TIRED_CORE_DRAIN]\nTIRED_HEALT_DRAIN=5\n", nullptr, {"unknown-key"}, 2,
      "'TIRED_HEALT_DRAIN' under [TIRED_CORE_DRAIN] names no key the plug-in knows",
      "write TIRED_HEALTH_DRAIN if that is the key you mean", "TIRED_HEALTH_DRAIN"},
+    // Letter case costs nothing in the distance, as the reader ignores it.
+    {"MisspeltKeyInLowerCase", "[TIRED_CORE_DRAIN]\ntired_healt_drain=5\n", nullptr, {"unknown-key"}, 2,
+     "'tired_healt_drain' under [TIRED_CORE_DRAIN] names no key the plug-in knows",
+     "write TIRED_HEALTH_DRAIN if that is the key you mean", "TIRED_HEALTH_DRAIN"},
     // Equally close to two keys: both are named, the first in the plug-in's order as the suggestion.
     {"KeyBetweenTwo", "[TIRED_CORE_DRAIN]\nTIRED_DEA_DRAIN=5\n", nullptr, {"unknown-key"}, 2, "",
      "write TIRED_HEALTH_DRAIN or TIRED_DEADEYE_DRAIN if that is the key you mean", "TIRED_HEALTH_DRAIN"},

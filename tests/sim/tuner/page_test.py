@@ -211,6 +211,25 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.js("return document.getElementById('input-CORE_DRAIN_TIMER').value"), "0")
         self.assertEqual(self.js("return document.getElementById('input-MINUTES_UNTIL_TIRED').value"), "60")
 
+    def test_an_opened_files_check_is_the_tools_own(self):
+        # Findings of every shape (a suggestion, alternatives, notes, a section and keys in letters beyond
+        # ASCII, in bytes that are no UTF-8 and in a control character, in a UTF-8 file), opened twice: the second answer is the
+        # first one kept.
+        odd = ("\ufeff[SETTING]\r\nCHANCE_TO_BLÏNK=50\r\n[TIRED_CORE_DRAIN]\r\nTIRED_DEA_DRAIN=5\r\nTIRED_😴=1\r\n"
+               "[SETTINGS]\r\nENABLE_PASS_OUT=2\r\nCHANCE_TO_BLINK=50 ; more\r\n").encode() + b"CHANCE_\xe9\xff\x01=1\r\n"
+        path = self.write("Torporline.ini", odd)
+        expected = json.loads(sim("check", "--json", "--ini", path, check=False).stdout)
+        self.assertTrue(any("alternatives" in finding for finding in expected["findings"]))
+        self.assertTrue(any(finding["severity"] == "note" for finding in expected["findings"]))
+        for time in ("first", "again"):
+            with self.subTest(time=time):
+                self.js("tunerState.sets.A.opened = null")
+                self.driver.find_element(By.ID, "file-input").send_keys(path)
+                self.wait_until("return tunerState.sets.A.opened", "the opened file")
+                check = self.js("return tunerState.sets.A.opened.check")
+                for part in ("settings", "problems", "notes", "findings"):
+                    self.assertEqual(check[part], expected[part], part)
+
     def test_a_file_dropped_on_the_page_is_opened(self):
         self.js("""
             const file = new File([new Uint8Array(arguments[0])], 'Torporline.ini');
