@@ -148,7 +148,7 @@ std::string savedFileJson(bool opened, std::string_view original, std::string_vi
                            {"line", change.line}, {"added", change.added}});
     nlohmann::json out;
     out["file"] = std::move(file);
-    out["settings"] = settingsJson(settingsOfText(edit.bytes));
+    out["settings"] = settingsJson(settingsOfIni(edit.bytes));
     out["changes"] = std::move(changes);
     return out.dump();
 }
