@@ -73,6 +73,11 @@ try all-in-scripts-ini 1 "so the Torporline.ini in scripts is not read" scripts 
   mkdir scripts '&&' mv Torporline.asi Torporline.ini scripts/
 try asi-in-plugins 1 "Torporline.asi is in plugins, not beside RDR2.exe" . \
   mkdir plugins '&&' mv Torporline.asi Torporline.ini plugins/
+# One cause, one problem: the Torporline.ini moved with the plug-in is told with it, not again.
+try all-in-scripts-one-cause 1 "Not as it stands: 2 things to fix" scripts \
+  mkdir scripts '&&' mv Torporline.asi Torporline.ini scripts/
+try asi-in-plugins-one-cause 1 "Not as it stands: 1 thing to fix" . \
+  mkdir plugins '&&' mv Torporline.asi Torporline.ini plugins/
 try no-script-hook 1 "ScriptHookRDR2.dll is not beside RDR2.exe: without it nothing loads Torporline" . \
   rm ScriptHookRDR2.dll
 try no-asi-loader 1 "No ASI loader beside RDR2.exe (dinput8.dll): nothing loads .asi files" . rm dinput8.dll
