@@ -17,6 +17,7 @@
 
 #include "cli/help_text.h"
 #include "engine/check_names.h"
+#include "engine/preview.h"
 #include "engine/settings_edit.h"
 #include "engine/settings_file.h"
 #include "host/input_file.h"
@@ -180,7 +181,7 @@ int runSetCommand(const SetCommand& command) {
     if (isInputFileError(input))
         return fail(FILE_ERROR, inputFileProblem(command.iniFile, input));
     const bool newFile = input.kind == InputFileKind::Missing;
-    SettingsRecord values = newFile ? defaultSettings() : settingsOfText(input.bytes);
+    SettingsRecord values = newFile ? defaultSettings() : settingsOfIni(input.bytes);
     for (const auto& [row, value] : asked)
         storeSetting(values, *row, value);
     const SettingsEdit edit = newFile ? settingsFileFromNothing(values) : editSettingsFile(input.bytes, values);

@@ -362,7 +362,9 @@ void checkLookalikes(GameFolderReport& report, const std::vector<Entry>& entries
         if (looksLike(entry.name, ".ini"))
             report.items.push_back(
                 settingsHere
-                    ? FolderItem{"lookalike", FolderMark::Problem, name + " is here too, which the game never reads",
+                    // The game loads the plug-in and its Torporline.ini all the same: a
+                    // note, so a backup beside the real file never reads as a failed install.
+                    ? FolderItem{"lookalike", FolderMark::Note, name + " is here too, which the game never reads",
                                  "put your settings in Torporline.ini, then delete " + name}
                     : FolderItem{"lookalike", FolderMark::Problem,
                                  name + " is here, which the game does not read: it reads only Torporline.ini",

@@ -338,14 +338,6 @@ bool readBack(const std::string& bytes, IniEncoding encoding, const SettingsReco
 
 }  // namespace
 
-SettingsRecord settingsOfText(std::string_view bytes) {
-    const IniDocument document = parseIniText(bytes);
-    SettingsRecord values{};
-    for (const SettingRow& row : SETTING_ROWS)
-        storeSetting(values, row, readIniIntFrom(document, row.section, row.key, row.defaultValue).value);
-    return values;
-}
-
 std::int32_t settingValue(const SettingsRecord& values, const SettingRow& row) {
     return row.number != nullptr ? values.*row.number : (values.*row.onOff ? 1 : 0);
 }

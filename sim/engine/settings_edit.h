@@ -54,9 +54,6 @@ SettingsEdit editSettingsFile(std::string_view original, const SettingsRecord& v
 // (engine/settings_file.h), its changes told against the defaults.
 SettingsEdit settingsFileFromNothing(const SettingsRecord& values);
 
-// The values the plug-in reads from a file of these bytes.
-SettingsRecord settingsOfText(std::string_view bytes);
-
 // The value of the row as the plug-in keeps it, a switch as 1 or 0.
 std::int32_t settingValue(const SettingsRecord& values, const SettingRow& row);
 

@@ -298,7 +298,7 @@ std::string savedFileJson(bool opened, std::string_view original, const Settings
                            {"line", change.line}, {"added", change.added}});
     nlohmann::json out;
     out["file"] = std::move(file);
-    out["settings"] = settingsJson(settingsOfText(edit.bytes));
+    out["settings"] = settingsJson(settingsOfIni(edit.bytes));
     out["changes"] = std::move(changes);
     return out.dump();
 }

@@ -55,8 +55,9 @@ fits "the look-alike's report" 27
 tail -n 1 <<<"$output" | grep -qF "marked [x] above" || fail "the look-alike is not in the last thing said"
 # Beside the real one, the look-alike is told too: its edits would be lost.
 cp "$dist/Torporline.ini" Torporline.ini
-expect 1 "Torporline.ini.txt is here too, which the game never reads"
-expect 1 "fix: put your settings in Torporline.ini, then delete Torporline.ini.txt" check
+# A note, not a thing to fix: the game loads the plug-in and reads Torporline.ini all the same.
+expect 0 "[!]  Torporline.ini.txt is here too, which the game never reads"
+expect 0 "fix: put your settings in Torporline.ini, then delete Torporline.ini.txt" check
 rm Torporline.ini Torporline.ini.txt
 
 # One mistake, one problem: the shipped file with its first header's ']' gone is one line to fix,

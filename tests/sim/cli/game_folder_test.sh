@@ -73,6 +73,11 @@ try all-in-scripts-ini 1 "so the Torporline.ini in scripts is not read" scripts 
   mkdir scripts '&&' mv Torporline.asi Torporline.ini scripts/
 try asi-in-plugins 1 "Torporline.asi is in plugins, not beside RDR2.exe" . \
   mkdir plugins '&&' mv Torporline.asi Torporline.ini plugins/
+# One cause, one problem: the Torporline.ini moved with the plug-in is told with it, not again.
+try all-in-scripts-one-cause 1 "Not as it stands: 2 things to fix" scripts \
+  mkdir scripts '&&' mv Torporline.asi Torporline.ini scripts/
+try asi-in-plugins-one-cause 1 "Not as it stands: 1 thing to fix" . \
+  mkdir plugins '&&' mv Torporline.asi Torporline.ini plugins/
 try no-script-hook 1 "ScriptHookRDR2.dll is not beside RDR2.exe: without it nothing loads Torporline" . \
   rm ScriptHookRDR2.dll
 try no-asi-loader 1 "No ASI loader beside RDR2.exe (dinput8.dll): nothing loads .asi files" . rm dinput8.dll
@@ -86,6 +91,8 @@ try plugin-32-bit 1 "Torporline.asi is not made for 64-bit Windows" . \
   "printf '\\x4c\\x01' | dd of=Torporline.asi bs=1 seek=\$((\$(od -An -tu4 -j60 -N4 Torporline.asi) + 4)) conv=notrunc status=none"
 try ini-txt 1 "Torporline.ini.txt is here, which the game does not read: it reads only Torporline.ini" . \
   mv Torporline.ini Torporline.ini.txt
+# A copy beside the real one is only a note: the game loads the plug-in and reads Torporline.ini.
+try ini-backup 0 "Yes, as far as its files tell: [ok] RDR2.exe" . cp Torporline.ini Torporline.ini.bak
 try asi-copy-numbered 1 "Torporline (1).asi is a second copy of the plug-in" . cp Torporline.asi "'Torporline (1).asi'"
 try asi-txt 1 "Torporline.asi is not beside RDR2.exe; Torporline.asi.txt is" . mv Torporline.asi Torporline.asi.txt
 try copy-in-subfolder 1 "scripts\\Torporline.asi is a second copy" . mkdir scripts '&&' cp Torporline.asi scripts/

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/preview.h"
 #include "engine/settings_edit.h"
 #include "settings/settings.h"
 
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
         read << in.rdbuf();
         const std::string before = read.str();
         for (int round = 0; round < rounds; ++round) {
-            SettingsRecord wanted = sim::settingsOfText(before);
+            SettingsRecord wanted = sim::settingsOfIni(before);
             for (const SettingRow& row : SETTING_ROWS) {
                 if (random() % 3 != 0)
                     continue;
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
                 storeSetting(wanted, row, row.onOff != nullptr ? drawn & 1 : random() % 2 ? drawn % 300 : drawn);
             }
             const sim::SettingsEdit edit = sim::editSettingsFile(before, wanted);
-            const SettingsRecord got = sim::settingsOfText(edit.bytes);
+            const SettingsRecord got = sim::settingsOfIni(edit.bytes);
             for (const SettingRow& row : SETTING_ROWS)
                 if (!edit.done || sim::settingValue(got, row) != sim::settingValue(wanted, row)) {
                     std::fprintf(stderr, "%s, round %d: %s does not read back\n", file.filename().c_str(), round,

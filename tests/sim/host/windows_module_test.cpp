@@ -157,6 +157,30 @@ TEST(WindowsModule, OnlyARegularFileIsRead) {
     rmdir(folder);
 }
 
+// A loader is read a mebibyte at a time: a name that runs across the end of
+// one piece into the next is still found, in either kind of text.
+TEST(WindowsModule, AnAsiNameAcrossTwoPiecesOfTheFileIsFound) {
+    constexpr std::size_t PIECE = 1024 * 1024;
+    const struct {
+        const char* what;
+        std::string name;
+    } cases[] = {
+        {"8-bit text", ".ASI"},
+        {"UTF-16", std::string(".\0a\0s\0i\0", 8)},
+    };
+    for (const auto& c : cases) {
+        const std::string path =
+            (std::filesystem::temp_directory_path() / ("windows_module_test_" + std::to_string(getpid()) + ".dll"))
+                .string();
+        std::string bytes(PIECE - c.name.size() / 2, '\0');
+        bytes += c.name;
+        bytes += std::string(16, '\0');
+        std::ofstream(path, std::ios::binary) << bytes;
+        EXPECT_TRUE(sim::fileNamesAsiFiles(path)) << c.what;
+        std::remove(path.c_str());
+    }
+}
+
 TEST(WindowsModule, VersionTexts) {
     EXPECT_EQ(sim::moduleVersionText({1, 0, 1491, 50}), "1.0.1491.50");
     EXPECT_EQ(sim::moduleVersionText({1, 1, 0, 0}), "1.1.0");
