@@ -12,7 +12,7 @@
 namespace sim {
 namespace {
 
-constexpr std::int64_t DAY_SECONDS = 24 * 3600;
+constexpr std::int64_t DAY_SECONDS = std::int64_t{24} * 3600;
 
 bool anyBusy(const StepRecord& step) {
     return std::any_of(std::begin(step.busy), std::end(step.busy), [](bool busy) { return busy; });

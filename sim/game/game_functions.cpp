@@ -43,6 +43,7 @@ std::uint64_t randomDraw(World& world, Args args) {
 }
 
 std::uint64_t speech(World& world, Args args) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the game passes a pointer as a 64-bit argument
     const auto* record = reinterpret_cast<const std::uint64_t*>(static_cast<std::uintptr_t>(args[1]));
     if (record == nullptr) {
         world.error(0x8E04FEDD28D42462, "speech without a record");

@@ -2,6 +2,7 @@
 // chance and finding comes from the engine (engine/check.h).
 #include "views/check_text.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "host/printable.h"
@@ -11,7 +12,7 @@ namespace sim {
 namespace {
 
 std::string chanceWords(double chance) {
-    const long hundredths = static_cast<long>(chance * 100.0 + 0.5);
+    const long hundredths = std::lround(chance * 100.0);
     if (hundredths == 0 && chance > 0.0)
         return "less than 1 in 100";
     return "about " + std::to_string(hundredths) + " in 100";
