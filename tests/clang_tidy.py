@@ -5,8 +5,10 @@ the Windows build or the page's build compiles, each with its build's target
 and system headers, which the cross compilers know and clang is told. Runs the
 files in parallel and prints each warning once; exits 1 if there is any.
 
-    tests/clang_tidy.py JOBS BUILD_DIR...   (build/linux first; the others
-                                             named by their preset's folder)
+    tests/clang_tidy.py JOBS BUILD_DIR... [--skip BUILD_DIR...]
+
+The builds are named by their folders, build/linux first; with --skip, the
+files of the builds after it are left out (checked by an earlier run).
 """
 import concurrent.futures
 import json
@@ -54,8 +56,13 @@ def target_arguments(compiler):
     return []
 
 
-def jobs_of(build_dirs):
-    seen = set()
+def files_of(build):
+    for entry in json.load(open(os.path.join(build, 'compile_commands.json'))):
+        yield os.path.relpath(os.path.join(entry['directory'], entry['file']), ROOT)
+
+
+def jobs_of(build_dirs, skipped_dirs):
+    seen = {path for build in skipped_dirs for path in files_of(build)}
     for build in build_dirs:
         entries = json.load(open(os.path.join(build, 'compile_commands.json')))
         files = []
@@ -77,7 +84,10 @@ def run(command):
 
 def main():
     jobs = int(sys.argv[1])
-    commands = list(jobs_of(sys.argv[2:]))
+    builds = sys.argv[2:]
+    skipped = builds[builds.index('--skip') + 1:] if '--skip' in builds else []
+    builds = builds[:len(builds) - len(skipped) - (1 if skipped else 0)]
+    commands = list(jobs_of(builds, skipped))
     failed = False
     shown = set()
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
