@@ -53,6 +53,7 @@ bool isTextSlot(std::uint64_t hash, std::size_t slot) {
 bool sameSlot(std::uint64_t hash, std::size_t slot, std::uint64_t a, std::uint64_t b) {
     if (!isTextSlot(hash, slot))
         return a == b;
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the log keeps a text argument as its 64-bit slot
     return std::strcmp(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b)) == 0;
 }
 
@@ -76,6 +77,7 @@ void printCall(const char* side, std::size_t index, const std::vector<LoggedCall
         const std::uint64_t value = log[index].arguments[slot];
         std::fprintf(stderr, slot ? ", " : "");
         if (isTextSlot(log[index].hash, slot))
+            // NOLINTNEXTLINE(performance-no-int-to-ptr): the log keeps a text argument as its 64-bit slot
             std::fprintf(stderr, "\"%s\"", reinterpret_cast<const char*>(value));
         else
             std::fprintf(stderr, "0x%llX", static_cast<unsigned long long>(value));

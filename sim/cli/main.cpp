@@ -89,6 +89,7 @@ int runGameFolder() {
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): past the options' handler only a fault throws; terminate reports it
 int main(int argc, char** argv) {
     if (argc <= 1)
         return runGameFolder();

@@ -64,7 +64,7 @@ CLI::Option* wholeOption(CLI::App& app, const std::string& name, Number& value, 
 // "H:M" for --sleep-every: whole hours and whole minutes, each 1 or more.
 std::string readSleepEvery(const std::string& text, PreviewOptions& options) {
     const auto colon = text.find(':');
-    const std::string form = "--sleep-every: '" + text + "' is not H:M, whole hours and minutes of 1 or more, "
+    std::string form = "--sleep-every: '" + text + "' is not H:M, whole hours and minutes of 1 or more, "
                              "such as 4:10";
     if (colon == std::string::npos)
         return form;

@@ -13,7 +13,7 @@
 namespace sim {
 namespace {
 
-constexpr std::int64_t DAY_SECONDS = 24 * 3600;
+constexpr std::int64_t DAY_SECONDS = std::int64_t{24} * 3600;
 
 // The eight answers at once: a step is busy when any byte is not 0.
 bool anyBusy(const StepRecord& step) {

@@ -45,6 +45,7 @@ std::uint64_t randomIntInRangeAnswer(World& world, Args args) {
 }
 
 std::uint64_t playAmbientSpeechAnswer(World& world, Args args) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the game passes a pointer as a 64-bit argument
     const auto* record = reinterpret_cast<const std::uint64_t*>(static_cast<std::uintptr_t>(args[1]));
     if (record == nullptr) {
         world.error(PLAY_AMBIENT_SPEECH_HASH, "speech without a record");

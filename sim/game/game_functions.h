@@ -191,6 +191,7 @@ inline const GameFunction* findGameFunction(std::uint64_t hash) {
 // address, an absent one as "".
 inline std::int32_t asInt(std::uint64_t slot) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(slot)); }
 inline const char* textAt(std::uint64_t slot) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the game passes a pointer as a 64-bit argument
     const char* text = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(slot));
     return text == nullptr ? "" : text;
 }

@@ -12,7 +12,7 @@
 namespace sim {
 namespace {
 
-constexpr std::int64_t DAY_SECONDS = 24 * 3600;
+constexpr std::int64_t DAY_SECONDS = std::int64_t{24} * 3600;
 
 std::string quoted(std::uint64_t slot) { return "\"" + std::string(textAt(slot)) + "\""; }
 
@@ -22,6 +22,7 @@ std::string argumentText(const GameFunction& function, const std::uint64_t* args
     const std::uint64_t slot = args[function.textArgument];
     if (function.textKind == TextKind::Name)
         return quoted(slot);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the game passes a pointer as a 64-bit argument
     const auto* record = reinterpret_cast<const std::uint64_t*>(static_cast<std::uintptr_t>(slot));
     if (record == nullptr)
         return "null";

@@ -71,7 +71,7 @@ struct World {
     std::int64_t nowMs = 0;
     std::int64_t frameMs = 33;
     std::int64_t timerAZeroMs = 0;             // script timer A reads nowMs - timerAZeroMs
-    std::int64_t clockBaseSeconds = 8 * 3600;  // in-game time of day at clockBaseMs
+    std::int64_t clockBaseSeconds = std::int64_t{8} * 3600;  // in-game time of day at clockBaseMs
     std::int64_t clockBaseMs = 0;
     std::int64_t clockScale = 0;  // in-game seconds per real second; 0 stops the clock
 

@@ -28,7 +28,7 @@ struct InputFile {
 // Every real Torporline.ini is a few kilobytes and a Torporline.dat eleven
 // bytes at most; a file above this is neither, and reading it whole would
 // only cost memory and time.
-inline constexpr std::size_t INPUT_FILE_LIMIT = 1024 * 1024;
+inline constexpr std::size_t INPUT_FILE_LIMIT = std::size_t{1024} * 1024;
 
 // Looks at `path` without opening anything but a regular file, and reads
 // that whole when it holds at most INPUT_FILE_LIMIT bytes. Never blocks on a

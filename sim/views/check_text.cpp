@@ -3,6 +3,7 @@
 #include "views/check_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "host/printable.h"
@@ -16,7 +17,7 @@ namespace {
 std::string chanceWords(double chance) {
     if (chance >= 1.0)
         return "for certain";
-    const long hundredths = static_cast<long>(chance * 100.0 + 0.5);
+    const long hundredths = std::lround(chance * 100.0);
     if (hundredths == 0 && chance > 0.0)
         return "with less than 1 in 100";
     if (hundredths == 100)

@@ -135,11 +135,13 @@ svg::Panel countPanel(const PreviewReport& report, double top) {
         const std::string letter = runLetter(report, run);
         const std::string set = std::to_string(countAfterPassOut(settings));
         const std::string counted = std::to_string(countAfterPassOutStep(settings));
+        // NOLINTBEGIN(performance-inefficient-string-concatenation): one note per run of a report
         if (first)
             panel.note += "; " + (letter.empty() ? "" : letter + ": ") + "a pass-out sets it to " + set +
                           ", its own minute step then counts to " + counted;
         else
             panel.note += "; " + letter + ": " + set + ", then " + counted;
+        // NOLINTEND(performance-inefficient-string-concatenation)
         first = false;
     }
     return panel;

@@ -55,6 +55,7 @@ std::string tableLine(const Row& row, const std::vector<std::size_t>& widths) {
     for (std::size_t column = 0; column < row.size(); ++column) {
         const std::string& cell = row[column];
         const std::string fill(widths[column] > cell.size() ? widths[column] - cell.size() : 0, ' ');
+        // NOLINTNEXTLINE(performance-inefficient-string-concatenation): a few cells, printed once
         line += column == 0 ? cell + fill : "  " + fill + cell;
     }
     while (!line.empty() && line.back() == ' ')

@@ -72,6 +72,7 @@ std::string shortNumber(double value) {
 }
 
 const std::vector<std::string> NOT_MODELLED = {
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): each sentence spans two literals
     "The game refills the cores when the player eats, drinks, sleeps or takes a tonic; here they only fall, "
     "and stay at 0 once empty.",
     "The game's own limits on core values (0 to 100, more when fortified): here a core keeps what the drains "

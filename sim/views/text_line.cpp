@@ -162,11 +162,13 @@ void TextLine::addNumberLeft(std::int64_t value, std::size_t width) {
 void TextLine::addClock(std::int64_t seconds) {
     // The usual clock, every part 0 to 59 and the hours below 100, in one go
     // (in 32 bits, where dividing by a constant is cheaper).
-    if (seconds >= 0 && seconds < 100 * 3600) {
+    if (seconds >= 0 && seconds < std::int64_t{100} * 3600) {
         const std::uint32_t within = static_cast<std::uint32_t>(seconds);
+        // NOLINTBEGIN(bugprone-implicit-widening-of-multiplication-result): 32 bits on purpose, at most 198
         const std::size_t hours = within / 3600 * 2;
         const std::size_t minutes = within / 60 % 60 * 2;
         const std::size_t rest = within % 60 * 2;
+        // NOLINTEND(bugprone-implicit-widening-of-multiplication-result)
         char* at = room(8);
         length += 8;
         at[0] = DIGIT_PAIRS[hours];
@@ -187,7 +189,7 @@ void TextLine::addClock(std::int64_t seconds) {
 }
 
 void TextLine::addClockRight(std::int64_t seconds, std::size_t width) {
-    const std::size_t size = seconds >= 0 && seconds < 100 * 3600 ? 8 : clockLength(seconds);
+    const std::size_t size = seconds >= 0 && seconds < std::int64_t{100} * 3600 ? 8 : clockLength(seconds);
     if (size < width) {
         putFill(room(width - size + FILL_RUN), width - size, ' ');
         length += width - size;

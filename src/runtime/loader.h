@@ -14,6 +14,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+// NOLINTNEXTLINE(bugprone-reserved-identifier): Windows' own name for the type, so the two agree
 struct HINSTANCE__;
 using HINSTANCE = HINSTANCE__*;
 using HMODULE = HINSTANCE;

@@ -49,11 +49,13 @@ void rawFree(void* pointer) { std::free(pointer); }
 // glibc's own allocator under its internal names, so the replacements below
 // can hand on to it (glibc supports replacing malloc this way).
 extern "C" {
+// NOLINTBEGIN(bugprone-reserved-identifier): glibc's own names for them
 void* __libc_malloc(std::size_t size) noexcept;
 void* __libc_calloc(std::size_t count, std::size_t size) noexcept;
 void* __libc_realloc(void* pointer, std::size_t size) noexcept;
 void* __libc_memalign(std::size_t alignment, std::size_t size) noexcept;
 void __libc_free(void* pointer) noexcept;
+// NOLINTEND(bugprone-reserved-identifier)
 }
 
 namespace {

@@ -9,6 +9,7 @@ namespace {
 
 using ModuleEntry = SimTest;
 
+// NOLINTNEXTLINE(performance-no-int-to-ptr): a handle the loader gives, never dereferenced
 HINSTANCE const MODULE = reinterpret_cast<HINSTANCE>(std::uintptr_t{0x7FF612340000});
 
 TEST_F(ModuleEntry, RegistersOnAttachUnregistersOnDetachAndIgnoresTheRest) {

@@ -111,6 +111,7 @@ TEST_F(SettingsFile, ArbitraryBytesNeverBreakTheRead) {
             byte = pick == 0 ? '\n' : pick == 1 ? '=' : pick == 2 ? '[' : static_cast<char>(random());
         }
         if (file % 2 == 0)
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation): once per file written
             bytes = "[SETTINGS]\nCHANCE_TO_BLINK=" + bytes;
         writeFile("Torporline.ini", bytes);
         Settings = {};

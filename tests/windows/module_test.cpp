@@ -310,7 +310,7 @@ TEST_F(WindowsModule, AHundredLoadsAndUnloadsLeakNothing) {
     const std::size_t lastHeap = heapBytesInUse();
     const SIZE_T lastPrivate = privateBytes();
     EXPECT_LE(lastHeap, warmHeap + 256) << "heaps grew by " << (lastHeap - warmHeap) << " bytes";
-    EXPECT_LE(lastPrivate, warmPrivate + 16 * 1024) << "private bytes grew by " << (lastPrivate - warmPrivate);
+    EXPECT_LE(lastPrivate, warmPrivate + SIZE_T{16} * 1024) << "private bytes grew by " << (lastPrivate - warmPrivate);
 }
 
 }  // namespace

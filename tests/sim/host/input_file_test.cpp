@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InputFileKinds, ::testing::ValuesIn(NODE_CASES),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(InputFileTest, AFileIsReadWholeWhateverItsSizeClaims) {
-    const std::string bytes = std::string(70000, 'x') + "\r\n\0end" + std::string(3, '\0');
+    const std::string bytes = std::string(70000, 'x') + std::string("\r\n\0end", 6) + std::string(3, '\0');
     makeFile(directory / "big.ini", bytes);
     EXPECT_EQ(sim::readInputFile("big.ini").bytes, bytes);
     // Files under /proc say they are empty and are not.

@@ -210,7 +210,7 @@ TEST_F(Session, JumpingOverIdleFramesGivesWhatFrameByFramePlayGives) {
         std::int32_t startCount;
     };
     const Case cases[] = {
-        {33, 33 * 60000, 0},      // 60,000 frames (33 min, before any effect), as 11 h would be 1,200,000
+        {33, std::int64_t{33} * 60000, 0},  // 60,000 frames (33 min, before any effect), as 11 h would be 1,200,000
         {16, 1 * HOUR_MS, 90},    // 225,000 frames, pass-outs within minutes
         {1000, 2 * HOUR_MS, 40},  // 7,200 frames
         {60000, 1 * HOUR_MS, 0},  // a frame a minute: nothing to jump

@@ -216,7 +216,7 @@ TEST_F(PreviewViews, ThePictureShowsTheCurvesWhereTheFiguresPutThem) {
         int sessions = 0;
         for (const sim::SessionFigures& session : totals.sessions)
             sessions += session.firstPassOutMs >= 0 &&
-                        session.firstPassOutMs / (binMinutes * 60000) == std::llround(bar.x * 60 / binMinutes);
+                        session.firstPassOutMs / (binMinutes * std::int64_t{60000}) == std::llround(bar.x * 60 / binMinutes);
         EXPECT_DOUBLE_EQ(bar.height, 100.0 * sessions / options.sessions);
         const double x = expectedX(histogram, bar.x + bar.width / 2);
         const double barTop = expectedY(histogram, bar.height);
