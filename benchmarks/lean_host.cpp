@@ -85,6 +85,7 @@ std::uint64_t answer() {
     case HASH_PLAYER_PED:
         return fromInt(PLAYER);
     case HASH_HASH_OF_NAME:
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): the game passes a pointer as a 64-bit argument
         return hashOfNameAt(reinterpret_cast<const char*>(static_cast<std::uintptr_t>(a[0])));
     case HASH_RANDOM_INT_IN_RANGE:
         return fromInt(sim::drawBetween(game.random, asInt(a[0]), asInt(a[1])));
@@ -163,7 +164,7 @@ struct Counts {
 
 void playSession(std::uint32_t seed, int hours, Counts& counts) {
     game = LeanGame{};
-    game.clockBaseSeconds = 8 * 3600;
+    game.clockBaseSeconds = std::int64_t{8} * 3600;
     game.cores[0] = game.cores[1] = game.cores[2] = 100;
     game.random = sim::DrawStream{seed};
     WakeState = {};

@@ -326,10 +326,10 @@ void checkCopies(GameFolderReport& report, const Folders& folders, const std::ve
     if (pluginHere)
         for (const SubfolderFile& copy : subfolderFiles(folders, PLUGIN)) {
             const std::string where = subfolderName(folders, copy.folder);
-            report.items.push_back({"copy", FolderMark::Problem,
-                                    where + "\\" + printable(copy.name) +
-                                        " is a second copy: a loader that looks in " + where +
-                                        " loads the plug-in twice, and every minute counts twice",
+            std::string what = where + "\\" + printable(copy.name);
+            what += " is a second copy: a loader that looks in " + where;
+            what += " loads the plug-in twice, and every minute counts twice";
+            report.items.push_back({"copy", FolderMark::Problem, what,
                                     "delete " + where + "\\" + printable(copy.name)});
         }
     for (const SubfolderFile& copy : subfolderFiles(folders, SETTINGS)) {

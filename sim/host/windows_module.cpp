@@ -27,8 +27,8 @@ constexpr std::size_t FIXED_INFO_SIZE = 52;
 // Far above any real resource section or version resource; a header that
 // claims more is not believed, so that no size read from the file decides
 // how much memory is taken.
-constexpr std::size_t RESOURCE_SECTION_LIMIT = 64u * 1024 * 1024;
-constexpr std::size_t VERSION_RESOURCE_LIMIT = 64u * 1024;
+constexpr std::size_t RESOURCE_SECTION_LIMIT = std::size_t{64} * 1024 * 1024;
+constexpr std::size_t VERSION_RESOURCE_LIMIT = std::size_t{64} * 1024;
 
 // A little-endian field at `offset`, if the bytes reach that far.
 bool field16(const std::string& bytes, std::uint64_t offset, std::uint16_t& value) {
@@ -160,8 +160,8 @@ WindowsModule readWindowsModule(const ReadBytesAt& readAt) {
     module.isDll = (characteristics & FILE_DLL) != 0;
 
     std::uint32_t resourceRva = 0, resourceSize = 0;
-    if (directoryCount <= 2 || !field32(optional, countAt + 4 + 2 * 8, resourceRva) ||
-        !field32(optional, countAt + 4 + 2 * 8 + 4, resourceSize) || resourceRva == 0)
+    if (directoryCount <= 2 || !field32(optional, countAt + 4 + std::size_t{2} * 8, resourceRva) ||
+        !field32(optional, countAt + 4 + std::size_t{2} * 8 + 4, resourceSize) || resourceRva == 0)
         return module;
     std::string table;
     readAt(std::uint64_t{peAt} + 24 + optionalSize, std::size_t{sectionCount} * 40, table);
@@ -214,7 +214,7 @@ WindowsModule readWindowsModuleFile(const std::string& path) {
 }
 
 bool fileNamesAsiFiles(const std::string& path) {
-    constexpr std::size_t CHUNK = 1024 * 1024, LIMIT = 16 * CHUNK;
+    constexpr std::size_t CHUNK = std::size_t{1024} * 1024, LIMIT = 16 * CHUNK;
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         return false;

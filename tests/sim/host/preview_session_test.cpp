@@ -41,7 +41,7 @@ TEST_F(PreviewSession, GivesTheRecordsAndTheEndOfAPlayedSession) {
          {}, {}},
         {"asleep and busy at times", "", 40, 300, 16, NEVER, {{50, 60}, {200, 203}},
          {{sim::IN_COMBAT, {20, 40}}, {sim::BATHING, {100, 100}}, {sim::GLOBAL_BUSY_A, {250, 290}}}},
-        {"ended by the hours first", "", 90, 500, 33, 3 * 60 * 60000, {}, {}},
+        {"ended by the hours first", "", 90, 500, 33, std::int64_t{3} * 60 * 60000, {}, {}},
         {"no effects at all", "[SETTINGS]\nENABLE_PASS_OUT=0\nENABLE_HEAVY_BLINK=0\n", 120, 100, 7, NEVER, {}, {}},
     };
     for (const Case& test : cases) {

@@ -160,7 +160,7 @@ TEST(WindowsModule, OnlyARegularFileIsRead) {
 // A loader is read a mebibyte at a time: a name that runs across the end of
 // one piece into the next is still found, in either kind of text.
 TEST(WindowsModule, AnAsiNameAcrossTwoPiecesOfTheFileIsFound) {
-    constexpr std::size_t PIECE = 1024 * 1024;
+    constexpr std::size_t PIECE = std::size_t{1024} * 1024;
     const struct {
         const char* what;
         std::string name;
