@@ -1,7 +1,9 @@
 // The page's evaluation under node: the page's own engine (the WebAssembly
 // build of torporline_tuner_engine, which the page's worker runs) asked for
-// the figures of sessions x hours as the worker asks for them, through its
-// one export, tunerEvaluate. Each evaluation plays all its sessions afresh (the
+// the figures of sessions x hours as the worker asks for them: the values
+// (the defaults, from tunerLayout) in tunerValues()'s words, then
+// tunerEvaluate, whose records the worker reads in place. Each evaluation
+// plays all its sessions afresh (the
 // seed alternates, so nothing played before is kept); the median of the runs
 // is printed beside the target, and so is that of a one-session evaluation,
 // what the call costs whatever it plays.
@@ -27,20 +29,29 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
+function text(engine, pointer) {
+  let end = pointer;
+  while (engine.HEAPU8[end] !== 0) ++end;
+  return new TextDecoder().decode(engine.HEAPU8.subarray(pointer, end));
+}
+
 function timeEvaluations(engine, count, sessionsEach) {
   const times = [];
   for (let run = 0; run < count; ++run) {
     const started = process.hrtime.bigint();
-    const answer = engine.ccall('tunerEvaluate', 'string', ['string', 'string', 'number', 'number', 'number'],
-      ['A', '{}', sessionsEach, hours, 1 + (run % 2)]);
+    const place = engine._tunerEvaluate(0, sessionsEach, hours, 1 + (run % 2));
     times.push(Number(process.hrtime.bigint() - started) / 1e6);
-    if (run === 0 && !answer.includes('"preview"'))
-      throw new Error(`no figures: ${answer.slice(0, 200)}`);
+    const [numbers] = engine.HEAPU32.subarray(place >> 2, (place >> 2) + 1);
+    if (run === 0 && engine.HEAPF64[numbers >> 3] !== 0)
+      throw new Error('no figures: the engine answered with a reason');
   }
   return median(times);
 }
 
 globalThis.TorporlineEngine().then((engine) => {
+  const layout = JSON.parse(text(engine, engine._tunerLayout()));
+  const words = engine.HEAP32.subarray(engine._tunerValues() >> 2, (engine._tunerValues() >> 2) + layout.settings.length);
+  layout.settings.forEach((setting, i) => { words[i] = setting.default; });
   timeEvaluations(engine, 3, sessions);  // warm: compiled, memory grown
   const whole = timeEvaluations(engine, runs, sessions);
   const one = timeEvaluations(engine, runs, 1);
