@@ -24,6 +24,10 @@ endfunction()
 
 read_text("${PAGE_DIR}/tuner.html" page)
 read_text("${PAGE_DIR}/tuner.css" style)
+# The charts' library, a script of its own; its styles before the page's own.
+read_text("${UPLOT_DIR}/uPlot.iife.min.js" library)
+read_text("${UPLOT_DIR}/uPlot.min.css" library_style)
+string(PREPEND style "${library_style}\n")
 # The page's scripts joined in the order given, one script on the page.
 set(script "")
 foreach(name IN LISTS SCRIPTS)
@@ -53,7 +57,7 @@ foreach(preset IN LISTS PRESETS)
   math(EXPR index "${index} + 1")
 endforeach()
 
-foreach(part style script worker engine)
+foreach(part style library script worker engine)
   foreach(mark "</script" "<!--")
     string(FIND "${${part}}" "${mark}" found)
     if(NOT found EQUAL -1)
@@ -66,6 +70,7 @@ string(REPLACE "@VERSION@" "${VERSION}" page "${page}")
 string(REPLACE "/*TUNER:STYLE*/" "${style}" page "${page}")
 string(REPLACE "/*TUNER:PRESETS*/" "[${presets_json}]" page "${page}")
 string(REPLACE "/*TUNER:WORKER*/" "${worker}" page "${page}")
+string(REPLACE "/*TUNER:LIBRARY*/" "${library}" page "${page}")
 string(REPLACE "/*TUNER:SCRIPT*/" "${script}" page "${page}")
 # The engine last: its text is not searched for the other marks.
 string(REPLACE "/*TUNER:ENGINE*/" "${engine}" page "${page}")

@@ -26,8 +26,12 @@ function evaluate(setName) {
   state.changedAt[setName] = performance.now();
   ask({ kind: 'evaluate', set: setName, generation: set.generation, values: set.values, hours: state.hours,
     seed: 1, sessions: FIRST_SESSIONS, moreSessions: MORE_SESSIONS, maxSessions: MOST_SESSIONS });
+  if (setName === 'A') keepEdits();
   showStatus();
 }
+
+// The engine's answer: JSON text, or already an object.
+const answerOf = (message) => (typeof message.answer === 'string' ? JSON.parse(message.answer) : message.answer);
 
 worker.onmessage = (event) => {
   const message = event.data;
@@ -40,13 +44,13 @@ worker.onmessage = (event) => {
     waiting.delete(message.id);
     if (!promise) return;
     if (message.error) return promise.reject(new Error(message.error));
-    const answer = JSON.parse(message.answer);
+    const answer = answerOf(message);
     return answer.error ? promise.reject(new Error(answer.error)) : promise.resolve(answer);
   }
   const set = state.sets[message.set];
   if (!set || message.generation !== set.generation) return;  // an answer to values since changed
   if (message.error) return showError(message.error);
-  const answer = JSON.parse(message.answer);
+  const answer = answerOf(message);
   if (answer.error) return showError(answer.error);
   set.result = answer;
   set.shown = message.sessions;

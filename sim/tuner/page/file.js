@@ -4,6 +4,7 @@ function save() {
   const A = state.sets.A;
   if (!A.result || !same(A.result.settings, A.values)) {
     state.pendingSave = true;  // saved as soon as the file for these values is made
+    showFileBox('Saving as soon as the file for these values is made…');
     return;
   }
   state.pendingSave = false;
@@ -17,21 +18,22 @@ function save() {
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-  A.saved = text;
+  A.saved = { text, values: A.values, check: A.result.check };
+  A.savedValues = A.values;
+  keepEdits();
   showFileBox('Saved as Torporline.ini in your downloads folder: copy it into the game folder, ' +
     'beside RDR2.exe, in place of the one there. It takes effect the next time the game starts.');
 }
 
-// ---- findings beside the fields ----
-
 // The key a finding is about: its own field, else the known key a misspelt
 // one stands for, else the first of the sixteen its words name.
+const KEY_PATTERNS = KEYS.map((key) => [key, new RegExp(`(^|[^A-Z_])${key}([^A-Z_]|$)`)]);
 function keyOfFinding(finding) {
   if (finding.key && FIELDS[finding.key]) return finding.key;
   if (finding.suggestion && FIELDS[finding.suggestion]) return finding.suggestion;
   let best = null, bestAt = Infinity;
-  for (const key of KEYS) {
-    const match = new RegExp(`(^|[^A-Z_])${key}([^A-Z_]|$)`).exec(finding.message || '');
+  for (const [key, pattern] of KEY_PATTERNS) {
+    const match = pattern.exec(finding.message || '');
     if (match && match.index < bestAt) { best = key; bestAt = match.index; }
   }
   return best;
@@ -44,39 +46,67 @@ function findingHtml(finding) {
   return `<p class="finding${note ? ' note' : ''}" data-kind="${escape(finding.kind || '')}">${escape(where + finding.message)}${help}</p>`;
 }
 
-// The check shown: the opened file's, while its values stand; else the file a save would write.
+// The check shown, and the file it is of: the file last saved, while its
+// values stand; else the opened file's, while its values stand; else the
+// file a save would write.
 function shownCheck() {
   const A = state.sets.A;
-  if (A.opened && same(A.values, A.opened.values)) return { check: A.opened.check, of: A.opened.name };
+  if (A.saved && same(A.values, A.saved.values)) return { check: A.saved.check, of: 'Torporline.ini as saved' };
+  if (A.opened && same(A.values, A.opened.values)) return { check: A.opened.check, of: `${A.opened.name} as opened` };
   if (A.result && same(A.result.settings, A.values)) return { check: A.result.check, of: null };
   return null;
 }
 
-let fileBoxMessage = '';
+const FINDINGS_SHOWN = 5;  // beside a field, and in the file box: the rest is "and N more"
+
+// Findings as paragraphs, the first few, the rest behind a button.
+function findingsHtml(findings, where) {
+  const shown = findings.slice(0, FINDINGS_SHOWN).map(findingHtml).join('');
+  const rest = findings.length - FINDINGS_SHOWN;
+  return rest > 0 ? `${shown}<p class="more-findings"><button type="button" data-more="${where}">and ${rest.toLocaleString('en')}` +
+    ` more</button></p>` : shown;
+}
+
+// The findings laid out once for each check shown, not at every draw of the figures.
+const fileBox = { check: null, message: null, of: null, byKey: {}, general: [] };
+
 function showFileBox(message) {
-  if (message !== undefined) fileBoxMessage = message;
+  if (message !== undefined) fileBox.message = message;
   const shown = shownCheck();
-  const general = [];
-  for (const key of KEYS) $(`findings-${key}`).innerHTML = '';
-  if (shown && shown.check && Array.isArray(shown.check.findings)) {
-    const byKey = {};
-    for (const finding of shown.check.findings) {
+  const check = shown ? shown.check : null;
+  const of = shown ? shown.of : null;
+  if (check === fileBox.check && of === fileBox.of && fileBox.drawnMessage === fileBox.message) return;
+  if (check !== fileBox.check) {
+    fileBox.byKey = {};
+    fileBox.general = [];
+    for (const finding of check && Array.isArray(check.findings) ? check.findings : []) {
       const key = keyOfFinding(finding);
-      if (key) (byKey[key] = byKey[key] || []).push(finding);
-      else general.push(finding);
+      if (key) (fileBox.byKey[key] = fileBox.byKey[key] || []).push(finding);
+      else fileBox.general.push(finding);
     }
-    for (const key of Object.keys(byKey)) $(`findings-${key}`).innerHTML = byKey[key].map(findingHtml).join('');
+    for (const key of KEYS) $(`findings-${key}`).innerHTML = findingsHtml(fileBox.byKey[key] || [], key);
   }
-  const A = state.sets.A;
+  fileBox.check = check;
+  fileBox.of = of;
+  fileBox.drawnMessage = fileBox.message;
   const lines = [];
-  if (shown && shown.of) {
-    const count = shown.check.findings ? shown.check.findings.length : 0;
-    lines.push(`<p><b>${escape(shown.of)}</b> as opened: ${count === 0 ? 'the check finds nothing in it.' :
-      `the check has ${count} ${count === 1 ? 'finding' : 'findings'} on it, shown beside the settings they concern.`}</p>`);
-  } else if (A.opened) {
+  if (of) {
+    const count = check.findings ? check.findings.length : 0;
+    lines.push(`<p><b>${escape(of)}</b>: ${count === 0 ? 'the check finds nothing in it.' :
+      `the check has ${count.toLocaleString('en')} ${count === 1 ? 'finding' : 'findings'} on it, shown beside the ` +
+      'settings they concern.'}</p>`);
+  } else if (state.sets.A.opened) {
     lines.push(`<p>Saving writes these values in the shipped file's layout, which the plug-in reads as shown.</p>`);
   }
-  lines.push(general.map(findingHtml).join(''));
-  if (fileBoxMessage) lines.push(`<p>${escape(fileBoxMessage)}</p>`);
+  lines.push(findingsHtml(fileBox.general, ''));
+  if (fileBox.message) lines.push(`<p>${escape(fileBox.message)}</p>`);
   $('file-box').innerHTML = lines.join('');
 }
+
+// "and N more": every finding of that place, shown at the player's asking.
+document.addEventListener('click', (event) => {
+  const where = event.target.dataset && event.target.dataset.more;
+  if (where === undefined) return;
+  const findings = where ? fileBox.byKey[where] || [] : fileBox.general;
+  event.target.parentElement.outerHTML = findings.slice(FINDINGS_SHOWN).map(findingHtml).join('');
+});

@@ -6,6 +6,8 @@ function loadA(label, values, opened) {
   A.values = values;
   A.base = values;
   A.opened = opened || null;
+  A.savedValues = null;
+  A.saved = null;
   showValues();
   showFileBox('');
   evaluate('A');
@@ -13,10 +15,39 @@ function loadA(label, values, opened) {
   refreshCompareWithA();
 }
 
+// What a file is when it is plainly not a settings file, else null: an
+// image, an archive, a program or a document by its first bytes, or bytes
+// that are not text (a NUL, or many control characters, in a file with no
+// UTF-16 byte-order mark).
+function notSettingsText(bytes) {
+  const starts = (...prefix) => prefix.every((byte, i) => bytes[i] === byte);
+  if (starts(0x89, 0x50, 0x4E, 0x47)) return 'a PNG image';
+  if (starts(0xFF, 0xD8, 0xFF)) return 'a JPEG image';
+  if (starts(0x47, 0x49, 0x46, 0x38)) return 'a GIF image';
+  if (starts(0x52, 0x49, 0x46, 0x46)) return 'a WebP image or a sound';
+  if (starts(0x25, 0x50, 0x44, 0x46)) return 'a PDF document';
+  if (starts(0x50, 0x4B, 0x03, 0x04)) return 'a zip archive';
+  if (starts(0x4D, 0x5A)) return 'a program';
+  if (starts(0xFF, 0xFE) || starts(0xFE, 0xFF)) return null;  // UTF-16 text, which the plug-in reads
+  let control = 0;
+  for (let i = 0; i < Math.min(bytes.length, 4096); ++i) {
+    const byte = bytes[i];
+    if (byte === 0) return 'not text';
+    if (byte < 32 && byte !== 9 && byte !== 10 && byte !== 13 && byte !== 12) control += 1;
+  }
+  return control > Math.min(bytes.length, 4096) / 20 ? 'not text' : null;
+}
+
 async function openFile(file) {
   try {
     const bytes = await file.arrayBuffer();
     if (bytes.byteLength > 1024 * 1024) throw new Error(`${file.name} is larger than 1 MiB: not a settings file`);
+    const what = notSettingsText(new Uint8Array(bytes));
+    if (what) {
+      showFileBox(`${file.name} is not a settings file (${what === 'not text' ? 'it is not text' : `it is ${what}`}): ` +
+        'it was not opened, and your settings are as they were.');
+      return;
+    }
     const answer = await openBytes(bytes);
     loadA(file.name, answer.settings, { name: file.name, check: answer.check, values: answer.settings });
   } catch (error) {
@@ -37,7 +68,7 @@ function compareChoices() {
   const choices = [{ value: 'none', label: 'nothing' }];
   presets.forEach((preset, i) => choices.push({ value: `preset:${i}`, label: preset.label, title: preset.path }));
   choices.push({ value: 'base', label: 'before my edits', title: 'these settings as they were opened or chosen' });
-  choices.push({ value: 'copy', label: 'a copy of now', title: 'a copy of these settings as they are now' });
+  choices.push({ value: 'copy', label: 'a copy of my settings now', title: 'a copy of these settings as they are now' });
   return choices;
 }
 
@@ -58,7 +89,7 @@ function setCompare(choice) {
     label = `${A.label} before my edits`;
     values = A.base;
   } else {
-    label = `${A.label} as it was at ${new Date().toLocaleTimeString('en-GB')}`;
+    label = `${labelOf('A')}, as at ${new Date().toLocaleTimeString('en-GB')}`;
     values = A.values;
   }
   const generation = state.sets.B ? state.sets.B.generation : 0;

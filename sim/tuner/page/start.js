@@ -8,7 +8,16 @@ async function start() {
     presets.map((preset, i) => `<option value="${i}" title="${escape(preset.path)}">${escape(preset.label)}</option>`).join('');
   $('compare').innerHTML = compareChoices().map((c) =>
     `<option value="${c.value}" title="${escape(c.title || c.label)}">${escape(c.label)}</option>`).join('');
-  loadA(presets[0].label, presetValues[0], null);
+  const restored = restoredSet();
+  if (!restored) return loadA(presets[0].label, presetValues[0], null);
+  loadA(restored.label, restored.base, null);
+  if (!same(restored.values, restored.base)) {
+    state.sets.A.values = restored.values;
+    showValues();
+    evaluate('A');
+    commit();
+  }
+  if (restored.saved) state.sets.A.savedValues = restored.saved;
 }
 
 buildFields();
@@ -22,11 +31,24 @@ $('undo').addEventListener('click', () => stepHistory(-1));
 $('redo').addEventListener('click', () => stepHistory(1));
 $('reset').addEventListener('click', () => {
   if (!state.defaults) return;
+  if (same(state.sets.A.values, state.defaults)) {
+    showFileBox('Every setting is at its default already.');
+    return;
+  }
   state.sets.A.values = state.defaults;
   showValues();
   evaluate('A');
   commit();
+  refreshCompareWithA();
 });
+$('whole-session').addEventListener('click', (event) => {
+  state.wholeSession = !state.wholeSession;
+  event.target.setAttribute('aria-pressed', String(state.wholeSession));
+  event.target.textContent = state.wholeSession ? 'Show where the figures change' : 'Show the whole session';
+  render();
+});
+$('copy-link').addEventListener('click', copyLink);
+Charts.watch($('charts'));
 $('preset').addEventListener('change', (event) => {
   if (event.target.value === '') return;
   const index = Number(event.target.value);
@@ -42,7 +64,7 @@ $('hours').addEventListener('change', (event) => {
 document.addEventListener('keydown', (event) => {
   if (!(event.ctrlKey || event.metaKey)) return;
   const key = event.key.toLowerCase();
-  const typing = event.target.type === 'number';
+  const typing = !!event.target.classList && isTyped(event.target);
   if (key === 'o') { event.preventDefault(); $('file-input').click(); }
   else if (key === 's') { event.preventDefault(); save(); }
   else if (key === 'z' && !typing) { event.preventDefault(); stepHistory(event.shiftKey ? 1 : -1); }

@@ -6,7 +6,7 @@
 // save, so what is shown is what the game will do.
 //
 // The page's scripts run in this order, as one script: state, engine, fields,
-// history, sets, file, figures, start; this one holds what they all share.
+// history, sets, file, kept, figures, start; this one holds what they all share.
 'use strict';
 
 const FIRST_SESSIONS = 200;   // the figures shown at once after a change
@@ -36,8 +36,12 @@ const FIELDS = {
   ENABLE_PERSISTENCE: { kind: 'switch' },
 };
 const KEYS = Object.keys(FIELDS);
-const COLORS = { A: '#1f5fbf', B: '#c8641a' };
-const CORE_COLORS = ['#c0392b', '#2e8b57', '#d4a000'];
+// The Okabe-Ito palette, which colour-blind players tell apart: the set being
+// edited blue and drawn whole, the set compared with vermillion and dashed;
+// the cores each a colour of their own, their sets told apart by the line.
+const COLORS = { A: '#0072B2', B: '#D55E00' };
+const DASHES = { A: null, B: [8, 5] };
+const CORE_COLORS = ['#CC79A7', '#009E73', '#E69F00'];
 const CORE_NAMES = ['health', 'stamina', 'Dead Eye'];
 
 const presets = JSON.parse(document.getElementById('presets').textContent);
@@ -76,6 +80,7 @@ const state = {
   },
   history: [], at: -1,             // snapshots of A's values, for undo and redo
   hours: 8,
+  wholeSession: false,             // the time axes over the whole session, not only where the figures change
   changedAt: {},                   // by set: when the change being computed was made
   drawnAt: 0,                      // when figures were last drawn
   pendingSave: false,

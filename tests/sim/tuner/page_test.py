@@ -5,6 +5,7 @@
 # to what the Linux tool, torporline-sim, gives for the same settings file.
 #
 #   page_test.py PAGE TORPORLINE_SIM DIST [unittest arguments]
+import http.client
 import json
 import os
 import re
@@ -15,6 +16,7 @@ import time
 import unittest
 import urllib.parse
 
+import urllib3
 from PIL import Image
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -47,7 +49,13 @@ def start_browser(download_folder):
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")
     options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    try:
+        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    except (ConnectionError, http.client.HTTPException, urllib3.exceptions.HTTPError) as lost:
+        # A driver that dropped its connection while starting, on a loaded machine: started once more, and only
+        # here; a failure once the page is open is the page's.
+        print(f"the browser's driver lost its connection at start-up ({lost}); starting it again", file=sys.stderr)
+        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                            {"width": 1280, "height": 720, "deviceScaleFactor": 1, "mobile": False})
     driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": download_folder})
@@ -172,9 +180,25 @@ class PageTest(unittest.TestCase):
         first = self.wait_until(f"return tunerTimings.length > {change} && tunerTimings[{change}]", "its first figures")
         self.assertEqual(first["sessions"], 200)
         self.assertEqual(first["brief"], told)
-        shown = self.js("return [...document.querySelectorAll('td[data-set=A] .moment')].map((e) => e.textContent)")
-        self.assertEqual(len(shown), 3)
+        shown = self.js("return ['tired', 'veryTired', 'firstPassOut'].map((level) =>"
+                        " document.querySelector(`td[data-set=A][data-level=${level}] .moment`).textContent)")
         self.assertTrue(all(text.startswith(("after ", "not within ", "never")) for text in shown), shown)
+        # Each row with its own level's spread, in minutes of play: eight sessions in ten between the two.
+        # The last figures of the refining are always drawn: the rows then show those.
+        preview, spreads = self.wait_until("""
+            const A = tunerState.sets.A;
+            if (A.shown !== 2000 || tunerState.changedAt.A !== undefined) return null;
+            return [A.result.preview, ['tired', 'veryTired', 'firstPassOut'].map((level) =>
+              document.querySelector(`td[data-set=A][data-level=${level}] .spread`).textContent)];""",
+                                          "the refined figures")
+        figures = preview["runs"][0]["figures"]
+        for text, (level, spread) in zip(spreads, [("tired", figures["reached"]["tired"]["playHours"]),
+                                                   ("veryTired", figures["reached"]["veryTired"]["playHours"]),
+                                                   ("firstPassOut", figures["firstPassOutHours"])]):
+            with self.subTest(level=level):
+                low, high = round(spread["p10"] * 60), round(spread["p90"] * 60)
+                self.assertEqual(text, "the same in nearly every session" if low == high else
+                                 f"in 8 sessions out of 10: between {low} and {high} minutes of play")
 
     def test_moving_a_slider_gives_the_linux_tools_figures_for_the_saved_file(self):
         _, before, _, _ = self.wait_for_figures()
@@ -284,9 +308,9 @@ class PageTest(unittest.TestCase):
     def test_a_second_set_is_drawn_beside_the_first_with_its_name(self):
         self.driver.find_element(By.CSS_SELECTOR, "#compare option[value='preset:1']").click()
         self.wait_for_figures("B")
-        self.wait_until("return document.querySelector('#chart-blinks path[data-series=\"B:blinks\"]')",
+        self.wait_until("return tunerCharts.blinks && tunerCharts.blinks.plot.series.some((s) => s.label.startsWith('Gentle'))",
                         "the second set's curve")
-        legend = self.js("return document.querySelector('#chart-blinks .legend').textContent")
+        legend = self.js("return document.querySelector('#chart-blinks .u-legend').textContent")
         self.assertIn("Gentle", legend)
         self.assertIn("Default", legend)
         heading = self.js("return document.querySelector('#moments tr').textContent")
@@ -310,40 +334,38 @@ class PageTest(unittest.TestCase):
             colors = image.convert("RGB").getcolors(1 << 20)
             self.assertGreater(len(colors), 50, "the page looks blank")
 
-        # Each curve's points, from the figures, against the chart's own frame.
+        # Each curve's points, from the figures, against the chart's own plotting area and scales.
         curves = {
-            "blinks": ("A:blinks", lambda run: [(i + 0.5, s["mean"])
-                                                for i, s in enumerate(run["heavyBlinksByHour"])]),
-            "cores": ("A:core2", lambda run: [((m["minute"] + 0.5) / 60, m["coreSum"][2] / m["steps"])
-                                              for m in run["byMinuteOfPlay"] if m["steps"] > 0][::40]),
+            "blinks": ("Default: mean", lambda run: [(i + 0.5, s["mean"])
+                                                     for i, s in enumerate(run["heavyBlinksByHour"])]),
+            "cores": ("Dead Eye: Default", lambda run: [((m["minute"] + 0.5) / 60, m["coreSum"][2] / m["steps"])
+                                                        for m in run["byMinuteOfPlay"] if m["steps"] > 0][::4]),
         }
         for chart, (series, points_of) in curves.items():
             with self.subTest(chart=chart):
-                # By its id each time: every redraw makes the charts anew.
                 self.js("document.getElementById(arguments[0]).scrollIntoView({block: 'center'})", f"chart-{chart}")
                 shot = os.path.join(self.folder.name, f"{chart}.png")
                 run = self.steady_screenshot(shot)
                 box = self.js("""
-                    const svg = document.getElementById(arguments[0]).querySelector('svg'), r = svg.getBoundingClientRect();
-                    const path = svg.querySelector(`path[data-series="${arguments[1]}"]`);
-                    return {left: r.left, top: r.top, scale: r.width / Number(svg.dataset.viewboxWidth),
-                            frame: svg.dataset.frame.split(' ').map(Number), x: svg.dataset.x.split(' ').map(Number),
-                            y: svg.dataset.y.split(' ').map(Number), color: path && path.getAttribute('stroke')};""",
-                              f"chart-{chart}", series)
+                    const plot = tunerCharts[arguments[0]].plot, r = plot.over.getBoundingClientRect();
+                    const line = plot.series.find((s) => s.label === arguments[1]);
+                    return {left: r.left, top: r.top, width: r.width, height: r.height,
+                            x: [plot.scales.x.min, plot.scales.x.max], y: [plot.scales.y.min, plot.scales.y.max],
+                            color: line && line.stroke()};""", chart, series)
                 self.assertIsNotNone(box["color"], f"no curve {series}")
                 want = tuple(int(box["color"][i:i + 2], 16) for i in (1, 3, 5))
-                points = points_of(run)
+                points = [(x, y) for x, y in points_of(run) if box["x"][0] <= x <= box["x"][1]]
                 self.assertGreater(len(points), 5)
                 with Image.open(shot) as image:
                     pixels = image.convert("RGB")
-                    left, top, width, height = box["frame"]
                     for x, y in points:
-                        px = box["left"] + (left + (x - box["x"][0]) / (box["x"][1] - box["x"][0]) * width) * box["scale"]
-                        py = box["top"] + (top + height - (y - box["y"][0]) / (box["y"][1] - box["y"][0]) * height) * box["scale"]
+                        px = box["left"] + (x - box["x"][0]) / (box["x"][1] - box["x"][0]) * box["width"]
+                        py = box["top"] + box["height"] - (y - box["y"][0]) / (box["y"][1] - box["y"][0]) * box["height"]
                         near = [pixels.getpixel((int(px) + dx, int(py) + dy)) for dx in range(-2, 3) for dy in range(-2, 3)
                                 if 0 <= int(px) + dx < pixels.width and 0 <= int(py) + dy < pixels.height]
                         self.assertTrue(any(sum(abs(a - b) for a, b in zip(pixel, want)) < 60 for pixel in near),
                                         f"{series} at ({x:.2f}, {y:.2f}) should show near pixel ({px:.0f}, {py:.0f})")
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
