@@ -43,8 +43,9 @@ function buildFields() {
     else {
       const typed = typedReading(event.target.value);
       showTyped(key, typed);
-      if (!typed.whole) return;  // marked, and the value stays as it was
-      value = typed.read;
+      // Marked, and not applied: the value stays as it was before this typing
+      // began (the last kept for undo), not what a prefix of the text gave.
+      value = typed.whole ? typed.read : state.history[state.at][key];
     }
     setValue(key, value, event.target.type === 'checkbox' || event.target.type === 'radio', isTyped(event.target));
   });

@@ -59,12 +59,14 @@ function shownCheck() {
 
 const FINDINGS_SHOWN = 5;  // beside a field, and in the file box: the rest is "and N more"
 
-// Findings as paragraphs, the first few, the rest behind a button.
-function findingsHtml(findings, where) {
-  const shown = findings.slice(0, FINDINGS_SHOWN).map(findingHtml).join('');
-  const rest = findings.length - FINDINGS_SHOWN;
-  return rest > 0 ? `${shown}<p class="more-findings"><button type="button" data-more="${where}">and ${rest.toLocaleString('en')}` +
-    ` more</button></p>` : shown;
+// Findings as paragraphs from `from` on: the first few, the rest behind a
+// button that shows a page more at each press.
+const FINDINGS_MORE = 200;
+function findingsHtml(findings, where, from = 0, count = FINDINGS_SHOWN) {
+  const shown = findings.slice(from, from + count).map(findingHtml).join('');
+  const rest = findings.length - from - count;
+  return rest > 0 ? `${shown}<p class="more-findings"><button type="button" data-more="${where}" data-from="${from + count}">` +
+    `and ${rest.toLocaleString('en')} more</button></p>` : shown;
 }
 
 // The findings laid out once for each check shown, not at every draw of the figures.
@@ -103,10 +105,10 @@ function showFileBox(message) {
   $('file-box').innerHTML = lines.join('');
 }
 
-// "and N more": every finding of that place, shown at the player's asking.
+// "and N more": the next findings of that place, at the player's asking.
 document.addEventListener('click', (event) => {
   const where = event.target.dataset && event.target.dataset.more;
   if (where === undefined) return;
   const findings = where ? fileBox.byKey[where] || [] : fileBox.general;
-  event.target.parentElement.outerHTML = findings.slice(FINDINGS_SHOWN).map(findingHtml).join('');
+  event.target.parentElement.outerHTML = findingsHtml(findings, where, Number(event.target.dataset.from), FINDINGS_MORE);
 });
