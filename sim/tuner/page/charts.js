@@ -63,7 +63,7 @@ const Charts = (() => {
     const bands = (plan.bands || []).map((band) => ({ series: [band.upper + 1, band.lower + 1], fill: band.fill }));
     return {
       width, height: HEIGHT, series, bands,
-      legend: { live: true },
+      legend: { live: true, markers: { width: 3, dash: (u, i) => (u.series[i].dash ? 'dashed' : 'solid') } },
       cursor: { drag: { x: false, y: false }, points: { size: 7 } },
       scales: { x: { time: false, range: () => [holder.plan.x.min, holder.plan.x.max] },
         y: { range: () => [holder.plan.y.min, holder.plan.y.max] } },
@@ -103,6 +103,9 @@ const Charts = (() => {
     if (!chart) {
       chart = kept[plan.id] = { signature, plan };
       chart.plot = new uPlot(options(chart, width), plan.data, place);
+      // A band's edges draw only its fill: the legend reads out the line inside it.
+      const rows = chart.plot.root.querySelectorAll('.u-legend .u-series');
+      plan.series.forEach((line, i) => { if (line.edge && rows[i + 1]) rows[i + 1].hidden = true; });
     } else {
       chart.plan = plan;
       chart.plot.setData(plan.data);
