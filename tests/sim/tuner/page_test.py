@@ -447,6 +447,21 @@ class PageTest(unittest.TestCase):
                     self.assertLessEqual(layout["firstField"], height)
                     self.assertLessEqual(layout["moments"], height)
 
+    def test_the_page_speaks_the_players_words(self):
+        self.driver.find_element(By.CSS_SELECTOR, "#compare option[value='copy']").click()
+        self.wait_for_figures("B")
+        self.wait_until("return Object.keys(tunerCharts).length === 5", "the five charts")
+        # Everything the page says, its tables for assistive technology and its titles too.
+        text = self.js("const body = document.body.cloneNode(true);"
+                       " for (const e of body.querySelectorAll('script, style')) e.remove();"
+                       " return body.textContent + [...document.querySelectorAll('[title], [aria-label]')]"
+                       ".map((e) => (e.title || '') + ' ' + (e.getAttribute('aria-label') || '')).join(' ')")
+        for words in ["p10", "p90", "minute step", "the player being free", "script held", "no minute counts",
+                      "none in 0.0%", "--sleep-every", "--start", "refining", "computing"]:
+            with self.subTest(words=words):
+                at = text.find(words)
+                self.assertEqual(at, -1, f"{words!r} on the page: ...{text[max(at - 80, 0):at + 80]}...")
+
     # ---- numbers as typed ----
 
     def test_typed_numbers_show_what_the_plug_in_reads(self):
