@@ -462,6 +462,33 @@ class PageTest(unittest.TestCase):
                 at = text.find(words)
                 self.assertEqual(at, -1, f"{words!r} on the page: ...{text[max(at - 80, 0):at + 80]}...")
 
+    def test_charts_read_out_under_the_pointer_and_show_the_whole_session_at_a_click(self):
+        run = self.wait_until("const A = tunerState.sets.A; return A.shown === 2000 && tunerState.changedAt.A === undefined"
+                              " && A.result.preview.runs[0]", "the refined figures")
+        self.js("document.getElementById('chart-blinks').scrollIntoView({block: 'center'})")
+        over = self.js("const r = tunerCharts.blinks.plot.over.getBoundingClientRect(), s = tunerCharts.blinks.plot.scales.x;"
+                       " return [r.left, r.top, r.width, r.height, s.min, s.max]")
+        left, top, width, height, low, high = over
+        # The pointer over the third hour: the legend reads out that hour's mean.
+        x = left + (2.5 - low) / (high - low) * width
+        self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": top + height / 2})
+        readout = self.wait_until("""const rows = [...document.querySelectorAll('#chart-blinks .u-legend .u-series')];
+            const row = rows.find((r) => r.textContent.startsWith('Default: mean'));
+            const value = row && row.querySelector('.u-value').textContent;
+            return value && value !== '–' && [rows[0].querySelector('.u-value').textContent, value];""", "a readout")
+        mean = run["heavyBlinksByHour"][2]["mean"]
+        self.assertEqual(readout, ["hour 3", f"{mean:,.1f}".rstrip("0").rstrip(".")])
+        # The time axes end where the figures stop changing; the whole session is one click away, and back.
+        ends = "return ['blinks', 'cores', 'first-pass-out'].map((id) => tunerCharts[id].plot.scales.x.max)"
+        self.assertTrue(all(end < 8 for end in self.js(ends)[1:]), self.js(ends))
+        self.driver.find_element(By.ID, "whole-session").click()
+        self.assertEqual(self.js(ends), [8, 8, 8])
+        self.assertEqual(self.js("return document.getElementById('whole-session').getAttribute('aria-pressed')"), "true")
+        self.driver.find_element(By.ID, "whole-session").click()
+        self.assertTrue(all(end < 8 for end in self.js(ends)[1:]))
+        # The cores on 0 to 100.
+        self.assertEqual(self.js("const s = tunerCharts.cores.plot.scales.y; return [s.min, s.max]"), [0, 100])
+
     # ---- numbers as typed ----
 
     def test_typed_numbers_show_what_the_plug_in_reads(self):
