@@ -27,8 +27,10 @@ const Charts = (() => {
         '<div class="plot" aria-hidden="true"></div><div class="visually-hidden"><table></table></div>';
       container.appendChild(element);
     }
-    element.querySelector('h2').textContent = plan.title;
-    element.querySelector('.note').textContent = plan.note || '';
+    // Written only when they change, so that a redraw lays out no text.
+    const title = element.querySelector('h2'), note = element.querySelector('.note');
+    if (title.textContent !== plan.title) title.textContent = plan.title;
+    if (note.textContent !== (plan.note || '')) note.textContent = plan.note || '';
     return element;
   }
 
@@ -110,8 +112,22 @@ const Charts = (() => {
       chart.plan = plan;
       chart.plot.setData(plan.data);
     }
-    table(element, plan, plan.data);
+    tableLater(plan.id, element, plan);
     return element;
+  }
+
+  // The tables follow the charts a moment after the last draw: a reader of
+  // them needs no frame rate, and the draw while a slider moves stays light.
+  const TABLE_DELAY_MS = 300;
+  const tablesDue = new Map();
+  let tableTimer = 0;
+  function tableLater(id, element, plan) {
+    tablesDue.set(id, { element, plan });
+    clearTimeout(tableTimer);
+    tableTimer = setTimeout(() => {
+      for (const { element: e, plan: p } of tablesDue.values()) if (e.isConnected) table(e, p, p.data);
+      tablesDue.clear();
+    }, TABLE_DELAY_MS);
   }
 
   // Charts no longer drawn go, with their uPlot.

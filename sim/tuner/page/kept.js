@@ -35,8 +35,20 @@ function wellFormed(values) {
     KEYS.every((key) => typeof values[key] === typeof state.defaults[key]);
 }
 
-// Called at every change of set A's values.
+// Called at every change of set A's values: kept a moment after the last
+// change (a dragged slider writes once, when it rests), and at once when the
+// page is left or hidden.
+const KEEP_DELAY_MS = 250;
+let keepTimer = 0;
 function keepEdits() {
+  clearTimeout(keepTimer);
+  keepTimer = setTimeout(keepNow, KEEP_DELAY_MS);
+}
+window.addEventListener('pagehide', () => keepNow());
+document.addEventListener('visibilitychange', () => { if (document.hidden) keepNow(); });
+
+function keepNow() {
+  clearTimeout(keepTimer);
   const A = state.sets.A;
   if (!state.defaults || !A.values) return;
   const address = addressOf(A.values);
@@ -72,12 +84,14 @@ function unsavedEdits() {
 }
 
 window.addEventListener('beforeunload', (event) => {
+  keepNow();
   if (!unsavedEdits()) return;
   event.preventDefault();
   event.returnValue = '';
 });
 
 async function copyLink() {
+  keepNow();
   try {
     await navigator.clipboard.writeText(location.href);
     showFileBox('The link to these settings is copied: paste it anywhere to open them on this page.');

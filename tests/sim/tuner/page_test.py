@@ -646,6 +646,8 @@ class PageTest(unittest.TestCase):
                         control = control.find_element(By.XPATH, "ancestor::*[@role='radiogroup']")
                     self.assertIn(key, control.accessible_name)
         # Each chart with its figures as a table under its title.
+        self.wait_until("return [...document.querySelectorAll('.chart .visually-hidden table')].every((t) => t.rows.length > 2)",
+                        "the charts' tables")
         tables = self.js("return [...document.querySelectorAll('.chart')].map((c) => [c.querySelector('h2').textContent,"
                          " c.querySelector('.visually-hidden table caption').textContent,"
                          " c.querySelectorAll('.visually-hidden table tr').length])")
@@ -661,7 +663,9 @@ class PageTest(unittest.TestCase):
         number.send_keys(Keys.CONTROL, "a")
         number.send_keys("50", Keys.TAB)
         self.driver.find_element(By.ID, "input-ENABLE_PASS_OUT").send_keys(Keys.SPACE)
-        self.assertEqual(self.js("return location.hash"), "#MINUTES_UNTIL_TIRED=50&ENABLE_PASS_OUT=0")
+        # Written once the values rest a moment.
+        self.assertEqual(self.wait_until("return location.hash", "an address with the values"),
+                         "#MINUTES_UNTIL_TIRED=50&ENABLE_PASS_OUT=0")
         self.driver.find_element(By.ID, "copy-link").click()
         self.wait_until("return document.getElementById('file-box').textContent.includes('link')", "the link's words")
         # Opened afresh, in a browser with nothing stored: the address alone gives the values, the rest the defaults.
