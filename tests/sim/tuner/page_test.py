@@ -571,7 +571,7 @@ class PageTest(unittest.TestCase):
             with self.subTest(file=name):
                 self.driver.find_element(By.ID, "file-input").send_keys(self.write(name, data))
                 box = self.wait_until("const t = document.getElementById('file-box').textContent;"
-                                      " return (t.includes('not a settings file') || tunerState.sets.A.opened) && t",
+                                      f" return (t.includes('{name} is not') || tunerState.sets.A.opened) && t",
                                       "the refusal")
                 self.assertIn(f"{name} is not a settings file ({why})", box)
                 self.assertEqual(self.js("return [tunerState.sets.A.values.CHANCE_TO_BLINK, tunerState.sets.A.label,"
@@ -663,9 +663,9 @@ class PageTest(unittest.TestCase):
         number.send_keys(Keys.CONTROL, "a")
         number.send_keys("50", Keys.TAB)
         self.driver.find_element(By.ID, "input-ENABLE_PASS_OUT").send_keys(Keys.SPACE)
-        # Written once the values rest a moment.
-        self.assertEqual(self.wait_until("return location.hash", "an address with the values"),
-                         "#MINUTES_UNTIL_TIRED=50&ENABLE_PASS_OUT=0")
+        # Written once the values rest a moment (after the first change alone, on a slow machine).
+        self.wait_until("return location.hash === '#MINUTES_UNTIL_TIRED=50&ENABLE_PASS_OUT=0'",
+                        "the address #MINUTES_UNTIL_TIRED=50&ENABLE_PASS_OUT=0")
         self.driver.find_element(By.ID, "copy-link").click()
         self.wait_until("return document.getElementById('file-box').textContent.includes('link')", "the link's words")
         # Opened afresh, in a browser with nothing stored: the address alone gives the values, the rest the defaults.
