@@ -300,7 +300,11 @@ std::string savedFileJson(bool opened, std::string_view original, const Settings
     out["file"] = std::move(file);
     out["settings"] = settingsJson(settingsOfIni(edit.bytes));
     out["changes"] = std::move(changes);
-    return out.dump();
+    // The check of the file as saved, which the page's file box then speaks of,
+    // goes in as its view wrote it.
+    std::string text = out.dump();
+    text.pop_back();
+    return text + ",\"check\":" + checkText(PAGE_FOLDER, edit.bytes) + "}";
 }
 
 std::string savedFileJson(bool opened, std::string_view original, std::string_view valuesText) {

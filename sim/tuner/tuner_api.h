@@ -51,8 +51,8 @@ std::string evaluationJson(const std::string& folder, const std::string& set, st
 // change rewritten, or without one the shipped layout. {"file": its bytes,
 // one character per byte (U+0000 to U+00FF, so the page writes each
 // character's code as a byte), "settings": the values the plug-in reads back
-// from it, "changes": [{"key", "before", "after", "line", "added"}...]}, or
-// {"error": ...}.
+// from it, "changes": [{"key", "before", "after", "line", "added"}...],
+// "check": the check's report on the saved file}, or {"error": ...}.
 std::string savedFileJson(bool opened, std::string_view original, std::string_view valuesJson);
 // The same for values given as the page's worker gives them (see
 // evaluationRecords) or as a record.

@@ -1,92 +1,156 @@
-// The page's pictures: small charts written as SVG text from the engine's
-// figures. Each chart keeps its frame and its axes' ranges on the <svg>
-// element (data-frame, data-x, data-y), so a reader (or a test) can tell
-// where any value lands: x maps linearly onto the frame's width, y onto its
-// height, upwards.
+// The page's charts: uPlot (from npm, built into the page) draws them on a
+// canvas, fast enough to redraw at every change, with a readout of the values
+// under the pointer in its legend. Each chart is kept between draws and given
+// new data; it is made anew only when its series change (a set added or
+// dropped). Beside each canvas a table holds the same figures for assistive
+// technology, which cannot read a canvas.
 'use strict';
 
 const Charts = (() => {
-  const WIDTH = 400;
-  const HEIGHT = 210;
-  const FRAME = { left: 46, top: 10, width: 340, height: 160 };
+  const FONT = '12px system-ui, "Segoe UI", Verdana, sans-serif';  // the least chart text at any width
+  const HEIGHT = 240;
+  const TABLE_ROWS = 48;  // rows at most in a chart's table: the figures at even steps
+  const kept = {};        // by chart id: { plot, signature, box }
 
-  function escape(text) {
-    return String(text).replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
+  const escape = (text) =>
+    String(text).replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
+
+  // The chart's box, made once: its title and note, the canvas's place, the table.
+  function box(container, plan) {
+    let element = document.getElementById(`chart-${plan.id}`);
+    if (!element) {
+      element = document.createElement('figure');
+      element.className = 'chart';
+      element.id = `chart-${plan.id}`;
+      element.setAttribute('aria-labelledby', `chart-${plan.id}-title`);
+      element.innerHTML = `<h2 id="chart-${plan.id}-title"></h2><p class="note"></p>` +
+        '<div class="plot" aria-hidden="true"></div><div class="visually-hidden"><table></table></div>';
+      container.appendChild(element);
+    }
+    // Written only when they change, so that a redraw lays out no text.
+    const title = element.querySelector('h2'), note = element.querySelector('.note');
+    if (title.textContent !== plan.title) title.textContent = plan.title;
+    if (note.textContent !== (plan.note || '')) note.textContent = plan.note || '';
+    return element;
   }
 
-  // Round ticks from min to max, about `count` of them.
-  function ticks(min, max, count) {
-    const span = max - min;
-    if (!(span > 0)) return [min];
-    const rough = span / count;
-    const power = Math.pow(10, Math.floor(Math.log10(rough)));
-    const step = [1, 2, 2.5, 5, 10].map((m) => m * power).find((s) => s >= rough) || 10 * power;
-    const out = [];
-    for (let t = Math.ceil(min / step - 1e-9) * step; t <= max + step * 1e-9; t += step) out.push(+t.toFixed(10));
-    return out;
+  function axis(title, format) {
+    const made = { label: title, font: FONT, labelFont: FONT, labelSize: 18, stroke: '#3a4049',
+      grid: { stroke: '#eceff3', width: 1 }, ticks: { stroke: '#c9ced6', width: 1 } };
+    if (format) made.values = (u, splits) => splits.map(format);
+    return made;
   }
 
-  // An axis from low to high widened to whole ticks.
-  function rounded(low, high, count) {
-    if (!(high > low)) high = low + 1;
-    const rough = ticks(low, high, count);
-    const step = rough.length > 1 ? rough[1] - rough[0] : high - low;
-    return { min: Math.floor(low / step) * step, max: Math.ceil(high / step - 1e-9) * step };
+  // `holder.plan` is the plan last drawn: the scales and the readout follow it.
+  function options(holder, width) {
+    const plan = holder.plan;
+    const series = [{ label: plan.x.title, value: (u, v) => (v == null ? '' : holder.plan.x.readout(v)) }];
+    for (const line of plan.series) {
+      const made = { label: line.label, stroke: line.color, width: 2, dash: line.dash || undefined,
+        value: (u, v) => (v == null ? '–' : holder.plan.y.readout(v)), points: { show: false } };
+      if (line.steps) {  // a share for each stretch of x, from its start: a histogram's outline, lightly filled
+        made.paths = uPlot.paths.stepped({ align: 1 });
+        made.fill = line.color + '26';
+      }
+      if (line.dots) {
+        made.paths = () => null;
+        made.points = { show: true, size: 5, stroke: line.color, fill: line.color };
+      }
+      if (line.edge) {  // an edge of a band: drawn only as the band's fill
+        made.stroke = 'transparent';
+        made.width = 0;
+      }
+      series.push(made);
+    }
+    const bands = (plan.bands || []).map((band) => ({ series: [band.upper + 1, band.lower + 1], fill: band.fill }));
+    return {
+      width, height: HEIGHT, series, bands,
+      legend: { live: true, markers: { width: 3, dash: (u, i) => (u.series[i].dash ? 'dashed' : 'solid') } },
+      cursor: { drag: { x: false, y: false }, points: { size: 7 } },
+      scales: { x: { time: false, range: () => [holder.plan.x.min, holder.plan.x.max] },
+        y: { range: () => [holder.plan.y.min, holder.plan.y.max] } },
+      axes: [axis(plan.x.title, plan.x.format), axis(plan.y.title, plan.y.format)],
+    };
   }
 
-  function chart(plan) {
-    const x = plan.x, y = plan.y;
-    const sx = (v) => FRAME.left + (v - x.min) / (x.max - x.min) * FRAME.width;
-    const sy = (v) => FRAME.top + FRAME.height - (v - y.min) / (y.max - y.min) * FRAME.height;
-    const clampY = (v) => Math.max(FRAME.top, Math.min(FRAME.top + FRAME.height, sy(v)));
-    const f = (v) => v.toFixed(1);
-    const parts = [];
-    parts.push(`<svg viewBox="0 0 ${WIDTH} ${HEIGHT}" role="img" aria-label="${escape(plan.title)}"` +
-      ` data-frame="${FRAME.left} ${FRAME.top} ${FRAME.width} ${FRAME.height}" data-viewbox-width="${WIDTH}"` +
-      ` data-x="${x.min} ${x.max}" data-y="${y.min} ${y.max}">`);
-    parts.push(`<rect x="${FRAME.left}" y="${FRAME.top}" width="${FRAME.width}" height="${FRAME.height}" fill="#fff" stroke="#c9ced6"/>`);
-    for (const t of x.ticks || ticks(x.min, x.max, 8)) {
-      parts.push(`<line x1="${f(sx(t))}" y1="${FRAME.top}" x2="${f(sx(t))}" y2="${FRAME.top + FRAME.height}" stroke="#eceff3"/>`);
-      parts.push(`<text x="${f(sx(t))}" y="${FRAME.top + FRAME.height + 13}" text-anchor="middle" fill="#444">${escape((x.format || String)(t))}</text>`);
+  // The figures as a table: the x values at even steps, a column a series.
+  function table(element, plan, data) {
+    const shown = plan.series.map((line, i) => ({ line, i })).filter(({ line }) => !line.edge);
+    const rows = [];
+    const xs = data[0];
+    const step = Math.max(1, Math.ceil(xs.length / TABLE_ROWS));
+    for (let r = 0; r < xs.length; r += step) {
+      rows.push(`<tr><th scope="row">${escape(plan.x.readout(xs[r]))}</th>${shown.map(({ i }) =>
+        `<td>${data[i + 1][r] == null ? '–' : escape(plan.y.readout(data[i + 1][r]))}</td>`).join('')}</tr>`);
     }
-    for (const t of y.ticks || ticks(y.min, y.max, 4)) {
-      parts.push(`<line x1="${FRAME.left}" y1="${f(sy(t))}" x2="${FRAME.left + FRAME.width}" y2="${f(sy(t))}" stroke="#eceff3"/>`);
-      parts.push(`<text x="${FRAME.left - 4}" y="${f(sy(t) + 4)}" text-anchor="end" fill="#444">${escape((y.format || String)(t))}</text>`);
-    }
-    parts.push(`<text x="${FRAME.left + FRAME.width / 2}" y="${HEIGHT - 6}" text-anchor="middle" fill="#444">${escape(x.title)}</text>`);
-    parts.push(`<text transform="translate(11 ${FRAME.top + FRAME.height / 2}) rotate(-90)" text-anchor="middle" fill="#444">${escape(y.title)}</text>`);
-    parts.push(`<g clip-path="inset(0)">`);
-    for (const band of plan.bands || []) {
-      if (band.points.length === 0) continue;
-      const upper = band.points.map((p) => `${f(sx(p[0]))},${f(clampY(p[2]))}`);
-      const lower = band.points.slice().reverse().map((p) => `${f(sx(p[0]))},${f(clampY(p[1]))}`);
-      parts.push(`<polygon points="${upper.concat(lower).join(' ')}" fill="${band.color}" fill-opacity="0.15" stroke="none"/>`);
-    }
-    for (const bar of plan.bars || []) {
-      const top = clampY(bar.height), bottom = clampY(0);
-      parts.push(`<rect x="${f(sx(bar.x0))}" y="${f(top)}" width="${f(Math.max(sx(bar.x1) - sx(bar.x0), 1))}"` +
-        ` height="${f(Math.max(bottom - top, 0))}" fill="${bar.color}" data-series="${escape(bar.series || '')}"/>`);
-    }
-    for (const range of plan.ranges || []) {
-      const yy = f(sy(range.y));
-      parts.push(`<line x1="${f(sx(range.low))}" y1="${yy}" x2="${f(sx(range.high))}" y2="${yy}" stroke="${range.color}" stroke-width="6" stroke-opacity="0.35"/>`);
-      parts.push(`<circle cx="${f(sx(range.middle))}" cy="${yy}" r="5" fill="${range.color}" data-series="${escape(range.series || '')}"/>`);
-      parts.push(`<text x="${FRAME.left + 4}" y="${f(sy(range.y) - 7)}" fill="${range.color}">${escape(range.label)}</text>`);
-    }
-    for (const line of plan.lines || []) {
-      if (line.points.length === 0) continue;
-      const d = line.points.map((p, i) => `${i ? 'L' : 'M'}${f(sx(p[0]))},${f(clampY(p[1]))}`).join('');
-      parts.push(`<path d="${d}" fill="none" stroke="${line.color}" stroke-width="2.2"` +
-        `${line.dashed ? ' stroke-dasharray="7 4"' : ''} data-series="${escape(line.series || '')}"/>`);
-    }
-    for (const dot of plan.dots || [])
-      parts.push(`<circle cx="${f(sx(dot.x))}" cy="${f(clampY(dot.y))}" r="2" fill="${dot.color}"/>`);
-    parts.push('</g></svg>');
-    const legend = (plan.legend || []).map((item) =>
-      `<span class="${item.dashed ? 'dashed' : ''}" style="--c:${item.color}">${escape(item.label)}</span>`).join('');
-    return `<div class="chart" id="chart-${plan.id}"><h2>${escape(plan.title)}</h2>` +
-      `<p class="note">${escape(plan.note || '')}</p>${parts.join('')}<div class="legend">${legend}</div></div>`;
+    element.querySelector('.visually-hidden table').innerHTML = `<caption>${escape(plan.title)}</caption>` +
+      `<tr><th scope="col">${escape(plan.x.title)}</th>${shown.map(({ line }) =>
+        `<th scope="col">${escape(line.label)}</th>`).join('')}</tr>${rows.join('')}`;
   }
 
-  return { chart, ticks, rounded };
+  // Draws a plan: { id, title, note, x: {min, max, title, format, readout},
+  // y: likewise, series: [{ label, color, dash, steps, dots, edge }], bands:
+  // [{ upper, lower, fill }] (indices of edge series), data: [xs, ys...] }.
+  function draw(container, plan) {
+    const element = box(container, plan);
+    const place = element.querySelector('.plot');
+    const width = Math.max(Math.floor(place.clientWidth), 200);
+    const signature = JSON.stringify([plan.series.map((s) => [s.label, s.color, s.dash, !!s.steps, !!s.dots, !!s.edge]),
+      plan.x.title, plan.y.title]);
+    let chart = kept[plan.id];
+    if (chart && chart.signature !== signature) {
+      chart.plot.destroy();
+      chart = null;
+    }
+    if (!chart) {
+      chart = kept[plan.id] = { signature, plan };
+      chart.plot = new uPlot(options(chart, width), plan.data, place);
+      // A band's edges draw only its fill: the legend reads out the line inside it.
+      const rows = chart.plot.root.querySelectorAll('.u-legend .u-series');
+      plan.series.forEach((line, i) => { if (line.edge && rows[i + 1]) rows[i + 1].hidden = true; });
+    } else {
+      chart.plan = plan;
+      chart.plot.setData(plan.data);
+    }
+    tableLater(plan.id, element, plan);
+    return element;
+  }
+
+  // The tables follow the charts a moment after the last draw: a reader of
+  // them needs no frame rate, and the draw while a slider moves stays light.
+  const TABLE_DELAY_MS = 300;
+  const tablesDue = new Map();
+  let tableTimer = 0;
+  function tableLater(id, element, plan) {
+    tablesDue.set(id, { element, plan });
+    clearTimeout(tableTimer);
+    tableTimer = setTimeout(() => {
+      for (const { element: e, plan: p } of tablesDue.values()) if (e.isConnected) table(e, p, p.data);
+      tablesDue.clear();
+    }, TABLE_DELAY_MS);
+  }
+
+  // Charts no longer drawn go, with their uPlot.
+  function keepOnly(ids) {
+    for (const id of Object.keys(kept)) {
+      if (ids.includes(id)) continue;
+      kept[id].plot.destroy();
+      delete kept[id];
+      const element = document.getElementById(`chart-${id}`);
+      if (element) element.remove();
+    }
+  }
+
+  // Each chart as wide as its place when the layout changes.
+  const resized = new ResizeObserver(() => {
+    for (const id of Object.keys(kept)) {
+      const place = document.querySelector(`#chart-${id} .plot`);
+      const width = Math.max(Math.floor(place.clientWidth), 200);
+      if (Math.abs(kept[id].plot.width - width) >= 1) kept[id].plot.setSize({ width, height: HEIGHT });
+    }
+  });
+  function watch(container) { resized.observe(container); }
+
+  return { draw, keepOnly, watch, kept };
 })();
+window.tunerCharts = Charts.kept;  // read by the browser tests

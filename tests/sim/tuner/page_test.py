@@ -5,6 +5,7 @@
 # to what the Linux tool, torporline-sim, gives for the same settings file.
 #
 #   page_test.py PAGE TORPORLINE_SIM DIST [unittest arguments]
+import http.client
 import json
 import os
 import re
@@ -15,6 +16,7 @@ import time
 import unittest
 import urllib.parse
 
+import urllib3
 from PIL import Image
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -23,6 +25,9 @@ from selenium.webdriver.common.keys import Keys
 
 PAGE, SIM, DIST = sys.argv[1:4]
 del sys.argv[1:4]
+# axe-core, the accessibility check, from the page's npm packages (npm ci in sim/tuner).
+AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "sim", "tuner", "node_modules",
+                   "axe-core", "axe.min.js")
 if not os.access(SIM, os.X_OK):
     sys.exit(f"{SIM} is not there: build the linux preset first (./dev test does), its figures are the page's oracle")
 
@@ -47,7 +52,13 @@ def start_browser(download_folder):
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")
     options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    try:
+        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    except (ConnectionError, http.client.HTTPException, urllib3.exceptions.HTTPError) as lost:
+        # A driver that dropped its connection while starting, on a loaded machine: started once more, and only
+        # here; a failure once the page is open is the page's.
+        print(f"the browser's driver lost its connection at start-up ({lost}); starting it again", file=sys.stderr)
+        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                            {"width": 1280, "height": 720, "deviceScaleFactor": 1, "mobile": False})
     driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": download_folder})
@@ -172,9 +183,25 @@ class PageTest(unittest.TestCase):
         first = self.wait_until(f"return tunerTimings.length > {change} && tunerTimings[{change}]", "its first figures")
         self.assertEqual(first["sessions"], 200)
         self.assertEqual(first["brief"], told)
-        shown = self.js("return [...document.querySelectorAll('td[data-set=A] .moment')].map((e) => e.textContent)")
-        self.assertEqual(len(shown), 3)
+        shown = self.js("return ['tired', 'veryTired', 'firstPassOut'].map((level) =>"
+                        " document.querySelector(`td[data-set=A][data-level=${level}] .moment`).textContent)")
         self.assertTrue(all(text.startswith(("after ", "not within ", "never")) for text in shown), shown)
+        # Each row with its own level's spread, in minutes of play: eight sessions in ten between the two.
+        # The last figures of the refining are always drawn: the rows then show those.
+        preview, spreads = self.wait_until("""
+            const A = tunerState.sets.A;
+            if (A.shown !== 2000 || tunerState.changedAt.A !== undefined) return null;
+            return [A.result.preview, ['tired', 'veryTired', 'firstPassOut'].map((level) =>
+              document.querySelector(`td[data-set=A][data-level=${level}] .spread`).textContent)];""",
+                                          "the refined figures")
+        figures = preview["runs"][0]["figures"]
+        for text, (level, spread) in zip(spreads, [("tired", figures["reached"]["tired"]["playHours"]),
+                                                   ("veryTired", figures["reached"]["veryTired"]["playHours"]),
+                                                   ("firstPassOut", figures["firstPassOutHours"])]):
+            with self.subTest(level=level):
+                low, high = round(spread["p10"] * 60), round(spread["p90"] * 60)
+                self.assertEqual(text, "the same in nearly every session" if low == high else
+                                 f"in 8 sessions out of 10: between {low} and {high} minutes of play")
 
     def test_moving_a_slider_gives_the_linux_tools_figures_for_the_saved_file(self):
         _, before, _, _ = self.wait_for_figures()
@@ -324,9 +351,9 @@ class PageTest(unittest.TestCase):
     def test_a_second_set_is_drawn_beside_the_first_with_its_name(self):
         self.driver.find_element(By.CSS_SELECTOR, "#compare option[value='preset:1']").click()
         self.wait_for_figures("B")
-        self.wait_until("return document.querySelector('#chart-blinks path[data-series=\"B:blinks\"]')",
+        self.wait_until("return tunerCharts.blinks && tunerCharts.blinks.plot.series.some((s) => s.label.startsWith('Gentle'))",
                         "the second set's curve")
-        legend = self.js("return document.querySelector('#chart-blinks .legend').textContent")
+        legend = self.js("return document.querySelector('#chart-blinks .u-legend').textContent")
         self.assertIn("Gentle", legend)
         self.assertIn("Default", legend)
         heading = self.js("return document.querySelector('#moments tr').textContent")
@@ -350,40 +377,384 @@ class PageTest(unittest.TestCase):
             colors = image.convert("RGB").getcolors(1 << 20)
             self.assertGreater(len(colors), 50, "the page looks blank")
 
-        # Each curve's points, from the figures, against the chart's own frame.
+        # Each curve's points, from the figures, against the chart's own plotting area and scales.
         curves = {
-            "blinks": ("A:blinks", lambda run: [(i + 0.5, s["mean"])
-                                                for i, s in enumerate(run["heavyBlinksByHour"])]),
-            "cores": ("A:core2", lambda run: [((m["minute"] + 0.5) / 60, m["coreSum"][2] / m["steps"])
-                                              for m in run["byMinuteOfPlay"] if m["steps"] > 0][::40]),
+            "blinks": ("Default: mean", lambda run: [(i + 0.5, s["mean"])
+                                                     for i, s in enumerate(run["heavyBlinksByHour"])]),
+            "cores": ("Dead Eye: Default", lambda run: [((m["minute"] + 0.5) / 60, m["coreSum"][2] / m["steps"])
+                                                        for m in run["byMinuteOfPlay"] if m["steps"] > 0][::4]),
         }
         for chart, (series, points_of) in curves.items():
             with self.subTest(chart=chart):
-                # By its id each time: every redraw makes the charts anew.
                 self.js("document.getElementById(arguments[0]).scrollIntoView({block: 'center'})", f"chart-{chart}")
                 shot = os.path.join(self.folder.name, f"{chart}.png")
                 run = self.steady_screenshot(shot)
                 box = self.js("""
-                    const svg = document.getElementById(arguments[0]).querySelector('svg'), r = svg.getBoundingClientRect();
-                    const path = svg.querySelector(`path[data-series="${arguments[1]}"]`);
-                    return {left: r.left, top: r.top, scale: r.width / Number(svg.dataset.viewboxWidth),
-                            frame: svg.dataset.frame.split(' ').map(Number), x: svg.dataset.x.split(' ').map(Number),
-                            y: svg.dataset.y.split(' ').map(Number), color: path && path.getAttribute('stroke')};""",
-                              f"chart-{chart}", series)
+                    const plot = tunerCharts[arguments[0]].plot, r = plot.over.getBoundingClientRect();
+                    const line = plot.series.find((s) => s.label === arguments[1]);
+                    return {left: r.left, top: r.top, width: r.width, height: r.height,
+                            x: [plot.scales.x.min, plot.scales.x.max], y: [plot.scales.y.min, plot.scales.y.max],
+                            color: line && line.stroke()};""", chart, series)
                 self.assertIsNotNone(box["color"], f"no curve {series}")
                 want = tuple(int(box["color"][i:i + 2], 16) for i in (1, 3, 5))
-                points = points_of(run)
+                points = [(x, y) for x, y in points_of(run) if box["x"][0] <= x <= box["x"][1]]
                 self.assertGreater(len(points), 5)
                 with Image.open(shot) as image:
                     pixels = image.convert("RGB")
-                    left, top, width, height = box["frame"]
                     for x, y in points:
-                        px = box["left"] + (left + (x - box["x"][0]) / (box["x"][1] - box["x"][0]) * width) * box["scale"]
-                        py = box["top"] + (top + height - (y - box["y"][0]) / (box["y"][1] - box["y"][0]) * height) * box["scale"]
+                        px = box["left"] + (x - box["x"][0]) / (box["x"][1] - box["x"][0]) * box["width"]
+                        py = box["top"] + box["height"] - (y - box["y"][0]) / (box["y"][1] - box["y"][0]) * box["height"]
                         near = [pixels.getpixel((int(px) + dx, int(py) + dy)) for dx in range(-2, 3) for dy in range(-2, 3)
                                 if 0 <= int(px) + dx < pixels.width and 0 <= int(py) + dy < pixels.height]
                         self.assertTrue(any(sum(abs(a - b) for a, b in zip(pixel, want)) < 60 for pixel in near),
                                         f"{series} at ({x:.2f}, {y:.2f}) should show near pixel ({px:.0f}, {py:.0f})")
+
+
+    # ---- any window ----
+
+    def set_width(self, width, height):
+        # Below 500 px headless Chromium's window cannot go: the DevTools protocol emulates a phone's.
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 500})
+        # The charts follow their places' widths on the next frames.
+        self.js("return new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))")
+
+    LAYOUT = """
+        const visible = (e) => { for (; e; e = e.parentElement) {
+            if (e.classList && e.classList.contains('visually-hidden')) return false;
+            const style = getComputedStyle(e);
+            if (style.display === 'none' || style.visibility === 'hidden') return false; } return true; };
+        const boxes = [];
+        const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+        for (let node; (node = walker.nextNode());) {
+          if (!node.textContent.trim() || !visible(node.parentElement)) continue;
+          if (node.parentElement.closest('select, script, style')) continue;
+          const range = document.createRange();
+          range.selectNodeContents(node);
+          for (const r of range.getClientRects()) if (r.width > 0 && r.height > 0)
+            boxes.push({text: node.textContent.trim().slice(0, 40), left: r.left, top: r.top, right: r.right,
+                        bottom: r.bottom, size: parseFloat(getComputedStyle(node.parentElement).fontSize),
+                        chart: !!node.parentElement.closest('.chart')});
+        }
+        const overlaps = [];
+        for (let i = 0; i < boxes.length; ++i) for (let j = i + 1; j < boxes.length; ++j) {
+          const a = boxes[i], b = boxes[j];
+          if (Math.min(a.right, b.right) - Math.max(a.left, b.left) > 1 &&
+              Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > 1) overlaps.push([a.text, b.text]);
+        }
+        const outside = [];
+        for (const chart of document.querySelectorAll('.chart')) {
+          const c = chart.getBoundingClientRect();
+          for (const e of chart.querySelectorAll('h2, .note, canvas, .u-legend')) {
+            const r = e.getBoundingClientRect();
+            if (r.left < c.left - 0.5 || r.right > c.right + 0.5 || r.top < c.top - 0.5 || r.bottom > c.bottom + 0.5)
+              outside.push(`${chart.id} ${e.tagName}.${e.className}`);
+          }
+        }
+        const axisFonts = Object.values(tunerCharts).flatMap((c) => c.plot.axes.flatMap((a) => [a.font[2], a.labelFont[2]]));
+        const settings = document.getElementById('settings').getBoundingClientRect();
+        const figures = document.getElementById('figures').getBoundingClientRect();
+        return {overlaps: overlaps.slice(0, 10), outside, axisFonts,
+                wide: document.documentElement.scrollWidth - window.innerWidth, innerWidth: window.innerWidth,
+                smallChartText: boxes.filter((b) => b.chart && b.size < 12).map((b) => b.text).slice(0, 10),
+                settings: [settings.top, settings.bottom], figures: [figures.top, figures.bottom],
+                moments: document.getElementById('moments').getBoundingClientRect().bottom,
+                firstField: document.getElementById('field-MINUTES_UNTIL_TIRED').getBoundingClientRect().bottom,
+                chartLefts: [...document.querySelectorAll('.chart')].map((c) => Math.round(c.getBoundingClientRect().left))};
+    """
+
+    def test_every_width_from_a_phone_to_a_wide_screen(self):
+        self.driver.find_element(By.CSS_SELECTOR, "#compare option[value='preset:2']").click()
+        self.wait_for_figures("B")
+        for width, height in [(360, 740), (800, 600), (1280, 720), (2560, 1440)]:
+            with self.subTest(width=width):
+                self.set_width(width, height)
+                self.wait_until("return Object.keys(tunerCharts).length === 5", "the five charts")
+                layout = self.js(self.LAYOUT)
+                self.assertEqual(layout["overlaps"], [], "text boxes on one another")
+                # A phone's browser widens its viewport to a page wider than its screen.
+                self.assertEqual(layout["innerWidth"], width, "the page is wider than the window")
+                self.assertLessEqual(layout["wide"], 0, "the page is wider than the window")
+                self.assertEqual(layout["outside"], [], "chart parts outside their chart")
+                self.assertEqual(layout["smallChartText"], [])
+                self.assertTrue(layout["axisFonts"] and min(layout["axisFonts"]) >= 12, layout["axisFonts"])
+                if width < 760:
+                    # The settings above the figures, one chart a row.
+                    self.assertLessEqual(layout["settings"][1], layout["figures"][0] + 1)
+                    self.assertEqual(len(set(layout["chartLefts"])), 1, layout["chartLefts"])
+                if (width, height) == (1280, 720):
+                    # The first setting and the whole answer without scrolling.
+                    self.assertLessEqual(layout["firstField"], height)
+                    self.assertLessEqual(layout["moments"], height)
+
+    def test_the_page_speaks_the_players_words(self):
+        self.driver.find_element(By.CSS_SELECTOR, "#compare option[value='copy']").click()
+        self.wait_for_figures("B")
+        self.wait_until("return Object.keys(tunerCharts).length === 5", "the five charts")
+        # Everything the page says, its tables for assistive technology and its titles too.
+        text = self.js("const body = document.body.cloneNode(true);"
+                       " for (const e of body.querySelectorAll('script, style')) e.remove();"
+                       " return body.textContent + [...document.querySelectorAll('[title], [aria-label]')]"
+                       ".map((e) => (e.title || '') + ' ' + (e.getAttribute('aria-label') || '')).join(' ')")
+        for words in ["p10", "p90", "minute step", "the player being free", "script held", "no minute counts",
+                      "none in 0.0%", "--sleep-every", "--start", "refining", "computing"]:
+            with self.subTest(words=words):
+                at = text.find(words)
+                self.assertEqual(at, -1, f"{words!r} on the page: ...{text[max(at - 80, 0):at + 80]}...")
+
+    def test_charts_read_out_under_the_pointer_and_show_the_whole_session_at_a_click(self):
+        run = self.wait_until("const A = tunerState.sets.A; return A.shown === 2000 && tunerState.changedAt.A === undefined"
+                              " && A.result.preview.runs[0]", "the refined figures")
+        self.js("document.getElementById('chart-blinks').scrollIntoView({block: 'center'})")
+        over = self.js("const r = tunerCharts.blinks.plot.over.getBoundingClientRect(), s = tunerCharts.blinks.plot.scales.x;"
+                       " return [r.left, r.top, r.width, r.height, s.min, s.max]")
+        left, top, width, height, low, high = over
+        # The pointer over the third hour: the legend reads out that hour's mean.
+        x = left + (2.5 - low) / (high - low) * width
+        self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": top + height / 2})
+        readout = self.wait_until("""const rows = [...document.querySelectorAll('#chart-blinks .u-legend .u-series')];
+            const row = rows.find((r) => r.textContent.startsWith('Default: mean'));
+            const value = row && row.querySelector('.u-value').textContent;
+            return value && value !== '–' && [rows[0].querySelector('.u-value').textContent, value];""", "a readout")
+        mean = run["heavyBlinksByHour"][2]["mean"]
+        self.assertEqual(readout, ["hour 3", f"{mean:,.1f}".rstrip("0").rstrip(".")])
+        # The time axes end where the figures stop changing; the whole session is one click away, and back.
+        ends = "return ['blinks', 'cores', 'first-pass-out'].map((id) => tunerCharts[id].plot.scales.x.max)"
+        self.assertTrue(all(end < 8 for end in self.js(ends)[1:]), self.js(ends))
+        self.driver.find_element(By.ID, "whole-session").click()
+        self.assertEqual(self.js(ends), [8, 8, 8])
+        self.assertEqual(self.js("return document.getElementById('whole-session').getAttribute('aria-pressed')"), "true")
+        self.driver.find_element(By.ID, "whole-session").click()
+        self.assertTrue(all(end < 8 for end in self.js(ends)[1:]))
+        # The cores on 0 to 100.
+        self.assertEqual(self.js("const s = tunerCharts.cores.plot.scales.y; return [s.min, s.max]"), [0, 100])
+
+    # ---- numbers as typed ----
+
+    def test_typed_numbers_show_what_the_plug_in_reads(self):
+        # text typed, the value applied (None: not applied, the last one kept), words beside the field
+        cases = [("1e9", None, "Not a whole number: not applied. The plug-in would read it as 1."),
+                 ("1.5", None, "Not a whole number: not applied. The plug-in would read it as 1."),
+                 ("0x10", None, "Not a whole number: not applied. The plug-in would read it as 16."),
+                 ("", None, "Empty: not applied. In the file, the plug-in would use the default, 36."),
+                 ("2147483648", -2147483648, "The plug-in reads this as -2147483648"),
+                 ("4294967337", 41, "The plug-in reads this as 41"),
+                 ("-2147483648", -2147483648, None),
+                 ("+40", 40, None),
+                 ("2147483647", 2147483647, None)]
+        field = self.driver.find_element(By.ID, "input-MINUTES_UNTIL_TIRED")
+        for text, applied, words in cases:
+            with self.subTest(text=text):
+                before = self.js("return tunerState.sets.A.values.MINUTES_UNTIL_TIRED")
+                field.send_keys(Keys.CONTROL, "a")
+                field.send_keys(Keys.DELETE)
+                field.send_keys(text)
+                shown = self.js("""const f = document.getElementById('input-MINUTES_UNTIL_TIRED');
+                    const note = document.getElementById('typed-MINUTES_UNTIL_TIRED');
+                    return {value: f.value, marked: f.classList.contains('invalid') && f.getAttribute('aria-invalid') === 'true',
+                            note: note.hidden ? null : note.textContent, fits: f.scrollWidth <= f.clientWidth,
+                            applied: tunerState.sets.A.values.MINUTES_UNTIL_TIRED}""")
+                self.assertEqual(shown["value"], text)
+                self.assertTrue(shown["fits"], "the field cuts the text off")
+                self.assertEqual(shown["applied"], before if applied is None else applied)
+                self.assertEqual(shown["marked"], applied is None)
+                if words is None:
+                    self.assertIsNone(shown["note"])
+                else:
+                    self.assertTrue(shown["note"] and shown["note"].startswith(words), shown["note"])
+        # The plug-in's reading is what the page evaluates and saves.
+        field.send_keys(Keys.CONTROL, "a")
+        field.send_keys("2147483648", Keys.TAB)
+        _, preview, file, _ = self.wait_for_figures()
+        self.assertEqual(preview["runs"][0]["settings"]["MINUTES_UNTIL_TIRED"], -2147483648)
+        self.assertIn("MINUTES_UNTIL_TIRED=-2147483648", file)
+
+    # ---- nothing lost, nothing mislabelled ----
+
+    def leaving_asks(self):
+        return self.js("const e = new Event('beforeunload', {cancelable: true}); window.dispatchEvent(e);"
+                       " return e.defaultPrevented")
+
+    def test_edits_survive_a_reload_and_leaving_with_unsaved_edits_asks(self):
+        self.assertFalse(self.leaving_asks())
+        number = self.driver.find_element(By.ID, "input-CHANCE_TO_BLINK")
+        number.send_keys(Keys.CONTROL, "a")
+        number.send_keys("61", Keys.TAB)
+        self.driver.find_element(By.ID, "input-ENABLE_PASS_OUT").send_keys(Keys.SPACE)
+        self.assertTrue(self.leaving_asks())
+        self.js("window.onbeforeunload = null; tunerState.sets.A.savedValues = tunerState.sets.A.values;")  # no dialog
+        # The address is cleared, so that only the browser's storage can bring the values back.
+        self.driver.get(self.driver.current_url.split("#")[0])
+        self.wait_for_figures()
+        value = "return [document.getElementById('input-CHANCE_TO_BLINK').value," \
+                " document.getElementById('input-ENABLE_PASS_OUT').checked, tunerState.sets.A.values.CHANCE_TO_BLINK]"
+        self.assertEqual(self.js(value), ["61", False, 61])
+        # Saved, they no longer ask.
+        number = self.driver.find_element(By.ID, "input-CHANCE_TO_BLINK")
+        number.send_keys(Keys.CONTROL, "a")
+        number.send_keys("62", Keys.TAB)
+        self.assertTrue(self.leaving_asks())
+        self.driver.find_element(By.ID, "save").click()
+        self.assertIn(b"CHANCE_TO_BLINK=62", self.downloaded())
+        self.assertFalse(self.leaving_asks())
+
+    def test_a_file_that_is_not_a_settings_file_is_refused_and_the_values_kept(self):
+        image = os.path.join(self.folder.name, "pic.png")
+        Image.new("RGB", (8, 8), (200, 30, 30)).save(image)
+        cases = [("pic.png", open(image, "rb").read(), "it is a PNG image"),
+                 ("data.bin", bytes(range(256)) * 4, "it is not text")]
+        number = self.driver.find_element(By.ID, "input-CHANCE_TO_BLINK")
+        number.send_keys(Keys.CONTROL, "a")
+        number.send_keys("70", Keys.TAB)
+        self.wait_for_figures()
+        for name, data, why in cases:
+            with self.subTest(file=name):
+                self.driver.find_element(By.ID, "file-input").send_keys(self.write(name, data))
+                box = self.wait_until("const t = document.getElementById('file-box').textContent;"
+                                      f" return (t.includes('{name} is not') || tunerState.sets.A.opened) && t",
+                                      "the refusal")
+                self.assertIn(f"{name} is not a settings file ({why})", box)
+                self.assertEqual(self.js("return [tunerState.sets.A.values.CHANCE_TO_BLINK, tunerState.sets.A.label,"
+                                         " document.getElementById('input-CHANCE_TO_BLINK').value]"), [70, "Default", "70"])
+
+    def test_the_file_box_speaks_of_the_file_it_shows(self):
+        broken = b"[SETTINGS]\r\nENABLE_PASS_OUT=2\r\nTIRED_HEALTH_DRAIN=5\r\nNOT_A_KEY=1\r\n"
+        self.driver.find_element(By.ID, "file-input").send_keys(self.write("Torporline.ini", broken))
+        self.wait_until("return tunerState.sets.A.opened", "the opened file")
+        opened = len(json.loads(sim("check", "--json", "--ini", self.write("opened.ini", broken), check=False).stdout)["findings"])
+        box = self.wait_until("return document.getElementById('file-box').textContent", "the file box")
+        self.assertIn(f"Torporline.ini as opened: the check has {opened} findings", box)
+        self.driver.find_element(By.ID, "save").click()
+        saved = self.downloaded()
+        findings = json.loads(sim("check", "--json", "--ini", self.write("saved.ini", saved), check=False).stdout)["findings"]
+        box = self.js("return document.getElementById('file-box').textContent")
+        said = "the check finds nothing in it." if not findings else \
+            f"the check has {len(findings)} finding{'s' if len(findings) > 1 else ''} on it"
+        self.assertIn(f"Torporline.ini as saved: {said}", box)
+        self.assertEqual(self.js("return document.querySelectorAll('.finding').length"), len(findings))
+
+    def test_a_copy_of_now_is_named_for_what_it_holds(self):
+        number = self.driver.find_element(By.ID, "input-CHANCE_TO_BLINK")
+        number.send_keys(Keys.CONTROL, "a")
+        number.send_keys("80", Keys.TAB)
+        self.driver.find_element(By.CSS_SELECTOR, "#compare option[value='copy']").click()
+        _, preview, _, _ = self.wait_for_figures("B")
+        self.assertEqual(preview["runs"][0]["settings"]["CHANCE_TO_BLINK"], 80)
+        self.assertRegex(self.js("return tunerState.sets.B.label"), r"^Default, edited, as at \d\d:\d\d:\d\d$")
+
+    # ---- findings at any scale ----
+
+    def test_a_file_of_many_findings_opens_with_its_list_shortened(self):
+        lines = b"".join(b"UNKNOWN_KEY_%05d=1\r\n" % i for i in range(49000))  # 1,029,012 bytes: near 1 MiB, the most the page opens
+        self.driver.find_element(By.ID, "file-input").send_keys(self.write("many.ini", b"[SETTINGS]\r\n" + lines))
+        self.wait_until("return tunerState.sets.A.opened", "the opened file")
+        self.wait_for_figures()
+        count = len(self.js("return tunerState.sets.A.opened.check.findings"))
+        self.assertGreater(count, 5)
+        box = self.js("return [document.querySelectorAll('#file-box .finding').length,"
+                      " document.querySelector('#file-box [data-more]').textContent]")
+        self.assertEqual(box, [5, f"and {count - 5:,} more"])
+        # Each press shows two hundred more.
+        self.driver.find_element(By.CSS_SELECTOR, "#file-box [data-more]").click()
+        box = self.js("return [document.querySelectorAll('#file-box .finding').length,"
+                      " document.querySelector('#file-box [data-more]').textContent]")
+        self.assertEqual(box, [205, f"and {count - 205:,} more"])
+
+    # ---- accessible ----
+
+    def axe(self):
+        with open(AXE, encoding="utf-8") as file:
+            self.js(file.read())
+        return self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            axe.run(document).then((r) => done(r.violations.map((v) =>
+              `${v.id}: ${v.help}: ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`)),
+              (e) => done([String(e)]));""")
+
+    def test_axe_finds_nothing_and_every_control_is_named_with_its_setting(self):
+        self.driver.set_script_timeout(WAIT_SECONDS)
+        self.driver.find_element(By.CSS_SELECTOR, "#compare option[value='preset:1']").click()
+        self.wait_for_figures("B")
+        for width, height in [(1280, 720), (360, 740)]:
+            with self.subTest(width=width):
+                self.set_width(width, height)
+                self.assertEqual(self.axe(), [])
+        for key in KEYS:
+            with self.subTest(key=key):
+                for control in self.driver.find_elements(By.CSS_SELECTOR, f"[data-key={key}]"):
+                    if control.get_attribute("type") == "radio":
+                        control = control.find_element(By.XPATH, "ancestor::*[@role='radiogroup']")
+                    self.assertIn(key, control.accessible_name)
+        # Each chart with its figures as a table under its title.
+        self.wait_until("return [...document.querySelectorAll('.chart .visually-hidden table')].every((t) => t.rows.length > 2)",
+                        "the charts' tables")
+        tables = self.js("return [...document.querySelectorAll('.chart')].map((c) => [c.querySelector('h2').textContent,"
+                         " c.querySelector('.visually-hidden table caption').textContent,"
+                         " c.querySelectorAll('.visually-hidden table tr').length])")
+        for title, caption, rows in tables:
+            with self.subTest(chart=title):
+                self.assertEqual(caption, title)
+                self.assertGreater(rows, 2)
+
+    # ---- shareable ----
+
+    def test_the_address_holds_the_settings_and_opens_them(self):
+        number = self.driver.find_element(By.ID, "input-MINUTES_UNTIL_TIRED")
+        number.send_keys(Keys.CONTROL, "a")
+        number.send_keys("50", Keys.TAB)
+        self.driver.find_element(By.ID, "input-ENABLE_PASS_OUT").send_keys(Keys.SPACE)
+        # Written once the values rest a moment (after the first change alone, on a slow machine).
+        self.wait_until("return location.hash === '#MINUTES_UNTIL_TIRED=50&ENABLE_PASS_OUT=0'",
+                        "the address #MINUTES_UNTIL_TIRED=50&ENABLE_PASS_OUT=0")
+        self.driver.find_element(By.ID, "copy-link").click()
+        self.wait_until("return document.getElementById('file-box').textContent.includes('link')", "the link's words")
+        # Opened afresh, in a browser with nothing stored: the address alone gives the values, the rest the defaults.
+        self.driver.quit()
+        self.driver = start_browser(self.downloads)
+        self.driver.get("file://" + urllib.parse.quote(os.path.abspath(PAGE)) +
+                        "#MINUTES_UNTIL_TIRED=50&ENABLE_PASS_OUT=0&CHANCE_TO_BLINK=1.5&NOT_A_KEY=3")
+        _, preview, _, _ = self.wait_for_figures()
+        settings = preview["runs"][0]["settings"]
+        self.assertEqual([settings["MINUTES_UNTIL_TIRED"], settings["ENABLE_PASS_OUT"], settings["CHANCE_TO_BLINK"]],
+                         [50, False, 35])
+        self.assertEqual(self.js("return document.getElementById('input-MINUTES_UNTIL_TIRED').value"), "50")
+
+    # ---- the page's logic ----
+
+    def test_undo_history_and_saving_and_reset_keep_their_word(self):
+        def type_into(key, text):
+            number = self.driver.find_element(By.ID, f"input-{key}")
+            number.send_keys(Keys.CONTROL, "a")
+            number.send_keys(text, Keys.TAB)
+
+        # A new change after an undo drops what could have been redone.
+        type_into("CHANCE_TO_BLINK", "40")
+        type_into("CHANCE_TO_BLINK", "45")
+        self.driver.find_element(By.ID, "undo").click()
+        type_into("CHANCE_TO_BLINK", "50")
+        self.assertTrue(self.js("return document.getElementById('redo').disabled"))
+        self.driver.find_element(By.TAG_NAME, "body").send_keys(Keys.CONTROL, "y")
+        self.assertEqual(self.js("return tunerState.sets.A.values.CHANCE_TO_BLINK"), 50)
+        self.driver.find_element(By.ID, "undo").click()
+        self.assertEqual(self.js("return tunerState.sets.A.values.CHANCE_TO_BLINK"), 40)
+
+        # Save pressed while the figures of a change are still being worked out saves that change.
+        self.wait_for_figures()
+        self.js("""const f = document.getElementById('input-CHANCE_TO_BLINK');
+                   f.value = '77'; f.dispatchEvent(new Event('input', {bubbles: true}));
+                   document.getElementById('save').click();""")
+        self.assertIn(b"CHANCE_TO_BLINK=77\r\n", self.downloaded())
+
+        # Reset with every value at its default already: nothing to work out, and the status says what is shown.
+        self.driver.find_element(By.ID, "reset").click()
+        self.wait_for_figures()
+        history = self.js("return tunerState.history.length")
+        self.driver.find_element(By.ID, "reset").click()
+        self.assertEqual(self.js("return tunerState.history.length"), history)
+        self.assertIn("at its default already", self.js("return document.getElementById('file-box').textContent"))
+        status = self.wait_until("const t = document.getElementById('status').textContent;"
+                                 " return !t.includes('working') && t", "a status at rest")
+        self.assertRegex(status, r"^Default: figures from [\d,]+ simulated sessions of 8 hours")
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -1,0 +1,80 @@
+// The page's side of the engine: requests to the Web Worker, and its answers
+// put into the sets and drawn.
+
+const workerUrl = URL.createObjectURL(new Blob(
+  [$('engine-script').textContent, '\n', $('worker-script').textContent], { type: 'text/javascript' }));
+const worker = new Worker(workerUrl);
+let nextId = 1;
+const waiting = new Map();  // open requests by id
+
+function ask(request) {
+  request.id = nextId++;
+  worker.postMessage(request, request.bytes ? [request.bytes] : []);
+  return request.id;
+}
+
+function openBytes(bytes) {
+  return new Promise((resolve, reject) => {
+    waiting.set(ask({ kind: 'open', bytes, sessions: 0, maxSessions: 0 }), { resolve, reject });
+  });
+}
+
+// The file to save for these values: the opened file's bytes edited, or, with none, the shipped layout.
+function savedFile(values, bytes) {
+  return new Promise((resolve, reject) => {
+    waiting.set(ask({ kind: 'save', bytes, values, sessions: 0, maxSessions: 0 }), { resolve, reject });
+  });
+}
+
+function evaluate(setName) {
+  const set = state.sets[setName];
+  if (!set) return;
+  set.generation += 1;
+  state.changedAt[setName] = performance.now();
+  ask({ kind: 'evaluate', set: setName, generation: set.generation, values: set.values, hours: state.hours,
+    seed: 1, sessions: FIRST_SESSIONS, moreSessions: MORE_SESSIONS, maxSessions: MOST_SESSIONS });
+  if (setName === 'A') keepEdits();
+  showStatus();
+}
+
+// The engine's answer: JSON text, or already an object.
+const answerOf = (message) => (typeof message.answer === 'string' ? JSON.parse(message.answer) : message.answer);
+
+worker.onmessage = (event) => {
+  const message = event.data;
+  if (message.kind === 'ready') {
+    if (message.error) return showError(message.error);
+    return start();
+  }
+  if (message.kind === 'open' || message.kind === 'save') {
+    const promise = waiting.get(message.id);
+    waiting.delete(message.id);
+    if (!promise) return;
+    if (message.error) return promise.reject(new Error(message.error));
+    const answer = answerOf(message);
+    return answer.error ? promise.reject(new Error(answer.error)) : promise.resolve(answer);
+  }
+  const set = state.sets[message.set];
+  if (!set || message.generation !== set.generation) return;  // an answer to values since changed
+  if (message.error) return showError(message.error);
+  const answer = answerOf(message);
+  if (answer.error) return showError(answer.error);
+  set.result = answer;
+  set.shown = message.sessions;
+  set.lastMs = message.ms;
+  // A change's first figures are drawn at once; its refinements at most every
+  // REFINED_DRAW_MS and at the last, so that drawing them takes little of a
+  // core the next change's figures may need.
+  const refinement = message.sessions > FIRST_SESSIONS && message.sessions < MOST_SESSIONS;
+  if (!refinement || performance.now() - state.drawnAt >= REFINED_DRAW_MS) {
+    state.drawnAt = performance.now();
+    render();
+  }
+  if (message.sessions === FIRST_SESSIONS && state.changedAt[message.set] !== undefined) {
+    const ms = performance.now() - state.changedAt[message.set];
+    delete state.changedAt[message.set];
+    state.timings.push({ ms, engineMs: message.ms, sessions: message.sessions, set: message.set, brief: answer.brief });
+  }
+  showStatus();
+};
+worker.onerror = (event) => showError('the engine stopped: ' + (event.message || 'unknown error') + '; reload the page');

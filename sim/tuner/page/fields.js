@@ -1,0 +1,158 @@
+// The settings' controls: built from the shipped file's layout, each change
+// applied to set A.
+
+function buildFields() {
+  const form = $('fields');
+  const html = [];
+  for (const group of layout) {
+    html.push(`<fieldset><legend>[${escape(group.section)}]</legend>`);
+    for (const { key, explain } of group.keys) {
+      const field = FIELDS[key] || { unit: '' };
+      html.push(`<div class="field" id="field-${key}"><div class="key">${key}</div>` +
+        `<div class="explain" id="explain-${key}">${escape(explain)}</div><div class="control">`);
+      if (field.kind === 'switch') {
+        html.push(`<label class="switch"><input type="checkbox" role="switch" id="input-${key}" data-key="${key}"` +
+          ` aria-label="${key}" aria-describedby="explain-${key}"><span id="state-${key}" aria-hidden="true"></span></label>`);
+      } else if (field.kind === 'voice') {
+        html.push(`<span class="voice" role="radiogroup" aria-label="${key}" aria-describedby="explain-${key}">` +
+          `<label><input type="radio" name="voice" value="1" id="input-${key}-arthur" data-key="${key}"> Arthur</label>` +
+          `<label><input type="radio" name="voice" value="0" id="input-${key}-john" data-key="${key}"> John</label></span>`);
+      } else {
+        html.push(`<input type="range" id="slider-${key}" data-key="${key}" min="${field.min}" max="${field.max}" step="1"` +
+          ` aria-label="${key}, on a slider" aria-describedby="explain-${key}">` +
+          `<input type="text" class="number" inputmode="numeric" spellcheck="false" id="input-${key}" data-key="${key}"` +
+          ` aria-label="${key}" aria-describedby="explain-${key} unit-${key} typed-${key}">` +
+          `<span class="unit" id="unit-${key}"></span>`);
+      }
+      html.push('</div>');
+      if (!field.kind) html.push(`<p class="typed" id="typed-${key}" aria-live="polite" hidden></p>`);
+      html.push(`<div class="findings" id="findings-${key}"></div></div>`);
+    }
+    html.push('</fieldset>');
+  }
+  form.innerHTML = html.join('');
+
+  form.addEventListener('input', (event) => {
+    const key = event.target.dataset.key;
+    if (!key) return;
+    const field = FIELDS[key];
+    let value;
+    if (field.kind === 'switch') value = event.target.checked;
+    else if (field.kind === 'voice') value = event.target.value === '1';
+    else if (event.target.type === 'range') value = Number(event.target.value);
+    else {
+      const typed = typedReading(event.target.value);
+      showTyped(key, typed);
+      // Marked, and not applied: the value stays as it was before this typing
+      // began (the last kept for undo), not what a prefix of the text gave.
+      value = typed.whole ? typed.read : state.history[state.at][key];
+    }
+    setValue(key, value, event.target.type === 'checkbox' || event.target.type === 'radio', isTyped(event.target));
+  });
+  // A slider's drag, or a number typed, is one change for undo: kept when the control is left.
+  form.addEventListener('change', (event) => {
+    if (event.target.type === 'range' || isTyped(event.target)) commit();
+  });
+}
+
+const isTyped = (element) => element.classList.contains('number');
+
+// What the plug-in reads from a value's text, as Windows' reader makes an
+// integer of it: the first 29 characters; spaces and control characters
+// skipped; one sign; "0x", "0o" or "0b" for base 16, 8 or 2; the digits up
+// to the first that is not one; the low 32 bits of a longer number. An
+// empty text is no value: the plug-in keeps the setting's default.
+function iniIntegerOf(text) {
+  text = text.slice(0, 29);
+  let i = 0;
+  while (i < text.length && text.charCodeAt(i) <= 32) ++i;
+  let negative = false;
+  if (text[i] === '+' || text[i] === '-') negative = text[i++] === '-';
+  let base = 10;
+  if (i + 1 < text.length && text[i] === '0') {
+    base = { x: 16, o: 8, b: 2 }[text[i + 1]] || 10;
+    if (base !== 10) i += 2;
+  }
+  let magnitude = 0;
+  for (; i < text.length; ++i) {
+    const digit = parseInt(text[i], 36);
+    if (!(digit < base)) break;
+    magnitude = (Math.imul(magnitude, base) + digit) >>> 0;
+  }
+  return (negative ? -magnitude : magnitude) | 0;
+}
+
+// A typed text: `whole` when it is a whole number in plain digits, the only
+// text applied; `read`, what the plug-in would make of it.
+function typedReading(text) {
+  const trimmed = text.trim();
+  return { text: trimmed, whole: /^[+-]?\d+$/.test(trimmed), empty: trimmed === '', read: iniIntegerOf(trimmed) };
+}
+
+// Beside a typed field: what the plug-in reads where that is not what was
+// typed, and why a text was not applied.
+function showTyped(key, typed) {
+  const input = $(`input-${key}`), note = $(`typed-${key}`);
+  let message = '', invalid = false;
+  if (typed && typed.empty) {
+    invalid = true;
+    message = `Empty: not applied. In the file, the plug-in would use the default, ${state.defaults[key]}.`;
+  } else if (typed && !typed.whole) {
+    invalid = true;
+    message = `Not a whole number: not applied. The plug-in would read it as ${typed.read}.`;
+  } else if (typed && Number(typed.text) !== typed.read) {
+    message = `The plug-in reads this as ${typed.read}: a number beyond ${INT32_MIN} to ${INT32_MAX} wraps round.`;
+  }
+  input.classList.toggle('invalid', invalid);
+  if (invalid) input.setAttribute('aria-invalid', 'true'); else input.removeAttribute('aria-invalid');
+  note.textContent = message;
+  note.hidden = !message;
+  note.classList.toggle('read', !invalid);
+}
+
+// `typed`: the value comes from the key's number field, which keeps its text as typed.
+function setValue(key, value, keep, typed) {
+  const A = state.sets.A;
+  if (A.values[key] === value) return;
+  A.values = Object.assign({}, A.values, { [key]: value });
+  showValues(typed ? key : undefined, key);
+  evaluate('A');
+  if (keep) commit();
+  refreshCompareWithA();
+}
+
+function hoursText(minutes) {
+  const hours = minutes * CLOCK_SCALE / 60;
+  return `${hours.toLocaleString('en', { maximumFractionDigits: 1 })} in-game hours`;
+}
+
+// Puts the values of A into the controls; `except` is the key being typed
+// into; `only`, when given, the one key that changed: the others stay as
+// they are, so that the page lays out and paints only that field while the
+// worker computes its figures.
+function showValues(except, only) {
+  const values = state.sets.A.values;
+  for (const key of only ? [only] : KEYS) {
+    const field = FIELDS[key];
+    const value = values[key];
+    if (field.kind === 'switch') {
+      $(`input-${key}`).checked = value;
+      $(`state-${key}`).textContent = value ? 'on' : 'off';
+    } else if (field.kind === 'voice') {
+      $(`input-${key}-arthur`).checked = value;
+      $(`input-${key}-john`).checked = !value;
+    } else {
+      const slider = $(`slider-${key}`);
+      slider.min = Math.min(field.min, value);
+      slider.max = Math.max(field.max, value);
+      slider.value = value;
+      if (key !== except) {
+        $(`input-${key}`).value = value;
+        showTyped(key, null);
+      }
+      $(`unit-${key}`).textContent = field.hours ? `${field.unit} = ${hoursText(value)}` : field.unit;
+    }
+    const changed = state.defaults && state.defaults[key] !== value;
+    $(`field-${key}`).classList.toggle('changed', !!changed);
+  }
+}

@@ -1,0 +1,264 @@
+// The figures: first the answers a player asks for (when tired, very tired,
+// passed out; how often blinks and pass-outs come; how fast the cores drain),
+// then the charts behind them, and the status line.
+
+function run(setName) {
+  const set = state.sets[setName];
+  return set && set.result && set.result.preview && set.result.preview.runs ? set.result.preview.runs[0] : null;
+}
+
+function shownSets() {
+  return ['A', 'B'].filter((name) => run(name));
+}
+
+const number = (value, digits) => value.toLocaleString('en', { maximumFractionDigits: digits === undefined ? 1 : digits });
+
+// "1 h 25 min" of play, from hours.
+function playTime(hours) {
+  const minutes = Math.round(hours * 60);
+  if (minutes < 60) return `${minutes} min`;
+  return minutes % 60 ? `${Math.floor(minutes / 60)} h ${minutes % 60} min` : `${minutes / 60} h`;
+}
+
+// The three moments: the spread from the figures, the words from the engine,
+// as torporline-sim's short preview gives them.
+function moments(setName) {
+  const r = run(setName);
+  const brief = state.sets[setName].result.brief || [];
+  return [
+    { level: 'tired', spread: r.figures.reached.tired.playHours, text: brief[0] || '' },
+    { level: 'veryTired', spread: r.figures.reached.veryTired.playHours, text: brief[1] || '' },
+    { level: 'firstPassOut', spread: r.figures.firstPassOutHours, text: brief[2] || '' },
+  ];
+}
+
+// How far sessions differ: the middle eight in ten, in minutes of play.
+function spreadText(spread) {
+  if (!spread || !spread.sessions) return '';
+  const low = Math.round(spread.p10 * 60), high = Math.round(spread.p90 * 60);
+  if (low === high) return 'the same in nearly every session';
+  return `in 8 sessions out of 10: between ${low} and ${high} minutes of play`;
+}
+
+// The first minute of play from which the mean of a core stays at 0, or null.
+function emptyAfter(r, core) {
+  const minutes = r.byMinuteOfPlay.filter((m) => m.steps > 0);
+  let at = null;
+  for (const m of minutes) {
+    if (m.coreSum[core] / m.steps <= 0) { if (at === null) at = m.minute; } else at = null;
+  }
+  return at;
+}
+
+// The other answers, a row each: how often, how fast, how much of the play.
+function answers(setName) {
+  const r = run(setName);
+  const f = r.figures;
+  const hours = state.sets[setName].result.preview.options.hours;
+  const drains = (level) => {
+    const points = f.corePointsPerHour && f.corePointsPerHour[level];
+    if (!points) return '';
+    return CORE_NAMES.map((core, i) => `${core} ${number((points[['health', 'stamina', 'deadEye'][i]] || {}).mean || 0, 0)}`)
+      .join(', ');
+  };
+  const empty = [0, 1, 2].map((core) => emptyAfter(r, core));
+  const emptyText = empty.every((m) => m === null) ? 'none is emptied' :
+    empty.map((m, i) => (m === null ? null : `${CORE_NAMES[i]} empty after ${playTime(m / 60)}`)).filter(Boolean).join(', ');
+  const passOuts = f.passOutsPerSession ? f.passOutsPerSession.mean || 0 : 0;
+  return [
+    { level: 'blinks', text: `${number(f.heavyBlinksPerHour.mean || 0)} an hour of play, on average` },
+    { level: 'passOuts', text: passOuts ? `${number(passOuts)} in ${hours} hours of play, on average` : 'none' },
+    { level: 'cores', text: `an hour of play takes, while tired: ${drains('tired')}; very tired: ${drains('veryTired')}`,
+      more: emptyText },
+    { level: 'dark', text: `the screen fades or is black for ${number(100 * (f.darkShare.mean || 0))}% of the play; ` +
+      `minutes awake stop counting while a blink or pass-out plays, ${number(100 * (f.heldShare.mean || 0))}% of the play` },
+  ];
+}
+
+const ROWS = {
+  tired: ['tired', 'health, stamina and Dead Eye start to drain'],
+  veryTired: ['very tired', 'the drain grows, and heavy blinks may come'],
+  firstPassOut: ['first pass-out', 'the screen goes black and the player falls asleep where he stands'],
+  blinks: ['heavy blinks', 'the screen goes dark for a moment'],
+  passOuts: ['pass-outs', ''],
+  cores: ['the cores', 'the inner rings of health, stamina and Dead Eye, 0 to 100'],
+  dark: ['screen dark', ''],
+};
+
+function renderMoments(sets) {
+  const columns = sets.map((name) => ({ name, rows: moments(name).concat(answers(name)) }));
+  const head = `<tr><td></td>${columns.map((c) =>
+    `<th scope="col" class="set-${c.name.toLowerCase()}">${escape(labelOf(c.name))}</th>`).join('')}</tr>`;
+  const body = Object.keys(ROWS).map((level, i) => {
+    const [name, explain] = ROWS[level];
+    return `<tr><th scope="row">${name}${explain ? `<br><span class="explain">${escape(explain)}</span>` : ''}</th>` +
+      columns.map((c) => {
+        const row = c.rows[i];
+        const more = row.spread !== undefined ? spreadText(row.spread) : row.more || '';
+        return `<td data-set="${c.name}" data-level="${level}"><span class="moment">${escape(row.text)}</span>` +
+          (more ? `<br><span class="spread">${escape(more)}</span>` : '') + '</td>';
+      }).join('') + '</tr>';
+  }).join('');
+  $('moments').innerHTML = `<caption>What these settings come to</caption>${head}${body}`;
+}
+
+// Where a chart's time axis ends: where every series has stopped changing
+// (within a twentieth of the chart's height) and a little after, or the
+// whole session when the player asks for it.
+function settledEnd(xs, columns, height, whole) {
+  if (state.wholeSession || xs.length === 0) return whole;
+  let last = 0;
+  for (const ys of columns) {
+    const final = ys[ys.length - 1];
+    for (let i = ys.length - 1; i >= 0; --i) {
+      if (ys[i] !== null && Math.abs(ys[i] - final) > height / 20) { last = Math.max(last, i + 1); break; }
+    }
+  }
+  const at = xs[Math.min(last, xs.length - 1)];
+  const step = xs.length > 1 ? xs[1] - xs[0] : 1;
+  return Math.min(whole, niceCeil(Math.max(at + step, at * 1.15, 0.5)));
+}
+
+function niceCeil(value) {
+  const power = Math.pow(10, Math.floor(Math.log10(value)));
+  return [1, 1.5, 2, 2.5, 3, 4, 5, 6, 8, 10].map((m) => m * power).find((v) => v >= value - 1e-9);
+}
+
+const hoursReadout = (v) => `${playTime(v)} of play`;
+
+function chartPlans(sets) {
+  const hours = state.sets[sets[0]].result.preview.options.hours;
+  const plans = [];
+  const label = (name) => labelOf(name);
+
+  // Heavy blinks in each hour of play: the mean, in a band of the middle eight sessions in ten.
+  {
+    const xs = run(sets[0]).heavyBlinksByHour.map((s, i) => i + 0.5);
+    const series = [], data = [xs], bands = [];
+    let highest = 5;
+    for (const name of sets) {
+      const byHour = run(name).heavyBlinksByHour;
+      series.push({ label: `${label(name)}: mean`, color: COLORS[name], dash: DASHES[name] });
+      data.push(byHour.map((s) => s.mean || 0));
+      series.push({ label: `${label(name)}: 1 session in 10 fewer`, color: COLORS[name], edge: true });
+      data.push(byHour.map((s) => s.p10 || 0));
+      series.push({ label: `${label(name)}: 1 session in 10 more`, color: COLORS[name], edge: true });
+      data.push(byHour.map((s) => s.p90 || 0));
+      bands.push({ upper: series.length - 1, lower: series.length - 2, fill: COLORS[name] + '22' });
+      for (const s of byHour) highest = Math.max(highest, s.p90 || 0);
+    }
+    const top = niceCeil(highest * 1.05);
+    plans.push({ id: 'blinks', title: 'Heavy blinks in each hour of play',
+      note: 'the mean over the sessions; the band holds eight sessions in ten',
+      x: { min: 0, max: settledEnd(xs, data.slice(1), top, hours), title: 'hours of play', readout: (v) => `hour ${Math.floor(v) + 1}` },
+      y: { min: 0, max: top, title: 'heavy blinks', readout: (v) => number(v) }, series, bands, data });
+  }
+
+  // The chance of each effect in a minute awake, as the plug-in rolls it and as the sessions met it.
+  for (const [effect, id, title] of [['heavyBlink', 'chance-blink', 'Chance of a heavy blink in each minute'],
+                                     ['passOut', 'chance-pass-out', 'Chance of passing out in each minute']]) {
+    const tables = [], series = [];
+    let lowest = Infinity, highest = -Infinity;
+    for (const name of sets) {
+      const rows = run(name).chanceByMinutesAwake.filter((row) => row[effect].tries > 0);
+      tables.push([rows.map((row) => row.minutesAwake), rows.map((row) => 100 * row[effect].exact),
+        rows.map((row) => (row[effect].tries >= 20 ? 100 * row[effect].hits / row[effect].tries : null))]);
+      series.push({ label: `${label(name)}: the chance`, color: COLORS[name], dash: DASHES[name] });
+      series.push({ label: `${label(name)}: in the sessions`, color: COLORS[name], dots: true });
+      for (const row of rows) { lowest = Math.min(lowest, row.minutesAwake); highest = Math.max(highest, row.minutesAwake); }
+    }
+    if (!(highest >= lowest)) { lowest = 0; highest = 100; }
+    const data = tables.length > 1 ? uPlot.join(tables) : tables[0];
+    const span = Math.max(highest - lowest, 10);
+    plans.push({ id, title, note: 'by minutes awake; the line is the chance the plug-in gives, the dots how often ' +
+      'it came in the simulated sessions',
+      x: { min: Math.max(0, Math.floor(lowest - span / 20)), max: Math.ceil(highest + span / 20), title: 'minutes awake',
+        readout: (v) => `${Math.round(v)} minutes awake` },
+      y: { min: 0, max: 100, title: 'chance', format: (t) => `${t}%`, readout: (v) => `${number(v)}%` },
+      series, data });
+  }
+
+  // The cores over a session, 0 to 100.
+  {
+    const minutes = run(sets[0]).byMinuteOfPlay;
+    const xs = minutes.map((m) => (m.minute + 0.5) / 60);
+    const series = [], data = [xs];
+    for (const name of sets) {
+      const rows = run(name).byMinuteOfPlay;
+      for (let core = 0; core < 3; ++core) {
+        series.push({ label: `${CORE_NAMES[core]}: ${label(name)}`, color: CORE_COLORS[core], dash: DASHES[name] });
+        data.push(rows.map((m) => (m.steps > 0 ? m.coreSum[core] / m.steps : null)));
+      }
+    }
+    plans.push({ id: 'cores', title: 'The cores over a session',
+      note: 'the mean over the sessions; here nothing refills them, the game would with food and sleep',
+      x: { min: 0, max: settledEnd(xs, data.slice(1), 100, hours), title: 'hours of play', readout: hoursReadout },
+      y: { min: 0, max: 100, title: 'core', readout: (v) => number(v, 0) }, series, data });
+  }
+
+  // When the first pass-out came: the share of sessions in each stretch of play.
+  {
+    const histogram = run(sets[0]).firstPassOutHistogram;
+    const binHours = histogram.binMinutes / 60;
+    const xs = histogram.sessions.map((c, bin) => bin * binHours).concat([histogram.sessions.length * binHours]);
+    const series = [], data = [xs];
+    let highest = 1;
+    for (const name of sets) {
+      const h = run(name).firstPassOutHistogram;
+      const total = Math.max(state.sets[name].result.preview.options.sessions, 1);
+      const shares = h.sessions.map((count) => 100 * count / total).concat([0]);
+      for (const share of shares) highest = Math.max(highest, share);
+      series.push({ label: label(name), color: COLORS[name], dash: DASHES[name], steps: true });
+      data.push(shares);
+    }
+    const top = niceCeil(highest * 1.05);
+    plans.push({ id: 'first-pass-out', title: 'When the first pass-out came',
+      note: `the share of sessions whose first pass-out came in each ${histogram.binMinutes} minutes of play`,
+      x: { min: 0, max: settledEnd(xs, data.slice(1), top, hours), title: 'hours of play', readout: (v) =>
+        `${playTime(v)} to ${playTime(v + binHours)} of play` },
+      y: { min: 0, max: top, title: 'sessions', format: (t) => `${t}%`, readout: (v) => `${number(v)}%` },
+      series, data });
+  }
+  return plans;
+}
+
+function renderCharts(sets) {
+  const plans = chartPlans(sets);
+  Charts.keepOnly(plans.map((plan) => plan.id));
+  for (const plan of plans) Charts.draw($('charts'), plan);
+}
+
+// What the simulated sessions leave out, in the player's terms.
+const NOT_MODELLED = 'What the simulated sessions leave out: eating, drinking, tonics and sleep, which refill ' +
+  'the cores in the game (here they only fall); sleeping, which starts the count again; and saved games: each ' +
+  'session starts fully rested.';
+
+function render() {
+  const sets = shownSets();
+  showFileBox();
+  if (sets.length === 0) return;
+  renderMoments(sets);
+  renderCharts(sets);
+  $('not-modelled').textContent = NOT_MODELLED;
+}
+
+function showStatus() {
+  const parts = [];
+  for (const name of ['A', 'B']) {
+    const set = state.sets[name];
+    if (!set) continue;
+    const computing = state.changedAt[name] !== undefined;
+    const shown = set.shown ? `figures from ${set.shown.toLocaleString('en')} simulated sessions of ${state.hours} hours` : '';
+    parts.push(`${labelOf(name)}: ${computing ? 'working them out…' : shown}` +
+      `${!computing && set.shown < MOST_SESSIONS ? ', more on the way' : ''}`);
+  }
+  const last = state.timings[state.timings.length - 1];
+  if (last) parts.push(`last change shown in ${Math.round(last.ms)} ms`);
+  $('status').className = '';
+  $('status').textContent = parts.join(' · ');
+}
+
+function showError(text) {
+  $('status').className = 'error';
+  $('status').textContent = text;
+}

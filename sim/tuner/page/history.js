@@ -1,0 +1,26 @@
+// Undo and redo over set A's values.
+
+function commit() {
+  const values = state.sets.A.values;
+  if (state.at >= 0 && same(state.history[state.at], values)) return;
+  state.history.splice(state.at + 1);
+  state.history.push(values);
+  state.at = state.history.length - 1;
+  showHistory();
+}
+
+function stepHistory(by) {
+  const at = state.at + by;
+  if (at < 0 || at >= state.history.length) return;
+  state.at = at;
+  state.sets.A.values = state.history[at];
+  showValues();
+  evaluate('A');
+  refreshCompareWithA();
+  showHistory();
+}
+
+function showHistory() {
+  $('undo').disabled = state.at <= 0;
+  $('redo').disabled = state.at >= state.history.length - 1;
+}

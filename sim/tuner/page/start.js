@@ -1,0 +1,82 @@
+// The start: the presets read by the engine, then every control wired.
+
+async function start() {
+  for (let i = 0; i < presets.length; ++i) presetValues[i] = await startFromPreset(i);
+  state.defaults = presetValues[0];
+  const presetSelect = $('preset');
+  presetSelect.innerHTML = '<option value="">a preset…</option>' +
+    presets.map((preset, i) => `<option value="${i}" title="${escape(preset.path)}">${escape(preset.label)}</option>`).join('');
+  $('compare').innerHTML = compareChoices().map((c) =>
+    `<option value="${c.value}" title="${escape(c.title || c.label)}">${escape(c.label)}</option>`).join('');
+  const restored = restoredSet();
+  if (!restored) return loadA(presets[0].label, presetValues[0], null);
+  loadA(restored.label, restored.base, null);
+  if (!same(restored.values, restored.base)) {
+    state.sets.A.values = restored.values;
+    showValues();
+    evaluate('A');
+    commit();
+  }
+  if (restored.saved) state.sets.A.savedValues = restored.saved;
+}
+
+buildFields();
+$('open').addEventListener('click', () => $('file-input').click());
+$('file-input').addEventListener('change', (event) => {
+  if (event.target.files.length > 0) openFile(event.target.files[0]);
+  event.target.value = '';
+});
+$('save').addEventListener('click', save);
+$('undo').addEventListener('click', () => stepHistory(-1));
+$('redo').addEventListener('click', () => stepHistory(1));
+$('reset').addEventListener('click', () => {
+  if (!state.defaults) return;
+  if (same(state.sets.A.values, state.defaults)) {
+    showFileBox('Every setting is at its default already.');
+    return;
+  }
+  state.sets.A.values = state.defaults;
+  showValues();
+  evaluate('A');
+  commit();
+  refreshCompareWithA();
+});
+$('whole-session').addEventListener('click', (event) => {
+  state.wholeSession = !state.wholeSession;
+  event.target.setAttribute('aria-pressed', String(state.wholeSession));
+  event.target.textContent = state.wholeSession ? 'Show where the figures change' : 'Show the whole session';
+  render();
+});
+$('copy-link').addEventListener('click', copyLink);
+Charts.watch($('charts'));
+$('preset').addEventListener('change', (event) => {
+  if (event.target.value === '') return;
+  const index = Number(event.target.value);
+  loadA(presets[index].label, presetValues[index], null);
+  event.target.value = '';
+});
+$('compare').addEventListener('change', (event) => setCompare(event.target.value));
+$('hours').addEventListener('change', (event) => {
+  state.hours = Number(event.target.value);
+  evaluate('A');
+  if (state.sets.B) evaluate('B');
+});
+document.addEventListener('keydown', (event) => {
+  if (!(event.ctrlKey || event.metaKey)) return;
+  const key = event.key.toLowerCase();
+  const typing = !!event.target.classList && isTyped(event.target);
+  if (key === 'o') { event.preventDefault(); $('file-input').click(); }
+  else if (key === 's') { event.preventDefault(); save(); }
+  else if (key === 'z' && !typing) { event.preventDefault(); stepHistory(event.shiftKey ? 1 : -1); }
+  else if (key === 'y' && !typing) { event.preventDefault(); stepHistory(1); }
+});
+let dragDepth = 0;
+document.addEventListener('dragenter', (event) => { event.preventDefault(); dragDepth += 1; $('drop-overlay').hidden = false; });
+document.addEventListener('dragleave', () => { dragDepth = Math.max(dragDepth - 1, 0); if (dragDepth === 0) $('drop-overlay').hidden = true; });
+document.addEventListener('dragover', (event) => event.preventDefault());
+document.addEventListener('drop', (event) => {
+  event.preventDefault();
+  dragDepth = 0;
+  $('drop-overlay').hidden = true;
+  if (event.dataTransfer.files.length > 0) openFile(event.dataTransfer.files[0]);
+});
