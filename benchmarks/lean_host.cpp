@@ -38,12 +38,12 @@ struct LeanGame {
     std::int64_t clockBaseSeconds;
     std::int64_t clockBaseMs;
     std::int32_t cores[3];
-    std::uint64_t busy;        // every activity question's answer
+    std::uint64_t busy;           // every activity question's answer
     std::uint32_t scenarioInUse;  // the name hash of the scenario in use; 0: none
     sim::DrawStream random;
-    bool stepOpen;             // timer A read at a minute, not restarted yet
-    std::uint64_t resets;      // setTimerA calls
-    std::uint32_t ragdolls;    // in the step so far
+    bool stepOpen;           // timer A read at a minute, not restarted yet
+    std::uint64_t resets;    // setTimerA calls
+    std::uint32_t ragdolls;  // in the step so far
     std::uint32_t fadeInsBeforeRagdoll;
 };
 LeanGame game;

@@ -27,7 +27,8 @@ void playPreview(benchmark::State& state, int sessions, int jobs) {
         steps += report.runs.at(0).summary.minuteSteps;
     }
     const double iterations = static_cast<double>(state.iterations());
-    state.counters["session-hours/s"] = benchmark::Counter(iterations * sessions * options.hours, benchmark::Counter::kIsRate);
+    state.counters["session-hours/s"] =
+        benchmark::Counter(iterations * sessions * options.hours, benchmark::Counter::kIsRate);
     state.counters["minute steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
     state.counters["workers"] = jobs;
 }

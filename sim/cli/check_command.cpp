@@ -28,10 +28,11 @@ void addCheckOptions(CLI::App& checkLine, CheckCommand& command) {
     check->add_option("--dat", command.stateFile, optionHelp("The state file (default: ./Torporline.dat)"))
         ->type_name("FILE")
         ->each([&command](const std::string&) { command.stateGiven = true; });
-    check->add_option("--game-folder", command.gameFolder,
-                      optionHelp("The game folder to look at: will the game load Torporline from it? Its "
-                                 "Torporline.ini and Torporline.dat are then the files checked (default: the "
-                                 "folder of torporline-sim.exe on Windows, the current folder elsewhere)"))
+    check
+        ->add_option("--game-folder", command.gameFolder,
+                     optionHelp("The game folder to look at: will the game load Torporline from it? Its "
+                                "Torporline.ini and Torporline.dat are then the files checked (default: the "
+                                "folder of torporline-sim.exe on Windows, the current folder elsewhere)"))
         ->type_name("DIR")
         ->check(CLI::ExistingDirectory);
     check->add_flag("--json", command.json, optionHelp("One JSON document instead of text (described in README.md)"));
@@ -49,9 +50,9 @@ int runCheckCommand(const CheckCommand& command) {
     const auto inFolder = [&](const std::string& file, bool given, const char* name) {
         return named && !given ? (std::filesystem::path(folder) / name).string() : file;
     };
-    const CheckReport report = checkFiles(readCheckFiles(inFolder(command.iniFile, command.iniGiven, "Torporline.ini"),
-                                                         inFolder(command.stateFile, command.stateGiven,
-                                                                  "Torporline.dat")));
+    const CheckReport report =
+        checkFiles(readCheckFiles(inFolder(command.iniFile, command.iniGiven, "Torporline.ini"),
+                                  inFolder(command.stateFile, command.stateGiven, "Torporline.dat")));
     const GameFolderReport folderReport = checkGameFolder(folder, named);
     int status = checkStatus(report);
     // A folder the game will not load Torporline from is something to fix, as a bad line is.

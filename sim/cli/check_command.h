@@ -11,7 +11,7 @@ namespace sim {
 struct CheckCommand {
     std::string iniFile = "Torporline.ini";  // as in the game folder
     std::string stateFile = "Torporline.dat";
-    bool json = false;                        // one JSON document instead of text
+    bool json = false;  // one JSON document instead of text
     // The folder the game folder's check looks at; "" for the default
     // (host/platform.h). Named, it is also where the two files are read,
     // unless --ini or --dat names them.

@@ -57,10 +57,10 @@ int runGameFolderReport(std::ostream& out) {
     if (status == CHECK_CLEAN && folderProblemCount(folder) > 0)
         status = CHECK_PROBLEMS;
 
-    std::vector<std::string> head = {
-        "Torporline " TORPORLINE_VERSION ": the settings in this folder as the game takes them "
-        "(README.txt tells more)",
-        ""};
+    std::vector<std::string> head = {"Torporline " TORPORLINE_VERSION
+                                     ": the settings in this folder as the game takes them "
+                                     "(README.txt tells more)",
+                                     ""};
     // First whether the game loads the plug-in at all; its look-alike names
     // are told there, so the verdict below leaves them out.
     append(head, gameFolderLines(folder));
@@ -92,8 +92,7 @@ int runGameFolderReport(std::ostream& out) {
 
     // The findings take what rows are left, after an empty line of their own.
     const std::size_t used = head.size() + tail.size() + 1;
-    const std::vector<std::string> findings =
-        checkScreenFindings(report, REPORT_ROWS > used ? REPORT_ROWS - used : 0);
+    const std::vector<std::string> findings = checkScreenFindings(report, REPORT_ROWS > used ? REPORT_ROWS - used : 0);
     std::vector<std::string> lines = head;
     if (!findings.empty()) {
         lines.emplace_back("");

@@ -93,9 +93,10 @@ int runGameFolder() {
 int main(int argc, char** argv) {
     if (argc <= 1)
         return runGameFolder();
-    CLI::App app{sim::commandHelp("Plays the Torporline plug-in against a simulated game. With no arguments, it "
-                                  "checks the Torporline.ini and Torporline.dat of the current folder and previews "
-                                  "what the settings do.")};
+    CLI::App app{
+        sim::commandHelp("Plays the Torporline plug-in against a simulated game. With no arguments, it "
+                         "checks the Torporline.ini and Torporline.dat of the current folder and previews "
+                         "what the settings do.")};
     app.set_version_flag("--version", std::string("torporline-sim ") + sim::TOOL_VERSION);
     app.require_subcommand(1);
     std::vector<std::pair<CLI::App*, sim::CommandRun>> defined;
@@ -107,16 +108,17 @@ int main(int argc, char** argv) {
     }
 
     // The tool's own help names every command's options, and where each is told.
-    std::string options = "Each command's options (torporline-sim COMMAND --help tells what each does; README.txt "
-                          "tells how to open a command prompt in the game folder):";
+    std::string options =
+        "Each command's options (torporline-sim COMMAND --help tells what each does; README.txt "
+        "tells how to open a command prompt in the game folder):";
     for (const auto& [line, run] : defined) {
         std::string names;
         for (const CLI::Option* option : line->get_options())
             if (option->get_name() != "--help" && option->get_name() != "--version")
                 names += (names.empty() ? "" : ", ") + option->get_name();
-        options += "\n" + sim::wrappedHelpLine("  " + line->get_name() + std::string(10 - line->get_name().size(), ' ') +
-                                                names,
-                                            12);
+        options +=
+            "\n" +
+            sim::wrappedHelpLine("  " + line->get_name() + std::string(10 - line->get_name().size(), ' ') + names, 12);
     }
     app.footer(sim::commandHelp(options.substr(0, options.find('\n'))) + options.substr(options.find('\n')));
 

@@ -27,8 +27,8 @@ std::optional<double> parseFinite(std::string_view text) {
     return value;
 }
 
-std::string readWholeOption(const std::string& option, const std::string& text, long long lowest,
-                            long long highest, long long& value) {
+std::string readWholeOption(const std::string& option, const std::string& text, long long lowest, long long highest,
+                            long long& value) {
     const std::string range = " from " + std::to_string(lowest) + " to " + std::to_string(highest);
     if (parseWhole(withoutPlus(text), value)) {
         if (value < lowest || value > highest)
@@ -37,8 +37,9 @@ std::string readWholeOption(const std::string& option, const std::string& text, 
     }
     // Told apart for the player: a number too large for any count, a number
     // with a fraction, and text that is no number at all.
-    const std::string_view digits = text.size() > 1 && (text[0] == '-' || text[0] == '+') ? std::string_view(text).substr(1)
-                                                                                          : std::string_view(text);
+    const std::string_view digits = text.size() > 1 && (text[0] == '-' || text[0] == '+')
+                                        ? std::string_view(text).substr(1)
+                                        : std::string_view(text);
     if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos)
         return option + ": " + text + " is not" + range;
     if (parseFinite(text))

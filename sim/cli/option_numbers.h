@@ -26,7 +26,7 @@ std::optional<double> parseFinite(std::string_view text);
 // Why a text is not a whole number from `lowest` to `highest`, said for the
 // option ("--hours: 0.5 is not a whole number"), or "" when it is one; the
 // number then goes to `value`.
-std::string readWholeOption(const std::string& option, const std::string& text, long long lowest,
-                            long long highest, long long& value);
+std::string readWholeOption(const std::string& option, const std::string& text, long long lowest, long long highest,
+                            long long& value);
 
 }  // namespace sim

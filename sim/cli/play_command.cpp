@@ -43,9 +43,9 @@ struct PlayCommand {
     SessionOptions options;
     std::vector<std::string> sleeps;
     std::vector<std::string> busy;
-    bool continueCount = false;  // --continue
-    bool stateFileNamed = false; // --dat
-    bool details = false;        // --details
+    bool continueCount = false;   // --continue
+    bool stateFileNamed = false;  // --dat
+    bool details = false;         // --details
 };
 
 std::string quoted(const std::string& text) { return "'" + printable(text) + "'"; }
@@ -112,7 +112,10 @@ std::int32_t parseHandle(const std::string& text) {
     const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
     const bool plus = !hex && text.size() > 1 && text[0] == '+' && text[1] >= '0' && text[1] <= '9';
     std::int64_t value = 0;
-    if (!parseWhole(hex ? text.substr(2) : plus ? text.substr(1) : text, value, hex ? 16 : 10) ||
+    if (!parseWhole(hex    ? text.substr(2)
+                    : plus ? text.substr(1)
+                           : text,
+                    value, hex ? 16 : 10) ||
         value < INT32_MIN || value > UINT32_MAX)
         throw CLI::ValidationError("--player-handle", "cannot read " + quoted(text) + ": a handle is " + HANDLE_WORDS);
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
@@ -275,7 +278,8 @@ CommandRun definePlayCommand(CLI::App& play) {
             },
             optionHelp("Length of a game frame in ms (33)"))
         ->type_name("MS");
-    play.add_option("--ini", options.iniFile, optionHelp("The settings file (default: Torporline.ini, as in the game folder)"))
+    play.add_option("--ini", options.iniFile,
+                    optionHelp("The settings file (default: Torporline.ini, as in the game folder)"))
         ->type_name("FILE");
     play.add_option_function<std::string>(
             "--dat",

@@ -47,8 +47,8 @@ CLI::Option* numberOption(CLI::App& app, const std::string& name, Read read, con
 
 // A whole-number option into `value`, from `lowest` to `highest`.
 template <typename Number>
-CLI::Option* wholeOption(CLI::App& app, const std::string& name, Number& value, long long lowest,
-                         long long highest, const std::string& help, const std::string& typeName) {
+CLI::Option* wholeOption(CLI::App& app, const std::string& name, Number& value, long long lowest, long long highest,
+                         const std::string& help, const std::string& typeName) {
     return numberOption(
         app, name,
         [name, &value, lowest, highest](const std::string& text) {
@@ -64,8 +64,9 @@ CLI::Option* wholeOption(CLI::App& app, const std::string& name, Number& value, 
 // "H:M" for --sleep-every: whole hours and whole minutes, each 1 or more.
 std::string readSleepEvery(const std::string& text, PreviewOptions& options) {
     const auto colon = text.find(':');
-    std::string form = "--sleep-every: '" + text + "' is not H:M, whole hours and minutes of 1 or more, "
-                             "such as 4:10";
+    std::string form = "--sleep-every: '" + text +
+                       "' is not H:M, whole hours and minutes of 1 or more, "
+                       "such as 4:10";
     if (colon == std::string::npos)
         return form;
     long long hours = 0, minutes = 0;
@@ -109,8 +110,9 @@ void addPreviewOptions(CLI::App& previewLine, PreviewCommand& command) {
             optionHelp("The settings file (default: Torporline.ini in this folder, as in the game folder; the "
                        "built-in defaults without it)"))
         ->type_name("FILE");
-    preview->add_option("--compare", command.compareFile,
-                        optionHelp("A second settings file, shown beside the first in every table and plot"))
+    preview
+        ->add_option("--compare", command.compareFile,
+                     optionHelp("A second settings file, shown beside the first in every table and plot"))
         ->type_name("FILE");
     wholeOption(*preview, "--sessions", options.sessions, 1, MOST_SESSIONS, "Sessions to play (1000)", "N");
     wholeOption(*preview, "--hours", options.hours, 1, MOST_HOURS,
@@ -129,12 +131,12 @@ void addPreviewOptions(CLI::App& previewLine, PreviewCommand& command) {
         "From 0 to 1: each minute step, drawn on its own, finds the player in combat with this chance, so "
         "neither a pass-out nor a heavy blink may start in it (the drain goes on) (0)",
         "FRACTION");
-    preview->add_flag("--json", command.json,
-                      optionHelp("Print one JSON document instead of the tables, errors too"));
-    preview->add_option("--svg", command.svgFile,
-                        optionHelp("Also write a picture (one self-contained SVG): the count in a few sessions, the "
-                                   "chance of a blink and of a pass-out per minute step, the cores, and when the "
-                                   "first pass-out came"))
+    preview->add_flag("--json", command.json, optionHelp("Print one JSON document instead of the tables, errors too"));
+    preview
+        ->add_option("--svg", command.svgFile,
+                     optionHelp("Also write a picture (one self-contained SVG): the count in a few sessions, the "
+                                "chance of a blink and of a pass-out per minute step, the cores, and when the "
+                                "first pass-out came"))
         ->type_name("FILE");
     wholeOption(*preview, "--jobs", command.jobs, 1, 1024,
                 WORKER_PROCESSES ? "Worker processes (default: the cores this process may use)"

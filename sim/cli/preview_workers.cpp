@@ -132,8 +132,8 @@ bool readAll(int fd, std::string& bytes) {
 
 // The worker's life: its share of the sessions, one at a time while its
 // parent is there, then its totals into the pipe.
-[[noreturn]] void work(const PreviewOptions& options, const SettingsRecord& settings, int first, int end,
-                       pid_t parent, int fd) {
+[[noreturn]] void work(const PreviewOptions& options, const SettingsRecord& settings, int first, int end, pid_t parent,
+                       int fd) {
 #ifdef __linux__
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
 #endif

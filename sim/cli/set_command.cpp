@@ -153,7 +153,8 @@ CommandRun defineSetCommand(CLI::App& set) {
         keys += std::string(keys.empty() ? "" : ", ") + row.key;
     set.add_option("KEY=VALUE", command->assignments,
                    optionHelp("Each setting to change, and its new value: a whole number, for a switch 1 "
-                              "(on) or 0 (off). The settings: " + keys))
+                              "(on) or 0 (off). The settings: " +
+                              keys))
         ->type_name("")
         ->required();
     set.add_option("--ini", command->iniFile,
@@ -192,8 +193,7 @@ int runSetCommand(const SetCommand& command) {
     const std::string name = printable(command.iniFile);
     std::string text;
     if (edit.changes.empty() && !newFile) {
-        appendWrapped(text, "Nothing to change: " + name + " already gives these values, and is as it was.", 4,
-                      WIDTH);
+        appendWrapped(text, "Nothing to change: " + name + " already gives these values, and is as it was.", 4, WIDTH);
     } else {
         std::string failure;
         if (!replaceSettingsFile(command.iniFile, edit.bytes, failure))

@@ -26,7 +26,7 @@ enum class FindingFile { Settings, State };
 
 // One row of the table of finding kinds (engine/check_kinds.h).
 struct FindingKind {
-    std::string_view name;     // stable, for scripts: the JSON's `kind`
+    std::string_view name;  // stable, for scripts: the JSON's `kind`
     Severity severity;
     std::string_view message;  // what is wrong and what the plug-in will do, with {fields}
     std::string_view fix;      // what to write instead, in a player's words, with {fields}
@@ -35,10 +35,10 @@ struct FindingKind {
 struct Finding {
     const FindingKind* kind;
     FindingFile file;
-    int line = 0;             // in the settings file, counted from 1; 0 when about no one line
-    std::string section;      // the section it concerns, "" for none
-    std::string key;          // the key it concerns, as the plug-in names it when it knows it; "" for none
-    std::string suggestion;   // the text to write instead (a line, a header, a name); "" for none
+    int line = 0;            // in the settings file, counted from 1; 0 when about no one line
+    std::string section;     // the section it concerns, "" for none
+    std::string key;         // the key it concerns, as the plug-in names it when it knows it; "" for none
+    std::string suggestion;  // the text to write instead (a line, a header, a name); "" for none
     std::vector<std::string> alternatives;  // names as close as the suggestion
     // The values of the patterns' other {fields}, made printable.
     std::vector<std::pair<std::string_view, std::string>> fields;
@@ -55,18 +55,18 @@ std::string findingFix(const Finding& finding);
 // A gate of the first minute step, as the plug-in's own code ran it on a
 // fresh simulated world with the player free.
 struct GateRun {
-    bool draws = false;        // the gate got as far as its random draw
-    DrawWindow window{};       // the draw's window, both ends included
-    double chance = 0.0;       // of the effect
+    bool draws = false;          // the gate got as far as its random draw
+    DrawWindow window{};         // the draw's window, both ends included
+    double chance = 0.0;         // of the effect
     std::int64_t longestMs = 0;  // the longest the effect holds the script
 };
 
 struct StateReport {
-    bool used = false;         // persistence on: the plug-in reads and writes the file
+    bool used = false;  // persistence on: the plug-in reads and writes the file
     bool found = false;
-    std::string text;          // the file's first bytes, for showing
-    bool holdsCount = false;   // more than white space: the reader set the count
-    std::int32_t count = 0;    // what the first minute step sees
+    std::string text;         // the file's first bytes, for showing
+    bool holdsCount = false;  // more than white space: the reader set the count
+    std::int32_t count = 0;   // what the first minute step sees
     DrainLevel level = DrainLevel::NONE;
     GateRun passOut;
     GateRun heavyBlink;
@@ -75,9 +75,9 @@ struct StateReport {
 // A file the check could not use at all (exit status 2).
 struct CheckError {
     FindingFile file;
-    std::string path;          // as given
+    std::string path;  // as given
     InputFileKind kind;
-    std::string message;       // the shared sentence (host/input_file.h)
+    std::string message;  // the shared sentence (host/input_file.h)
 };
 
 // What the check takes: the files' bytes and what the file system says of
@@ -87,20 +87,20 @@ struct CheckFiles {
     InputFile settings;
     std::string stateName = "Torporline.dat";
     InputFile state;
-    bool stateReadOnly = false;        // the plug-in never replaces a read-only state file
-    bool stateFolderWritable = true;   // each save writes a new file beside the state file
+    bool stateReadOnly = false;       // the plug-in never replaces a read-only state file
+    bool stateFolderWritable = true;  // each save writes a new file beside the state file
 };
 
 struct CheckReport {
     std::string settingsName;
     bool settingsFound = false;
     IniDocument document;
-    std::vector<IniIntRead> reads;     // one per SETTING_ROWS entry; they point into `document`
-    SettingsRecord settings{};         // the same values, as the plug-in keeps them
+    std::vector<IniIntRead> reads;  // one per SETTING_ROWS entry; they point into `document`
+    SettingsRecord settings{};      // the same values, as the plug-in keeps them
     std::string stateName;
     StateReport state;
-    std::vector<Finding> findings;     // settings file by line, then what concerns no one line, then the state file
-    std::vector<CheckError> errors;    // files that could not be used; nothing else is told then
+    std::vector<Finding> findings;   // settings file by line, then what concerns no one line, then the state file
+    std::vector<CheckError> errors;  // files that could not be used; nothing else is told then
 
     CheckReport() = default;
     // `reads` point into `document`: a move keeps them valid, a copy would not.
@@ -111,9 +111,9 @@ struct CheckReport {
 };
 
 // Exit statuses of the check.
-inline constexpr int CHECK_CLEAN = 0;      // no finding, or notes only
-inline constexpr int CHECK_PROBLEMS = 1;   // at least one problem
-inline constexpr int CHECK_UNUSABLE = 2;   // a file is there but is no file, cannot be read or is too large
+inline constexpr int CHECK_CLEAN = 0;     // no finding, or notes only
+inline constexpr int CHECK_PROBLEMS = 1;  // at least one problem
+inline constexpr int CHECK_UNUSABLE = 2;  // a file is there but is no file, cannot be read or is too large
 
 // Asks the file system for both files, never hanging or throwing.
 CheckFiles readCheckFiles(const std::string& settingsName, const std::string& stateName);

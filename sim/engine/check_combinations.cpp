@@ -36,8 +36,8 @@ void judgeLevels(CheckReport& report) {
     if (drainLevelAt(s, s.MINUTES_UNTIL_TIRED) == DrainLevel::TIRED ||
         toldAlready(report, rowOf(&SettingsRecord::MINUTES_UNTIL_TIRED)))
         return;
-    Finding finding = valueFinding(report, findingKind("tired-not-below-very-tired"),
-                                   rowOf(&SettingsRecord::MINUTES_UNTIL_TIRED));
+    Finding finding =
+        valueFinding(report, findingKind("tired-not-below-very-tired"), rowOf(&SettingsRecord::MINUTES_UNTIL_TIRED));
     finding.fields = {{"tired", std::to_string(s.MINUTES_UNTIL_TIRED)},
                       {"veryTired", std::to_string(s.MINUTES_UNTIL_VERY_TIRED)}};
     report.findings.push_back(std::move(finding));
@@ -79,7 +79,7 @@ void judgeDrainAmounts(CheckReport& report) {
         const std::string_view key = row.key;
         const char* core = key.find("HEALTH") != std::string_view::npos    ? "health"
                            : key.find("STAMINA") != std::string_view::npos ? "stamina"
-                                                                            : "Dead Eye";
+                                                                           : "Dead Eye";
         if (amount < 0) {
             Finding finding = valueFinding(report, findingKind("negative-drain"), row);
             finding.fields.emplace_back("core", core);

@@ -80,9 +80,12 @@ std::string counted(std::int64_t count, std::string_view one, std::string_view m
 
 const char* levelName(DrainLevel level) {
     switch (level) {
-    case DrainLevel::NONE: return "rested";
-    case DrainLevel::TIRED: return "tired";
-    case DrainLevel::VERY_TIRED: return "very tired";
+    case DrainLevel::NONE:
+        return "rested";
+    case DrainLevel::TIRED:
+        return "tired";
+    case DrainLevel::VERY_TIRED:
+        return "very tired";
     }
     return "";
 }

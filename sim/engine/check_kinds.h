@@ -81,8 +81,8 @@ inline constexpr FindingKind FINDING_KINDS[] = {
      "save the file without the mark, as ANSI or as UTF-8 (Notepad: File > Save as, Encoding: not \"UTF-8 "
      "with BOM\"), and every Windows reads it as shown"},
     // Told under the mark, whose fix mends it.
-    {"under-marked-header", PROBLEM, "{key}={value} is taken here; where the mark is read as text, the default, {default}",
-     ""},
+    {"under-marked-header", PROBLEM,
+     "{key}={value} is taken here; where the mark is read as text, the default, {default}", ""},
     {"byte-order-mark", NOTE,
      "the file starts with a UTF-8 byte-order mark, which Windows may read as part of the first line; here that "
      "changes nothing",

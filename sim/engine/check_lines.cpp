@@ -148,8 +148,9 @@ void judgeUnknownKey(CheckReport& report, const IniSection& section, const IniKe
     if (judgeUnclosedHeader(report, section, line) || judgeMissingEquals(report, section, line))
         return;
     const std::vector<std::string> closest = closestNames(line.name, keyNames());
-    Finding finding = settingsFinding(closest.empty() ? findingKind("unknown-key-unlike-any") : findingKind("unknown-key"),
-                                      line.line, shown(section.name), shown(line.name));
+    Finding finding =
+        settingsFinding(closest.empty() ? findingKind("unknown-key-unlike-any") : findingKind("unknown-key"), line.line,
+                        shown(section.name), shown(line.name));
     finding.fields = {{"text", shown(line.name)}, {"where", placeOf(section)}};
     if (!closest.empty()) {
         finding.suggestion = closest[0];
@@ -163,16 +164,17 @@ void judgeEncoding(CheckReport& report) {
     const IniSection* firstHeader = document.sections.size() > 1 ? &document.sections[1] : nullptr;
     if (document.encoding == IniEncoding::Utf8) {
         const bool header = firstHeader != nullptr && firstHeader->line == 1;
-        Finding finding = settingsFinding(header ? findingKind("byte-order-mark-before-header")
-                                                 : findingKind("byte-order-mark"),
-                                          1, header ? shown(firstHeader->name) : "", "");
+        Finding finding =
+            settingsFinding(header ? findingKind("byte-order-mark-before-header") : findingKind("byte-order-mark"), 1,
+                            header ? shown(firstHeader->name) : "", "");
         // The values under that header are shown and played as read; each is
         // told with what applies where Windows does not read them.
         for (const SettingRow& row : SETTING_ROWS) {
             const IniIntRead& read = report.reads[rowIndex(row)];
             if (!readUnderMarkedHeader(report, read))
                 continue;
-            Finding consequence = settingsFinding(findingKind("under-marked-header"), read.key->line, row.section, row.key);
+            Finding consequence =
+                settingsFinding(findingKind("under-marked-header"), read.key->line, row.section, row.key);
             consequence.fields = {{"value", std::to_string(read.value)}, {"default", std::to_string(row.defaultValue)}};
             finding.consequences.push_back(std::move(consequence));
         }
@@ -181,8 +183,7 @@ void judgeEncoding(CheckReport& report) {
         report.findings.push_back(std::move(finding));
     } else if (document.encoding == IniEncoding::Utf16Little || document.encoding == IniEncoding::Utf16Big) {
         Finding finding = settingsFinding(findingKind("utf-16"), 0, "", "");
-        finding.fields = {
-            {"order", document.encoding == IniEncoding::Utf16Little ? "little-endian" : "big-endian"}};
+        finding.fields = {{"order", document.encoding == IniEncoding::Utf16Little ? "little-endian" : "big-endian"}};
         report.findings.push_back(std::move(finding));
     } else if (document.containsNul) {
         report.findings.push_back(settingsFinding(findingKind("nul-bytes"), 0, "", ""));
@@ -193,9 +194,8 @@ void judgeEncoding(CheckReport& report) {
 
 bool readUnderMarkedHeader(const CheckReport& report, const IniIntRead& read) {
     const IniDocument& document = report.document;
-    return document.encoding == IniEncoding::Utf8 && document.sections.size() > 1 &&
-           document.sections[1].line == 1 && read.section == &document.sections[1] && read.key != nullptr &&
-           !read.usedFallback;
+    return document.encoding == IniEncoding::Utf8 && document.sections.size() > 1 && document.sections[1].line == 1 &&
+           read.section == &document.sections[1] && read.key != nullptr && !read.usedFallback;
 }
 
 void judgeLines(CheckReport& report) {
@@ -218,8 +218,8 @@ void judgeLines(CheckReport& report) {
             finding.kind = &findingKind("repeated-section-of-other-keys");
             finding.fields.emplace_back("home", other->section);
         }
-        const bool repeated = told && (report.findings[header].kind == &findingKind("repeated-section") ||
-                                       other != nullptr);
+        const bool repeated =
+            told && (report.findings[header].kind == &findingKind("repeated-section") || other != nullptr);
         const std::string_view homeOfRepeated = other != nullptr ? std::string_view(other->section) : section.name;
         // A misspelt header: the keys its likeliest name would hold are told under it.
         const bool unknown = told && report.findings[header].kind == &findingKind("unknown-section");

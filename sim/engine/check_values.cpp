@@ -18,10 +18,10 @@ namespace {
 // The words for each setting: what its numbers count, or what its switch does.
 struct SettingWords {
     std::string_view key;
-    const char* unit;      // "minutes", "points", "" for a plain number; null for a switch
-    const char* whenOn;    // a switch: what its on does, and off
+    const char* unit;    // "minutes", "points", "" for a plain number; null for a switch
+    const char* whenOn;  // a switch: what its on does, and off
     const char* whenOff;
-    const char* toOn;      // a switch: how to say which value does what
+    const char* toOn;  // a switch: how to say which value does what
     const char* toOff;
 };
 
@@ -36,7 +36,8 @@ constexpr SettingWords WORDS[] = {
     {"VERY_TIRED_HEALTH_DRAIN", "points", nullptr, nullptr, nullptr, nullptr},
     {"VERY_TIRED_STAMINA_DRAIN", "points", nullptr, nullptr, nullptr, nullptr},
     {"VERY_TIRED_DEADEYE_DRAIN", "points", nullptr, nullptr, nullptr, nullptr},
-    {"ENABLE_HEAVY_BLINK", nullptr, "heavy blinks are on", "heavy blinks are off", "to switch it on", "to switch it off"},
+    {"ENABLE_HEAVY_BLINK", nullptr, "heavy blinks are on", "heavy blinks are off", "to switch it on",
+     "to switch it off"},
     {"CHANCE_TO_BLINK", "", nullptr, nullptr, nullptr, nullptr},
     {"ENABLE_ANNOYED_SOUND", nullptr, "the annoyed voice lines are on", "the annoyed voice lines are off",
      "to switch it on", "to switch it off"},
@@ -84,7 +85,7 @@ std::string_view trimmedEnd(std::string_view text) {
 
 // The value's text as a player reads it: blanks, a sign, a run of digits, and the rest.
 struct ValueText {
-    std::string_view lead;       // the blanks the plug-in skips
+    std::string_view lead;  // the blanks the plug-in skips
     bool negative = false;
     std::string_view digits;     // decimal
     std::string_view rest;       // everything after the digits
@@ -113,8 +114,10 @@ const char* prefixBase(const ValueText& value) {
         return nullptr;
     const char prefix = value.rest[0];
     const std::string_view digits = trimmedEnd(value.rest.substr(1));
-    const std::string_view allowed = prefix == 'x' ? "0123456789abcdefABCDEF" : prefix == 'o' ? "01234567"
-                                     : prefix == 'b' ? "01" : "";
+    const std::string_view allowed = prefix == 'x'   ? "0123456789abcdefABCDEF"
+                                     : prefix == 'o' ? "01234567"
+                                     : prefix == 'b' ? "01"
+                                                     : "";
     if (allowed.empty() || digits.empty() || digits.find_first_not_of(allowed) != std::string_view::npos)
         return nullptr;
     return prefix == 'x' ? "hexadecimal" : prefix == 'o' ? "octal" : "binary";
@@ -144,14 +147,16 @@ Finding valueFinding(const FindingKind& kind, const UsedValue& used) {
     return finding;
 }
 
-std::string keyLine(const SettingRow& row, std::string_view value) { return std::string(row.key) + "=" + std::string(value); }
+std::string keyLine(const SettingRow& row, std::string_view value) {
+    return std::string(row.key) + "=" + std::string(value);
+}
 
 // A line without '=' or without a value: the default applies.
 bool judgeMissingValue(CheckReport& report, const UsedValue& used) {
     const std::string_view text = iniValueText(used.line);
     if (used.line.hasEquals && !text.empty())
         return false;
-    Finding finding = valueFinding(!used.line.hasEquals ? findingKind("no-value")
+    Finding finding = valueFinding(!used.line.hasEquals      ? findingKind("no-value")
                                    : used.line.value.empty() ? findingKind("empty-value")
                                                              : findingKind("empty-quotes"),
                                    used);
@@ -212,8 +217,8 @@ bool judgeText(CheckReport& report, const UsedValue& used, const ValueText& valu
         report.findings.push_back(std::move(finding));
         return true;
     }
-    const bool fraction = !value.digits.empty() && rest.size() >= 2 && (rest[0] == '.' || rest[0] == ',') &&
-                          isDigit(rest[1]);
+    const bool fraction =
+        !value.digits.empty() && rest.size() >= 2 && (rest[0] == '.' || rest[0] == ',') && isDigit(rest[1]);
     // "50 ; more blinks" and "30 minutes": the number is what the line means
     // ("1 000" is not: its reader may have meant a thousand, nor "1e3").
     std::size_t next = 0;
@@ -237,8 +242,8 @@ bool judgeText(CheckReport& report, const UsedValue& used, const ValueText& valu
     if (comment) {
         // The player's note is worth keeping: it goes on a line of its own.
         std::string_view note = rest.substr(next);
-        while (!note.empty() && (note.front() == ';' || note.front() == '#' || note.front() == '/' ||
-                                 isBlank(note.front())))
+        while (!note.empty() &&
+               (note.front() == ';' || note.front() == '#' || note.front() == '/' || isBlank(note.front())))
             note.remove_prefix(1);
         Finding finding = valueFinding(findingKind("comment-after-value"), used);
         finding.fields.emplace_back("note", note.empty() ? ";" : "; " + shown(note));

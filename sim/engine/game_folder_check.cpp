@@ -24,7 +24,7 @@ constexpr const char* SETTINGS = "Torporline.ini";
 // The names under which ASI loaders are known to load .asi files, the one
 // ScriptHookRDR2's package ships first: Windows loads a library of the
 // game's imports from the game folder before its own, which is how they get in.
-constexpr const char* ASI_LOADERS[] = {"dinput8.dll", "version.dll", "winmm.dll", "dsound.dll",
+constexpr const char* ASI_LOADERS[] = {"dinput8.dll",   "version.dll",   "winmm.dll",  "dsound.dll",
                                        "xinput1_3.dll", "xinput1_4.dll", "winhttp.dll"};
 // How far up a folder RDR2.exe is looked for: scripts\ and plugins\ and one more.
 constexpr int LEVELS_UP = 3;
@@ -109,9 +109,9 @@ int compareVersions(const std::array<std::uint16_t, 4>& a, const std::array<std:
 }
 
 struct Folders {
-    fs::path given;      // as the player named it, made absolute
-    fs::path game;       // where RDR2.exe stands, or the given folder
-    std::vector<Entry> entries;      // of the game folder
+    fs::path given;              // as the player named it, made absolute
+    fs::path game;               // where RDR2.exe stands, or the given folder
+    std::vector<Entry> entries;  // of the game folder
     std::vector<Entry> givenEntries;
 };
 
@@ -152,13 +152,12 @@ void checkGame(GameFolderReport& report, Folders& folders, bool meant) {
             if (const std::string mine = found(folders.givenEntries, file); !mine.empty())
                 toMove.push_back(mine);
         const std::string up = level == 1 ? "the folder above" : std::to_string(level) + " folders up";
-        report.items.push_back(
-            {"game", FolderMark::Problem,
-             printable(name) + " is not in this folder (" + leaf(folders.given) + ") but in " + up + ", " +
-                 shown(above) + ": Torporline's files belong beside it",
-             toMove.empty() ? "run this in " + shown(above)
-                            : "move " + listedNames(toMove) + " from " + leaf(folders.given) + " up into " +
-                                  shown(above)});
+        report.items.push_back({"game", FolderMark::Problem,
+                                printable(name) + " is not in this folder (" + leaf(folders.given) + ") but in " + up +
+                                    ", " + shown(above) + ": Torporline's files belong beside it",
+                                toMove.empty() ? "run this in " + shown(above)
+                                               : "move " + listedNames(toMove) + " from " + leaf(folders.given) +
+                                                     " up into " + shown(above)});
         return;
     }
     // Files of an install without the game say the player meant this for the game folder.
@@ -187,8 +186,8 @@ void checkScriptLoader(GameFolderReport& report, const Folders& folders) {
                                 "get ScriptHookRDR2 again and put its ScriptHookRDR2.dll beside RDR2.exe"});
         return;
     }
-    const std::string game = report.game.hasVersion ? "this RDR2.exe, " + moduleVersionText(report.game.version)
-                                                    : "this RDR2.exe";
+    const std::string game =
+        report.game.hasVersion ? "this RDR2.exe, " + moduleVersionText(report.game.version) : "this RDR2.exe";
     report.items.push_back({"script-loader", FolderMark::Fine,
                             printable(loader.name) + " " + versionWords(loader) + ", which must be made for " + game,
                             ""});
@@ -240,8 +239,7 @@ std::vector<SubfolderFile> subfolderFiles(const Folders& folders, std::string_vi
     for (const Entry& entry : folders.entries)
         if (entry.folder)
             places.push_back(folders.game / entry.name);
-    if (folders.given != folders.game &&
-        std::find(places.begin(), places.end(), folders.given) == places.end())
+    if (folders.given != folders.game && std::find(places.begin(), places.end(), folders.given) == places.end())
         places.push_back(folders.given);
     for (const fs::path& place : places)
         if (const std::string there = found(listed(place), name); !there.empty())
@@ -263,16 +261,16 @@ void checkPlugin(GameFolderReport& report, const Folders& folders, std::vector<s
             const SubfolderFile& copy = copies.front();
             const std::string where = subfolderName(folders, copy.folder);
             const bool settingsBeside = !found(listed(copy.folder), SETTINGS).empty();
-            report.items.push_back(
-                {"plugin", FolderMark::Problem,
-                 printable(copy.name) + " is in " + where +
-                     ", not beside RDR2.exe: a loader may load it from there, but the plug-in reads "
-                     ".\\Torporline.ini and keeps Torporline.dat in the game folder" +
-                     (settingsBeside ? ", so the Torporline.ini in " + where + " is not read" : ""),
-                 report.gameAbove && copy.folder == folders.given
-                     ? "move it up into the game folder, as above"
-                     : "move " + printable(copy.name) + (settingsBeside ? " and Torporline.ini" : "") + " from " +
-                           where + " up into the game folder, beside RDR2.exe"});
+            report.items.push_back({"plugin", FolderMark::Problem,
+                                    printable(copy.name) + " is in " + where +
+                                        ", not beside RDR2.exe: a loader may load it from there, but the plug-in reads "
+                                        ".\\Torporline.ini and keeps Torporline.dat in the game folder" +
+                                        (settingsBeside ? ", so the Torporline.ini in " + where + " is not read" : ""),
+                                    report.gameAbove && copy.folder == folders.given
+                                        ? "move it up into the game folder, as above"
+                                        : "move " + printable(copy.name) +
+                                              (settingsBeside ? " and Torporline.ini" : "") + " from " + where +
+                                              " up into the game folder, beside RDR2.exe"});
             handled.push_back(copy.folder.string());
             return;
         }
@@ -313,10 +311,9 @@ void checkPlugin(GameFolderReport& report, const Folders& folders, std::vector<s
                                     ", whose figures may differ from it",
                                 "use the torporline-sim.exe of the zip that Torporline.asi came in"});
     else
-        report.items.push_back({"plugin", FolderMark::Fine,
-                                name + " " + moduleVersionText(plugin.version) +
-                                    ", a 64-bit Windows module of this tool's version",
-                                ""});
+        report.items.push_back(
+            {"plugin", FolderMark::Fine,
+             name + " " + moduleVersionText(plugin.version) + ", a 64-bit Windows module of this tool's version", ""});
 }
 
 // Copies in subfolders: a second .asi a loader may load too, a settings file never read.
@@ -329,8 +326,8 @@ void checkCopies(GameFolderReport& report, const Folders& folders, const std::ve
             std::string what = where + "\\" + printable(copy.name);
             what += " is a second copy: a loader that looks in " + where;
             what += " loads the plug-in twice, and every minute counts twice";
-            report.items.push_back({"copy", FolderMark::Problem, what,
-                                    "delete " + where + "\\" + printable(copy.name)});
+            report.items.push_back(
+                {"copy", FolderMark::Problem, what, "delete " + where + "\\" + printable(copy.name)});
         }
     for (const SubfolderFile& copy : subfolderFiles(folders, SETTINGS)) {
         if (std::find(handled.begin(), handled.end(), copy.folder.string()) != handled.end() ||
@@ -375,8 +372,7 @@ void checkLookalikes(GameFolderReport& report, const std::vector<Entry>& entries
                                            "run twice, and every minute count twice",
                                     "delete " + name + (pluginHere ? "" : ", or rename it to Torporline.asi")});
         else if (looksLike(entry.name, ".asi"))
-            report.items.push_back({"lookalike", FolderMark::Note,
-                                    name + " is here too, which no loader loads",
+            report.items.push_back({"lookalike", FolderMark::Note, name + " is here too, which no loader loads",
                                     "delete it; Torporline.asi is the plug-in"});
     }
 }

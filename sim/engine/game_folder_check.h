@@ -24,13 +24,13 @@ enum class FolderMark { Fine, Problem, Note };
 struct FolderItem {
     std::string_view kind;  // stable, for scripts: "game", "script-loader", "asi-loader", "plugin", ...
     FolderMark mark;
-    std::string text;       // the thing and what it is, made printable: one sentence
-    std::string fix;        // what to do, for a problem or a note; "" when fine
+    std::string text;  // the thing and what it is, made printable: one sentence
+    std::string fix;   // what to do, for a problem or a note; "" when fine
 };
 
 // One of the modules looked at, for the JSON's fields.
 struct FolderModule {
-    std::string name;       // as found in the folder ("" when not found)
+    std::string name;  // as found in the folder ("" when not found)
     bool found = false;
     bool isModule = false;  // a Windows module
     bool is64Bit = false;   // for x64 (AMD64)
@@ -40,10 +40,10 @@ struct FolderModule {
 };
 
 struct GameFolderReport {
-    std::string folder;          // as given
-    bool isGameFolder = false;   // RDR2.exe stands here, or the files of an install do
-    bool gameAbove = false;      // RDR2.exe stands in a folder above this one instead
-    std::string gameFolder;      // where RDR2.exe stands ("" when nowhere)
+    std::string folder;         // as given
+    bool isGameFolder = false;  // RDR2.exe stands here, or the files of an install do
+    bool gameAbove = false;     // RDR2.exe stands in a folder above this one instead
+    std::string gameFolder;     // where RDR2.exe stands ("" when nowhere)
     FolderModule game, scriptLoader, asiLoader, plugin;
     std::vector<FolderItem> items;  // in the order looked at
 };

@@ -138,8 +138,8 @@ void SessionAdder::step(const StepRecord& step) {
     // its last steps count in the last minute.
     // In 32 bits where the time fits, as it does in sessions of up to MOST_HOURS:
     // WebAssembly has no cheap 64-bit division by a constant.
-    const std::int64_t startMinute = startMs <= UINT32_MAX ? static_cast<std::uint32_t>(startMs) / std::uint32_t{MINUTE_MS}
-                                                            : startMs / MINUTE_MS;
+    const std::int64_t startMinute =
+        startMs <= UINT32_MAX ? static_cast<std::uint32_t>(startMs) / std::uint32_t{MINUTE_MS} : startMs / MINUTE_MS;
     const std::size_t minute = std::min(static_cast<std::size_t>(startMinute), totals.minutes.size() - 1);
     MinuteBin& bin = totals.minutes[minute];
     ++bin.steps;

@@ -76,12 +76,12 @@ inline constexpr int SAMPLE_SESSIONS = 4;
 
 // The sessions of one settings record, added up; parts played apart merge into it.
 struct PreviewTotals {
-    std::vector<SessionFigures> sessions;         // in session order
-    std::vector<MinuteBin> minutes;               // one per minute of play
-    std::vector<BlinksInHour> blinksInHour;       // one per hour of play
-    std::map<std::int32_t, ChanceCounts> byCount;  // by minutes awake
+    std::vector<SessionFigures> sessions;               // in session order
+    std::vector<MinuteBin> minutes;                     // one per minute of play
+    std::vector<BlinksInHour> blinksInHour;             // one per hour of play
+    std::map<std::int32_t, ChanceCounts> byCount;       // by minutes awake
     std::vector<std::vector<CountPoint>> sampleCounts;  // the first few sessions' counts, step by step
-    std::int64_t clockScale = 0;                  // in-game seconds per second of play
+    std::int64_t clockScale = 0;                        // in-game seconds per second of play
 };
 
 // The totals sized for sessions of this many hours, before any is added.
@@ -97,7 +97,7 @@ void addLaterSessions(PreviewTotals& into, PreviewTotals&& later);
 // go into totals.byCount when the adder goes (or at flushCounts).
 struct SessionAdder {
     PreviewTotals& totals;
-    const SettingsRecord& settings;  // as the sessions play them
+    const SettingsRecord& settings;            // as the sessions play them
     std::vector<std::int32_t> blinksThisHour;  // sized once, reused from session to session
     SessionFigures figures{};
     bool sampled = false;  // the session's counts go to the picture

@@ -50,8 +50,8 @@ extern const std::vector<SessionFigure> SESSION_FIGURES;
 
 // What the views show of one settings file's sessions.
 struct RunSummary {
-    std::vector<Spread> figures;   // one per row of SESSION_FIGURES, in its order
-    std::vector<int> without;      // the sessions without each figure
+    std::vector<Spread> figures;       // one per row of SESSION_FIGURES, in its order
+    std::vector<int> without;          // the sessions without each figure
     std::vector<Spread> blinksInHour;  // heavy blinks in each hour of play, hour by hour
     std::int64_t minuteSteps = 0;
     std::int64_t gameErrors = 0;

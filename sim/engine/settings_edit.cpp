@@ -140,7 +140,7 @@ struct NumberSpan {
     std::size_t start, end;  // from the sign to the last digit; start == end where there is none
     std::size_t after;       // the end of the text the reader looks at
     unsigned base;
-    bool upperCase;          // the player writes hexadecimal digits in upper case
+    bool upperCase;  // the player writes hexadecimal digits in upper case
 };
 
 NumberSpan numberSpan(const IniKeyLine& key) {
@@ -161,7 +161,8 @@ std::string numberText(std::int32_t value, unsigned base, bool upperCase) {
     std::string digits;
     do {
         const auto digit = static_cast<char>(magnitude % base);
-        digits.insert(digits.begin(), static_cast<char>(digit < 10 ? '0' + digit : (upperCase ? 'A' : 'a') + digit - 10));
+        digits.insert(digits.begin(),
+                      static_cast<char>(digit < 10 ? '0' + digit : (upperCase ? 'A' : 'a') + digit - 10));
         magnitude /= base;
     } while (magnitude != 0);
     const char* prefix = base == 16 ? "0x" : base == 8 ? "0o" : base == 2 ? "0b" : "";
@@ -194,7 +195,8 @@ void addKeysToSection(const Units& units, const std::vector<LineSpan>& lines, co
     const LineSpan& after = lines[static_cast<std::size_t>(lastLine - 1)];
     std::string text;
     for (const auto& [row, value] : keys)
-        text += std::string(row->key) + "=" + decimal(value) + std::string(after.ending.empty() ? fileEnding : after.ending);
+        text += std::string(row->key) + "=" + decimal(value) +
+                std::string(after.ending.empty() ? fileEnding : after.ending);
     if (!after.ending.empty()) {
         plan.spans.push_back({after.next, 0, units.encoded(text)});
         return;

@@ -24,10 +24,10 @@ struct SettingChange {
     const SettingRow* row;
     std::int32_t before;  // as the plug-in read it: the file's value, or the default
     std::int32_t after;
-    bool fromDefault;     // `before` was the default: the file gave the key no value
-    bool added;           // the file gave the key no line the reader takes: one was added
-    bool sectionAdded;    // and its section with it
-    int line;             // the key's line in the edited file, counted from 1
+    bool fromDefault;   // `before` was the default: the file gave the key no value
+    bool added;         // the file gave the key no line the reader takes: one was added
+    bool sectionAdded;  // and its section with it
+    int line;           // the key's line in the edited file, counted from 1
 };
 
 // One run of bytes replaced: `removed` bytes at `at` in the original gave way
@@ -39,8 +39,8 @@ struct SettingsSpan {
 };
 
 struct SettingsEdit {
-    bool done = false;       // false: no edit reads back as asked; `bytes` is then empty
-    std::string bytes;       // the whole edited file
+    bool done = false;                   // false: no edit reads back as asked; `bytes` is then empty
+    std::string bytes;                   // the whole edited file
     std::vector<SettingChange> changes;  // in the order of the settings table
     std::vector<SettingsSpan> spans;     // in file order; the original with these is `bytes`
 };

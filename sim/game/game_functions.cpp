@@ -202,34 +202,25 @@ constexpr bool rowAnswers(std::uint64_t hash, std::uint64_t (*answer)(World&, Ar
             return function.answer == answer;
     return false;
 }
-static_assert(rowAnswers(PLAYER_PED_HASH, playerPedAnswer) &&
-              rowAnswers(HASH_OF_NAME_HASH, hashOfNameAnswer) &&
-              rowAnswers(RANDOM_INT_IN_RANGE_HASH, randomIntInRangeAnswer) &&
-              rowAnswers(FADE_OUT_SCREEN_HASH, fadeOutScreenAnswer) &&
-              rowAnswers(FADE_IN_SCREEN_HASH, fadeInScreenAnswer) &&
-              rowAnswers(PLAY_AMBIENT_SPEECH_HASH, playAmbientSpeechAnswer) &&
-              rowAnswers(TIMER_A_HASH, timerAAnswer) &&
-              rowAnswers(SET_TIMER_A_HASH, setTimerAAnswer) &&
-              rowAnswers(IS_GLOBAL_BUSY_A_HASH, isGlobalBusyAAnswer) &&
-              rowAnswers(IS_GLOBAL_BUSY_B_HASH, isGlobalBusyBAnswer) &&
-              rowAnswers(IS_SCREEN_EFFECT_RUNNING_HASH, isScreenEffectRunningAnswer) &&
-              rowAnswers(IS_PED_BUSY_A_HASH, isPedBusyAAnswer) &&
-              rowAnswers(IS_PED_BUSY_B_HASH, isPedBusyBAnswer) &&
-              rowAnswers(PED_STATE_CONTEXT_HASH, pedStateContextAnswer) &&
-              rowAnswers(HAS_NAMED_STATE_HASH, hasNamedStateAnswer) &&
-              rowAnswers(IS_PED_IN_COMBAT_HASH, isPedInCombatAnswer) &&
-              rowAnswers(IS_PED_IN_MELEE_COMBAT_HASH, isPedInMeleeCombatAnswer) &&
-              rowAnswers(GET_CORE_VALUE_HASH, getCoreValueAnswer) &&
-              rowAnswers(SET_CORE_VALUE_HASH, setCoreValueAnswer) &&
-              rowAnswers(RAGDOLL_PED_HASH, ragdollPedAnswer) &&
-              rowAnswers(START_SCENARIO_IN_PLACE_HASH, startScenarioInPlaceAnswer) &&
-              rowAnswers(PED_POST_SCENARIO_HASH, pedPostScenarioAnswer) &&
-              rowAnswers(CLOCK_HOURS_HASH, clockHoursAnswer) &&
-              rowAnswers(CLOCK_MINUTES_HASH, clockMinutesAnswer) &&
-              rowAnswers(CLOCK_SECONDS_HASH, clockSecondsAnswer) &&
-              rowAnswers(SET_CLOCK_TIME_HASH, setClockTimeAnswer) &&
-              rowAnswers(USING_SCENARIO_HASH, usingScenarioAnswer) &&
-              rowAnswers(PED_SCENARIO_STATE_HASH, pedScenarioStateAnswer));
+static_assert(
+    rowAnswers(PLAYER_PED_HASH, playerPedAnswer) && rowAnswers(HASH_OF_NAME_HASH, hashOfNameAnswer) &&
+    rowAnswers(RANDOM_INT_IN_RANGE_HASH, randomIntInRangeAnswer) &&
+    rowAnswers(FADE_OUT_SCREEN_HASH, fadeOutScreenAnswer) && rowAnswers(FADE_IN_SCREEN_HASH, fadeInScreenAnswer) &&
+    rowAnswers(PLAY_AMBIENT_SPEECH_HASH, playAmbientSpeechAnswer) && rowAnswers(TIMER_A_HASH, timerAAnswer) &&
+    rowAnswers(SET_TIMER_A_HASH, setTimerAAnswer) && rowAnswers(IS_GLOBAL_BUSY_A_HASH, isGlobalBusyAAnswer) &&
+    rowAnswers(IS_GLOBAL_BUSY_B_HASH, isGlobalBusyBAnswer) &&
+    rowAnswers(IS_SCREEN_EFFECT_RUNNING_HASH, isScreenEffectRunningAnswer) &&
+    rowAnswers(IS_PED_BUSY_A_HASH, isPedBusyAAnswer) && rowAnswers(IS_PED_BUSY_B_HASH, isPedBusyBAnswer) &&
+    rowAnswers(PED_STATE_CONTEXT_HASH, pedStateContextAnswer) &&
+    rowAnswers(HAS_NAMED_STATE_HASH, hasNamedStateAnswer) && rowAnswers(IS_PED_IN_COMBAT_HASH, isPedInCombatAnswer) &&
+    rowAnswers(IS_PED_IN_MELEE_COMBAT_HASH, isPedInMeleeCombatAnswer) &&
+    rowAnswers(GET_CORE_VALUE_HASH, getCoreValueAnswer) && rowAnswers(SET_CORE_VALUE_HASH, setCoreValueAnswer) &&
+    rowAnswers(RAGDOLL_PED_HASH, ragdollPedAnswer) &&
+    rowAnswers(START_SCENARIO_IN_PLACE_HASH, startScenarioInPlaceAnswer) &&
+    rowAnswers(PED_POST_SCENARIO_HASH, pedPostScenarioAnswer) && rowAnswers(CLOCK_HOURS_HASH, clockHoursAnswer) &&
+    rowAnswers(CLOCK_MINUTES_HASH, clockMinutesAnswer) && rowAnswers(CLOCK_SECONDS_HASH, clockSecondsAnswer) &&
+    rowAnswers(SET_CLOCK_TIME_HASH, setClockTimeAnswer) && rowAnswers(USING_SCENARIO_HASH, usingScenarioAnswer) &&
+    rowAnswers(PED_SCENARIO_STATE_HASH, pedScenarioStateAnswer));
 
 // The first multiplier under which no two rows share a slot. Made while
 // compiling, so the index is constant data that no initialiser can see half

@@ -41,7 +41,8 @@ extern NameHashRecord nameHashes;
 // the table; the next few slots take the odd collision.
 inline constexpr std::size_t NAME_HASH_WAYS = 4;
 inline std::size_t firstNameHashSlot(const char* name) {
-    const std::uint64_t mixed = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(name)) * 0x9E3779B97F4A7C15u;
+    const std::uint64_t mixed =
+        static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(name)) * 0x9E3779B97F4A7C15u;
     return static_cast<std::size_t>(mixed >> (64 - NAME_HASH_BITS));
 }
 inline std::size_t nameHashSlot(std::size_t first, std::size_t way) {

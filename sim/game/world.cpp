@@ -37,7 +37,8 @@ std::string argumentText(const GameFunction& function, const std::uint64_t* args
 void copyText(char* to, std::size_t size, const char* from) {
     // memchr reads no further than the terminator it finds.
     const void* end = std::memchr(from, '\0', size - 1);
-    const std::size_t length = end == nullptr ? size - 1 : static_cast<std::size_t>(static_cast<const char*>(end) - from);
+    const std::size_t length =
+        end == nullptr ? size - 1 : static_cast<std::size_t>(static_cast<const char*>(end) - from);
     std::memcpy(to, from, length);
     to[length] = '\0';
 }
@@ -45,9 +46,10 @@ void copyText(char* to, std::size_t size, const char* from) {
 const char* busyTestName(BusyTest test) {
     // Four of the guard's questions have no name a player would know: they
     // are named for what they ask about, the game as a whole or the character.
-    static constexpr const char* NAMES[BUSY_TEST_COUNT] = {
-        "game-busy-1", "game-busy-2", "mission-fail", "character-busy-1", "character-busy-2",
-        "bathing",     "combat",      "melee"};
+    static constexpr const char* NAMES[BUSY_TEST_COUNT] = {"game-busy-1",      "game-busy-2",
+                                                           "mission-fail",     "character-busy-1",
+                                                           "character-busy-2", "bathing",
+                                                           "combat",           "melee"};
     return NAMES[test];
 }
 

@@ -19,8 +19,17 @@
 namespace sim {
 
 // The activity guard's eight questions, in the order the plug-in asks them.
-enum BusyTest { GLOBAL_BUSY_A, GLOBAL_BUSY_B, MISSION_FAIL_EFFECT, PED_BUSY_A, PED_BUSY_B, BATHING, IN_COMBAT,
-                IN_MELEE, BUSY_TEST_COUNT };
+enum BusyTest {
+    GLOBAL_BUSY_A,
+    GLOBAL_BUSY_B,
+    MISSION_FAIL_EFFECT,
+    PED_BUSY_A,
+    PED_BUSY_B,
+    BATHING,
+    IN_COMBAT,
+    IN_MELEE,
+    BUSY_TEST_COUNT
+};
 const char* busyTestName(BusyTest test);  // "combat", "game-busy-1", ... as the player names them to the sim tool
 
 // As much of the text as fits in size bytes (1 or more), always terminated.
@@ -70,7 +79,7 @@ struct World {
     // Time. Every wait moves the game on by whole frames, at least one.
     std::int64_t nowMs = 0;
     std::int64_t frameMs = 33;
-    std::int64_t timerAZeroMs = 0;             // script timer A reads nowMs - timerAZeroMs
+    std::int64_t timerAZeroMs = 0;                           // script timer A reads nowMs - timerAZeroMs
     std::int64_t clockBaseSeconds = std::int64_t{8} * 3600;  // in-game time of day at clockBaseMs
     std::int64_t clockBaseMs = 0;
     std::int64_t clockScale = 0;  // in-game seconds per real second; 0 stops the clock
@@ -162,8 +171,7 @@ struct World {
     // A call that cannot be answered, into the trace as the error it is: no
     // nativeInit before it (count NO_CALL), a hash the game does not know
     // (function nullptr), or the wrong number of arguments.
-    [[gnu::cold, gnu::noinline]] void faultyCall(std::uint64_t hash, const GameFunction* function,
-                                                 std::size_t count);
+    [[gnu::cold, gnu::noinline]] void faultyCall(std::uint64_t hash, const GameFunction* function, std::size_t count);
     // An argument pushed with no call begun.
     [[gnu::cold, gnu::noinline]] void strayArgument();
     static constexpr std::size_t MAX_ARGUMENTS = 8;

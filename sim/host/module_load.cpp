@@ -19,8 +19,8 @@ namespace {
 // Where a 64-bit Windows DLL is usually based; any non-null value would do,
 // and where pointers are 32 bits wide (WebAssembly) a 32-bit DLL's base serves.
 // NOLINTBEGIN(performance-no-int-to-ptr): a handle the loader gives, never dereferenced
-HMODULE const MODULE_HANDLE = reinterpret_cast<HMODULE>(
-    static_cast<std::uintptr_t>(sizeof(std::uintptr_t) >= 8 ? 0x180000000u : 0x10000000u));
+HMODULE const MODULE_HANDLE =
+    reinterpret_cast<HMODULE>(static_cast<std::uintptr_t>(sizeof(std::uintptr_t) >= 8 ? 0x180000000u : 0x10000000u));
 // NOLINTEND(performance-no-int-to-ptr)
 
 // The plug-in is linked into this program, so its literals lie in the

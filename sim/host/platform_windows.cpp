@@ -54,8 +54,7 @@ BOOL WINAPI noteStopEvent(DWORD event) {
     const bool returns = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
     if (returns && stopThread.load() == nullptr) {
         HANDLE self = nullptr;
-        if (DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &self, SYNCHRONIZE, FALSE,
-                            0))
+        if (DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &self, SYNCHRONIZE, FALSE, 0))
             stopThread.store(self);
     }
     long none = -1;

@@ -29,7 +29,7 @@ namespace sim {
 struct PreviewCall {
     std::uint64_t hash;
     std::uint64_t args[World::MAX_ARGUMENTS];  // the first `count` as pushed
-    std::size_t count = 0;  // arguments pushed; NO_CALL once the call is made
+    std::size_t count = 0;                     // arguments pushed; NO_CALL once the call is made
     std::uint64_t result = 0;
 
     [[gnu::always_inline]] explicit PreviewCall(std::uint64_t function) : hash(function) {}

@@ -19,8 +19,8 @@ bool readSavedCount(std::string_view bytes, std::int32_t& count) {
     int ends[2];
     if (_pipe(ends, static_cast<unsigned>(bytes.size()) + 1, _O_TEXT | _O_NOINHERIT) != 0)
         return false;
-    const bool written = _write(ends[1], bytes.data(), static_cast<unsigned>(bytes.size())) ==
-                         static_cast<int>(bytes.size());
+    const bool written =
+        _write(ends[1], bytes.data(), static_cast<unsigned>(bytes.size())) == static_cast<int>(bytes.size());
     _close(ends[1]);
     std::FILE* in = written ? _fdopen(ends[0], "r") : nullptr;
     if (in == nullptr) {

@@ -169,9 +169,7 @@ struct SessionRecorder {
 
     // The player's file is left as it was only by holding the saves or by
     // saving to a scratch copy.
-    bool savesGoToACopy() const {
-        return !options.writeStateFile && !(SAVES_CAN_BE_DEFERRED && options.deferSaves);
-    }
+    bool savesGoToACopy() const { return !options.writeStateFile && !(SAVES_CAN_BE_DEFERRED && options.deferSaves); }
 
     void start() {
         started = true;

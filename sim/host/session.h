@@ -35,15 +35,15 @@ struct SessionOptions {
     std::uint32_t seed = 1;
     std::int32_t playerHandle = 0x00012A0B;
     std::int64_t frameMs = 33;
-    bool trace = false;           // also report every game call and wait, and the state file as it is read and written
-    bool jumpIdleFrames = true;   // off: every frame is played one by one (the same result, slower)
+    bool trace = false;          // also report every game call and wait, and the state file as it is read and written
+    bool jumpIdleFrames = true;  // off: every frame is played one by one (the same result, slower)
     std::string iniFile = ".\\Torporline.ini";  // as the plug-in names it in the game folder
     // Settings read before, for the many sessions of one file: the module
     // loads with these and iniFile is neither looked for nor read.
     std::optional<SettingsRecord> settings;
     bool settingsFileFound = false;  // with settings: whether they came from iniFile
 
-    std::string stateFile = "Torporline.dat";    // the same in the current folder; the new count goes to FILE.new first
+    std::string stateFile = "Torporline.dat";  // the same in the current folder; the new count goes to FILE.new first
     // Keep the saves in memory and write the last one out at the end: the
     // same file as saving every minute step, without a rename per step.
     // Not available on Windows (SAVES_CAN_BE_DEFERRED).
@@ -70,36 +70,36 @@ struct SessionOptions {
 // What the session found before its first minute step: the files the plug-in
 // read, and the count it starts from.
 struct SessionStart {
-    std::string iniFile;           // as named to the plug-in
+    std::string iniFile;  // as named to the plug-in
     bool iniFound = false;
-    std::string stateFile;         // "" with persistence off
+    std::string stateFile;  // "" with persistence off
     bool stateFound = false;
-    bool stateFileWritten = false; // the plug-in's saves reach it; otherwise it stays as it was
-    std::int32_t loadedCount = 0;  // minutes awake after the first frame's load
+    bool stateFileWritten = false;  // the plug-in's saves reach it; otherwise it stays as it was
+    std::int32_t loadedCount = 0;   // minutes awake after the first frame's load
 };
 
 // One minute step as the player would see it: the record is taken at the
 // frame yield after the step, once that frame's sleep check has run.
 struct StepRecord {
-    int step;                    // 1 for the first minute step
-    std::int64_t gameMs;         // game time at the end of the step
-    std::int64_t clockSeconds;   // the in-game time of day then
-    std::int32_t awakeBefore;    // minutes awake as the step's stages saw them
-    std::int32_t awakeAfter;     // as the step and its frame's sleep check left them
-    std::int32_t cores[3];       // health, stamina, Dead Eye after the step
-    bool asleep;                 // conditions the step was played under
+    int step;                   // 1 for the first minute step
+    std::int64_t gameMs;        // game time at the end of the step
+    std::int64_t clockSeconds;  // the in-game time of day then
+    std::int32_t awakeBefore;   // minutes awake as the step's stages saw them
+    std::int32_t awakeAfter;    // as the step and its frame's sleep check left them
+    std::int32_t cores[3];      // health, stamina, Dead Eye after the step
+    bool asleep;                // conditions the step was played under
     bool busy[BUSY_TEST_COUNT];
     bool drained;
-    std::int32_t drain[3];       // points the drain took from each core (negative: gave)
+    std::int32_t drain[3];  // points the drain took from each core (negative: gave)
     bool heavyBlink;
     std::int32_t blinkFadeInMs;
     bool passOut;
-    std::int32_t passOutCount;   // the count the pass-out set
-    std::int64_t clockBefore;    // pass-out: the in-game time of day it set back...
-    std::int64_t clockAfter;     // ...and the one it set, in seconds of the day
-    std::int64_t heldMs;         // how long the effects held the script
-    std::int64_t darkMs;         // from the step's first fade-out to the end of its last fade-in
-    char voiceLine[64];          // "" when nothing was said
+    std::int32_t passOutCount;  // the count the pass-out set
+    std::int64_t clockBefore;   // pass-out: the in-game time of day it set back...
+    std::int64_t clockAfter;    // ...and the one it set, in seconds of the day
+    std::int64_t heldMs;        // how long the effects held the script
+    std::int64_t darkMs;        // from the step's first fade-out to the end of its last fade-in
+    char voiceLine[64];         // "" when nothing was said
     char voice[32];
 
     bool operator==(const StepRecord&) const = default;
@@ -120,8 +120,8 @@ struct SessionResult {
     // file, or not asked for, or failed (held saves only); NothingHeld when
     // the plug-in saved nothing.
     FinalSaveResult finalSave;
-    bool stoppedEarly = false;     // ended before its minute steps by the listener's wish
-    SessionSummary summary;        // counted as the steps went by
+    bool stoppedEarly = false;  // ended before its minute steps by the listener's wish
+    SessionSummary summary;     // counted as the steps went by
     std::int64_t endMs = 0;
     std::int32_t endCount = 0;
     std::int32_t endCores[3] = {};

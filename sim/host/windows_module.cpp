@@ -174,8 +174,7 @@ WindowsModule readWindowsModule(const ReadBytesAt& readAt) {
         field32(table, at + 20, section.rawOffset);
         sections.push_back(section);
     }
-    const std::string resources =
-        imageBytes(readAt, sections, resourceRva, resourceSize, RESOURCE_SECTION_LIMIT);
+    const std::string resources = imageBytes(readAt, sections, resourceRva, resourceSize, RESOURCE_SECTION_LIMIT);
     // Type, name, language: three levels down to the data entry.
     std::uint32_t names = 0, languages = 0, data = 0;
     if (!resourceEntry(resources, 0, RESOURCE_TYPE_VERSION, true, names) ||

@@ -18,10 +18,10 @@ namespace sim {
 enum class ModuleMachine { Other, Amd64, I386, Arm64 };
 
 struct WindowsModule {
-    bool isModule = false;     // a well-formed PE header; every other field is only read if so
+    bool isModule = false;  // a well-formed PE header; every other field is only read if so
     ModuleMachine machine = ModuleMachine::Other;
-    bool isDll = false;        // a library (Torporline.asi, the loaders), not a program (RDR2.exe)
-    bool hasVersion = false;   // a version resource with its fixed part
+    bool isDll = false;                      // a library (Torporline.asi, the loaders), not a program (RDR2.exe)
+    bool hasVersion = false;                 // a version resource with its fixed part
     std::array<std::uint16_t, 4> version{};  // the file version: 1.0.1491.50
 };
 

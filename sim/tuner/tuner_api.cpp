@@ -181,16 +181,27 @@ std::string asInDocuments(std::string_view text) {
         }
         const char escaped = written[++at];
         switch (escaped) {
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case 'b':
+            out += '\b';
+            break;
+        case 'f':
+            out += '\f';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
         case 'u':
             out += static_cast<char>(std::stoi(written.substr(at + 1, 4), nullptr, 16));
             at += 4;
             break;
-        default: out += escaped;  // a quote or a backslash
+        default:
+            out += escaped;  // a quote or a backslash
         }
     }
     return out;
@@ -294,8 +305,11 @@ std::string savedFileJson(bool opened, std::string_view original, const Settings
     }
     nlohmann::json changes = nlohmann::json::array();
     for (const SettingChange& change : edit.changes)
-        changes.push_back({{"key", change.row->key}, {"before", change.before}, {"after", change.after},
-                           {"line", change.line}, {"added", change.added}});
+        changes.push_back({{"key", change.row->key},
+                           {"before", change.before},
+                           {"after", change.after},
+                           {"line", change.line},
+                           {"added", change.added}});
     nlohmann::json out;
     out["file"] = std::move(file);
     out["settings"] = settingsJson(settingsOfIni(edit.bytes));
@@ -393,12 +407,11 @@ void evaluationRecords(int set, const std::int32_t* values, const TunerPreviewOp
         out.text += line + "\n";
 
     std::vector<double>& n = out.numbers;
-    n.insert(n.end(), {0, double(played.sessions), double(played.hours), double(played.seed),
-                       double(played.startCount), double(played.sleepEveryHours), double(played.sleepMinutes),
-                       played.busyFraction, report.seconds, double(report.processes),
-                       double(countAfterPassOut(run.settings)), double(run.summary.minuteSteps),
-                       double(run.summary.gameErrors), double(kept.file.size()), double(checkLength),
-                       double(brief.size())});
+    n.insert(n.end(),
+             {0, double(played.sessions), double(played.hours), double(played.seed), double(played.startCount),
+              double(played.sleepEveryHours), double(played.sleepMinutes), played.busyFraction, report.seconds,
+              double(report.processes), double(countAfterPassOut(run.settings)), double(run.summary.minuteSteps),
+              double(run.summary.gameErrors), double(kept.file.size()), double(checkLength), double(brief.size())});
     pushSettings(n, kept.read);
     pushSettings(n, run.settings);
     for (std::size_t index = 0; index < SESSION_FIGURES.size(); ++index) {
@@ -410,9 +423,9 @@ void evaluationRecords(int set, const std::int32_t* values, const TunerPreviewOp
         pushSpread(n, spread);
     n.push_back(double(run.totals.byCount.size()));
     for (const auto& [count, tries] : run.totals.byCount)
-        n.insert(n.end(), {double(count), double(tries.blinkTries), double(tries.blinks),
-                           blinkChance(run.settings, count), double(tries.passOutTries), double(tries.passOuts),
-                           passOutChance(run.settings, count)});
+        n.insert(n.end(),
+                 {double(count), double(tries.blinkTries), double(tries.blinks), blinkChance(run.settings, count),
+                  double(tries.passOutTries), double(tries.passOuts), passOutChance(run.settings, count)});
     n.push_back(double(run.totals.minutes.size()));
     for (const MinuteBin& bin : run.totals.minutes)
         n.insert(n.end(), {double(bin.steps), double(bin.heavyBlinks), double(bin.passOuts), double(bin.coreSum[0]),

@@ -59,7 +59,6 @@ std::string savedFileJson(bool opened, std::string_view original, std::string_vi
 std::string savedFileJson(bool opened, std::string_view original, const std::int32_t* values);
 std::string savedFileJson(bool opened, std::string_view original, const SettingsRecord& values);
 
-
 // What the record form keeps apart from the figures, asked once: {"settings":
 // [{"key", "switch", "default"}...] in the order of the values given and
 // read back, "figures": the figures' places as JSON pointers, in their order,

@@ -19,7 +19,9 @@ sim::TunerRecords records;
 std::int32_t values[SETTING_COUNT];
 std::uint32_t where[4];
 
-std::uint32_t address(const void* pointer) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer)); }
+std::uint32_t address(const void* pointer) {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));
+}
 
 // Where the records lie, for the worker to read them in place.
 const std::uint32_t* placed() {
@@ -63,5 +65,4 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* tunerEvaluate(int set, int sessions, i
     sim::evaluationRecords(set, values, options, records);
     return placed();
 }
-
 }

@@ -15,10 +15,14 @@ using Json = nlohmann::ordered_json;
 
 const char* encodingToken(IniEncoding encoding) {
     switch (encoding) {
-    case IniEncoding::Ansi: return "ansi";
-    case IniEncoding::Utf8: return "utf-8-bom";
-    case IniEncoding::Utf16Little: return "utf-16le";
-    case IniEncoding::Utf16Big: return "utf-16be";
+    case IniEncoding::Ansi:
+        return "ansi";
+    case IniEncoding::Utf8:
+        return "utf-8-bom";
+    case IniEncoding::Utf16Little:
+        return "utf-16le";
+    case IniEncoding::Utf16Big:
+        return "utf-16be";
     }
     return "";
 }
@@ -27,17 +31,22 @@ const char* fileToken(FindingFile file) { return file == FindingFile::Settings ?
 
 const char* errorToken(InputFileKind kind) {
     switch (kind) {
-    case InputFileKind::NotRegular: return "not-a-file";
-    case InputFileKind::Unreadable: return "cannot-be-read";
-    case InputFileKind::TooLarge: return "too-large";
+    case InputFileKind::NotRegular:
+        return "not-a-file";
+    case InputFileKind::Unreadable:
+        return "cannot-be-read";
+    case InputFileKind::TooLarge:
+        return "too-large";
     case InputFileKind::Regular:
-    case InputFileKind::Missing: break;
+    case InputFileKind::Missing:
+        break;
     }
     return "";
 }
 
 Json header() {
-    return Json{{"schemaVersion", CHECK_SCHEMA_VERSION}, {"version", TORPORLINE_VERSION},
+    return Json{{"schemaVersion", CHECK_SCHEMA_VERSION},
+                {"version", TORPORLINE_VERSION},
                 {"tool", "torporline-sim check"}};
 }
 
@@ -146,9 +155,12 @@ Json moduleJson(const FolderModule& module) {
 
 const char* markToken(FolderMark mark) {
     switch (mark) {
-    case FolderMark::Fine: return "fine";
-    case FolderMark::Problem: return "problem";
-    case FolderMark::Note: return "note";
+    case FolderMark::Fine:
+        return "fine";
+    case FolderMark::Problem:
+        return "problem";
+    case FolderMark::Note:
+        return "note";
     }
     return "";
 }

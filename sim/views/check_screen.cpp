@@ -71,8 +71,8 @@ std::string stateLine(const CheckReport& report) {
     // Past the pass-out threshold "very tired" is not all of it.
     const SettingsRecord& settings = report.settings;
     const bool pastPassOut = settings.ENABLE_PASS_OUT && state.count > settings.MINUTES_UNTIL_PASS_OUT;
-    return "Saved count (" + name + "): " + counted(state.count, "minute", "minutes") + " awake, so the player starts " +
-           level +
+    return "Saved count (" + name + "): " + counted(state.count, "minute", "minutes") +
+           " awake, so the player starts " + level +
            (pastPassOut ? ", past MINUTES_UNTIL_PASS_OUT (" + std::to_string(settings.MINUTES_UNTIL_PASS_OUT) +
                               "): a pass-out may come in the first minute"
                         : "") +
@@ -111,8 +111,8 @@ std::vector<std::string> checkScreenValues(const CheckReport& report) {
     std::vector<std::string> rows = tableRows(columns);
     // Values too wide for three columns side by side (a ten-digit number
     // each) stand in one column instead.
-    const bool fits = std::all_of(rows.begin(), rows.end(),
-                                  [](const std::string& row) { return columnsOf(row) <= SCREEN_COLUMNS; });
+    const bool fits =
+        std::all_of(rows.begin(), rows.end(), [](const std::string& row) { return columnsOf(row) <= SCREEN_COLUMNS; });
     if (!fits) {
         std::vector<std::vector<Cell>> one(1);
         for (const auto& column : columns)
@@ -163,8 +163,9 @@ std::vector<std::string> checkScreenVerdict(const CheckReport& report, const std
                       error.file == FindingFile::Settings
                           ? error.message + ". Put a plain " + settings +
                                 " here, such as the one in the zip, or the game takes the built-in defaults."
-                          : error.message + ". Move it away: the plug-in keeps its count in a plain file of "
-                                            "that name, and cannot while this is in its place.",
+                          : error.message +
+                                ". Move it away: the plug-in keeps its count in a plain file of "
+                                "that name, and cannot while this is in its place.",
                       2, SCREEN_COLUMNS);
     } else {
         const std::size_t lines = problemLines(report).size();
@@ -182,7 +183,8 @@ std::vector<std::string> checkScreenVerdict(const CheckReport& report, const std
         else if (lines == 0)
             verdict = settings + " read: it needs fixing, as told above";
         else
-            verdict = settings + " read: " + counted(static_cast<std::int64_t>(lines), "line needs", "lines need") + " fixing, as told above";
+            verdict = settings + " read: " + counted(static_cast<std::int64_t>(lines), "line needs", "lines need") +
+                      " fixing, as told above";
         if (stateProblems > 0)
             verdict += "; " + printable(report.stateName) + " needs fixing too";
         const int notes = noteCount(report);
@@ -196,12 +198,11 @@ std::vector<std::string> checkScreenVerdict(const CheckReport& report, const std
             names += (i == 0 ? "" : i + 1 == lookalikes.size() ? " and " : ", ") + printable(lookalikes[i]);
         const bool one = lookalikes.size() == 1;
         const std::string advice =
-            report.settingsFound
-                ? names + (one ? " is" : " are") + " here too, which the game never reads: put your settings in " +
-                      settings + "."
-                : names + (one ? " is" : " are") + " here, which the game does not read: rename " +
-                      (one ? "it" : "the one you edited") + " to " + settings +
-                      " (in Explorer, View > Show > File name extensions shows the whole name).";
+            report.settingsFound ? names + (one ? " is" : " are") +
+                                       " here too, which the game never reads: put your settings in " + settings + "."
+                                 : names + (one ? " is" : " are") + " here, which the game does not read: rename " +
+                                       (one ? "it" : "the one you edited") + " to " + settings +
+                                       " (in Explorer, View > Show > File name extensions shows the whole name).";
         appendWrapped(text, advice, 2, SCREEN_COLUMNS);
     }
     return screenLines(text);

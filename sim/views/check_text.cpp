@@ -61,8 +61,8 @@ void appendSettings(std::string& out, const CheckReport& report) {
         std::string line = "    " + std::string(row.key) + std::string(26 - std::strlen(row.key), ' ') + value +
                            std::string(value.size() < 12 ? 12 - value.size() : 1, ' ') + sourceOf(report, read);
         if (!read.usedFallback && read.key->value != std::to_string(read.value))
-            line += ", written '" + printable(read.key->value.substr(0, 60)) +
-                    (read.key->value.size() > 60 ? "...'" : "'");
+            line +=
+                ", written '" + printable(read.key->value.substr(0, 60)) + (read.key->value.size() > 60 ? "...'" : "'");
         appendWrapped(out, line, 42);
     }
 }
@@ -85,16 +85,17 @@ void appendState(std::string& out, const CheckReport& report) {
     appendWrapped(out, line, 2);
 
     const SettingsRecord& s = report.settings;
-    const std::string passOut = !s.ENABLE_PASS_OUT   ? "pass-outs are off"
+    const std::string passOut = !s.ENABLE_PASS_OUT    ? "pass-outs are off"
                                 : state.passOut.draws ? "a pass-out comes " + chanceWords(state.passOut.chance)
                                                       : "no pass-out can come yet";
-    const std::string blink = !s.ENABLE_HEAVY_BLINK          ? "heavy blinks are off"
-                              : state.heavyBlink.draws        ? "a heavy blink comes " + chanceWords(state.heavyBlink.chance)
-                              : state.passOut.chance >= 1.0   ? "no heavy blink, the pass-out coming first"
-                                                              : "no heavy blink can come yet";
+    const std::string blink = !s.ENABLE_HEAVY_BLINK    ? "heavy blinks are off"
+                              : state.heavyBlink.draws ? "a heavy blink comes " + chanceWords(state.heavyBlink.chance)
+                              : state.passOut.chance >= 1.0 ? "no heavy blink, the pass-out coming first"
+                                                            : "no heavy blink can come yet";
     appendWrapped(out,
-                  "  At " + counted(state.count, "minute", "minutes") + " awake the player is " + levelName(state.level) +
-                      ". In the next minute of play, unless busy: " + passOut + "; " + blink + ".",
+                  "  At " + counted(state.count, "minute", "minutes") + " awake the player is " +
+                      levelName(state.level) + ". In the next minute of play, unless busy: " + passOut + "; " + blink +
+                      ".",
                   4);
 }
 
@@ -127,10 +128,14 @@ std::string linesWords(const std::vector<int>& lines) {
 
 const char* encodingWords(IniEncoding encoding) {
     switch (encoding) {
-    case IniEncoding::Ansi: return "ANSI";
-    case IniEncoding::Utf8: return "UTF-8 with a byte-order mark";
-    case IniEncoding::Utf16Little: return "UTF-16 little-endian";
-    case IniEncoding::Utf16Big: return "UTF-16 big-endian";
+    case IniEncoding::Ansi:
+        return "ANSI";
+    case IniEncoding::Utf8:
+        return "UTF-8 with a byte-order mark";
+    case IniEncoding::Utf16Little:
+        return "UTF-16 little-endian";
+    case IniEncoding::Utf16Big:
+        return "UTF-16 big-endian";
     }
     return "";
 }
@@ -149,8 +154,8 @@ std::string findingText(const Finding& finding, bool markNotes, bool consequence
     std::string out;
     const bool mark = markNotes && finding.kind->severity == Severity::Note;
     const std::string line = finding.line > 0 ? "line " + std::to_string(finding.line) : "";
-    const std::string where = mark ? (line.empty() ? "note: " : "note, " + line + ": ")
-                                   : (line.empty() ? "" : line + ": ");
+    const std::string where =
+        mark ? (line.empty() ? "note: " : "note, " + line + ": ") : (line.empty() ? "" : line + ": ");
     appendWrapped(out, "  " + where + findingMessage(finding), 4);
     // What the mistake does to other lines, each under it, and its one fix for them all.
     std::vector<int> mended;
@@ -159,8 +164,9 @@ std::string findingText(const Finding& finding, bool markNotes, bool consequence
             appendWrapped(out, "    line " + std::to_string(consequence.line) + ": " + findingMessage(consequence), 6);
         mended.push_back(consequence.line);
     }
-    appendWrapped(out, "    fix: " + findingFix(finding) + (mended.empty() ? "" : "; that mends " + linesWords(mended) + " too"),
-                  9);
+    appendWrapped(
+        out, "    fix: " + findingFix(finding) + (mended.empty() ? "" : "; that mends " + linesWords(mended) + " too"),
+        9);
     return out;
 }
 

@@ -12,9 +12,12 @@ constexpr std::size_t MARK_WIDTH = 7;  // "  [ok] ": the column where every item
 
 const char* markOf(FolderMark mark) {
     switch (mark) {
-    case FolderMark::Fine: return "  [ok] ";
-    case FolderMark::Problem: return "  [x]  ";
-    case FolderMark::Note: return "  [!]  ";
+    case FolderMark::Fine:
+        return "  [ok] ";
+    case FolderMark::Problem:
+        return "  [x]  ";
+    case FolderMark::Note:
+        return "  [!]  ";
     }
     return "";
 }
@@ -24,8 +27,8 @@ std::string heading(const GameFolderReport& report) {
     const std::string question = "Will the game load Torporline from this folder? ";
     if (problems == 0)
         return question + "Yes, as far as its files tell:";
-    return question + "Not as it stands: " +
-           (problems == 1 ? std::string("1 thing") : std::to_string(problems) + " things") +
+    return question +
+           "Not as it stands: " + (problems == 1 ? std::string("1 thing") : std::to_string(problems) + " things") +
            " to fix, marked [x]:";
 }
 
@@ -43,8 +46,8 @@ std::vector<std::string> gameFolderLines(const GameFolderReport& report) {
     } else {
         appendWrapped(text, heading(report), 2, FOLDER_COLUMNS);
     }
-    for (const FolderItem& item : std::vector<FolderItem>(report.items.begin() + static_cast<std::ptrdiff_t>(first),
-                                                          report.items.end())) {
+    for (const FolderItem& item :
+         std::vector<FolderItem>(report.items.begin() + static_cast<std::ptrdiff_t>(first), report.items.end())) {
         appendWrapped(text, markOf(item.mark) + item.text, MARK_WIDTH, FOLDER_COLUMNS);
         if (!item.fix.empty())
             appendWrapped(text, std::string(MARK_WIDTH, ' ') + "fix: " + item.fix, MARK_WIDTH + 5, FOLDER_COLUMNS);

@@ -19,9 +19,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string dumped(const Json& json) {
-    return json.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
-}
+std::string dumped(const Json& json) { return json.dump(1, ' ', false, Json::error_handler_t::replace) + "\n"; }
 
 Json spreadJson(const Spread& spread, int without) {
     Json out = Json::object();
@@ -57,7 +55,9 @@ Json runJson(const PreviewReport& report, const PreviewRun& run) {
              {"heavyBlink",
               {{"tries", tries.blinkTries}, {"hits", tries.blinks}, {"exact", blinkChance(run.settings, count)}}},
              {"passOut",
-              {{"tries", tries.passOutTries}, {"hits", tries.passOuts}, {"exact", passOutChance(run.settings, count)}}}});
+              {{"tries", tries.passOutTries},
+               {"hits", tries.passOuts},
+               {"exact", passOutChance(run.settings, count)}}}});
     out["chanceByMinutesAwake"] = chances;
 
     Json minutes = Json::array();

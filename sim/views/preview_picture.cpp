@@ -92,10 +92,11 @@ svg::Panel countPanel(const PreviewReport& report, double top) {
         const PreviewRun& r = report.runs[run];
         const std::size_t samples = std::min<std::size_t>(r.totals.sampleCounts.size(), 3);
         for (std::size_t i = 0; i < samples; ++i) {
-            svg::Line curve{"session " + std::to_string(i + 1) + ofRun(report, run), SAMPLE_COLORS[run][i], run > 0,
-                            {}};
+            svg::Line curve{
+                "session " + std::to_string(i + 1) + ofRun(report, run), SAMPLE_COLORS[run][i], run > 0, {}};
             for (const CountPoint& point : r.totals.sampleCounts[i]) {
-                curve.points.push_back({static_cast<double>(point.playMs) / 3600000.0, static_cast<double>(point.count)});
+                curve.points.push_back(
+                    {static_cast<double>(point.playMs) / 3600000.0, static_cast<double>(point.count)});
                 highest = std::max(highest, static_cast<double>(point.count));
                 lowest = std::min(lowest, static_cast<double>(point.count));
             }
@@ -228,8 +229,8 @@ svg::Figure previewFigure(const PreviewReport& report) {
     figure.height = 1220;
     figure.title = "Torporline preview: " + sessionsText(report.options);
     if (report.runs.size() > 1)
-        figure.subtitle = "A, solid: " + printable(report.runs[0].file) + "; B, dashed: " +
-                          printable(report.runs[1].file);
+        figure.subtitle =
+            "A, solid: " + printable(report.runs[0].file) + "; B, dashed: " + printable(report.runs[1].file);
     else if (!report.runs.empty())
         figure.subtitle = "settings: " + fileText(report.runs[0]);
     std::vector<std::vector<PlotBin>> bins;

@@ -109,7 +109,8 @@ void addSpread(Row& row, const Spread& spread, FigureScale scale) {
 std::string withoutText(int without, const PreviewRun& run) {
     if (without == 0)
         return "";
-    return asPercent(static_cast<double>(without) / std::max<double>(static_cast<double>(run.totals.sessions.size()), 1));
+    return asPercent(static_cast<double>(without) /
+                     std::max<double>(static_cast<double>(run.totals.sessions.size()), 1));
 }
 
 void printAnswer(std::ostream& out, const PreviewReport& report, const PreviewRun& run, const std::string& indent);
@@ -124,9 +125,8 @@ void printHeader(std::ostream& out, const PreviewReport& report) {
         const std::string letter = runLetter(report, run);
         const std::string indent = letter.empty() ? "  " : "   ";
         out << '\n' << (letter.empty() ? "" : letter + ": ") << "settings " << fileText(r) << '\n';
-        for (const std::string& line :
-             wrapped(thresholdsText(r.settings) + "; " + afterPassOutText(r.settings) + ".", PREVIEW_TEXT_WIDTH,
-                     indent))
+        for (const std::string& line : wrapped(thresholdsText(r.settings) + "; " + afterPassOutText(r.settings) + ".",
+                                               PREVIEW_TEXT_WIDTH, indent))
             out << line << '\n';
         printAnswer(out, report, r, indent);
     }
@@ -241,8 +241,8 @@ void printSpeed(std::ostream& out, const PreviewReport& report) {
         steps += run.summary.minuteSteps;
         errors += run.summary.gameErrors;
     }
-    const double sessionHours = static_cast<double>(report.options.sessions) * report.options.hours *
-                                static_cast<double>(report.runs.size());
+    const double sessionHours =
+        static_cast<double>(report.options.sessions) * report.options.hours * static_cast<double>(report.runs.size());
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f", report.seconds);
     out << "\nPlayed " << thousands(steps) << " minute steps in " << seconds << " s with " << report.processes
@@ -269,10 +269,9 @@ std::vector<std::string> briefMoment(const Spread& playHours, const Spread& inGa
         return {"not within " + std::to_string(hours) + " hours in most sessions: " + asPercent(reached) +
                     " of them get there,",
                 "after " + when + " (the median of those)"};
-    return {"after " + when + ",",
-            "the median of the " + asPercent(reached) + " that get there; the other " +
-                asPercent(static_cast<double>(never) / std::max(sessions, 1)) + " not within " +
-                std::to_string(hours) + " hours"};
+    return {"after " + when + ",", "the median of the " + asPercent(reached) + " that get there; the other " +
+                                       asPercent(static_cast<double>(never) / std::max(sessions, 1)) + " not within " +
+                                       std::to_string(hours) + " hours"};
 }
 
 const Spread& figureOf(const PreviewRun& run, std::string_view key) {
@@ -365,11 +364,10 @@ void printPreview(std::ostream& out, const PreviewReport& report) {
 
 void printPreviewBrief(std::ostream& out, const PreviewReport& report) {
     const PreviewOptions& options = report.options;
-    for (const std::string& line :
-         wrapped("What these settings come to from " + std::to_string(options.startCount) +
-                     " minutes awake, the median of " + thousands(options.sessions) + " simulated sessions of " +
-                     std::to_string(options.hours) + " hours:",
-                 PREVIEW_TEXT_WIDTH))
+    for (const std::string& line : wrapped("What these settings come to from " + std::to_string(options.startCount) +
+                                               " minutes awake, the median of " + thousands(options.sessions) +
+                                               " simulated sessions of " + std::to_string(options.hours) + " hours:",
+                                           PREVIEW_TEXT_WIDTH))
         out << line << '\n';
     const struct {
         const char* label;
@@ -397,8 +395,8 @@ void printPreviewBrief(std::ostream& out, const PreviewReport& report) {
             if (moment.inGameHours == nullptr && settings.ENABLE_PASS_OUT &&
                 settings.MINUTES_UNTIL_PASS_OUT < settings.MINUTES_UNTIL_TIRED)
                 lines.push_back("before tiredness, as the settings make it: MINUTES_UNTIL_PASS_OUT=" +
-                                std::to_string(settings.MINUTES_UNTIL_PASS_OUT) + " is below MINUTES_UNTIL_TIRED=" +
-                                std::to_string(settings.MINUTES_UNTIL_TIRED));
+                                std::to_string(settings.MINUTES_UNTIL_PASS_OUT) +
+                                " is below MINUTES_UNTIL_TIRED=" + std::to_string(settings.MINUTES_UNTIL_TIRED));
             bool first = true;
             for (const std::string& text : lines)
                 for (const std::string& line : wrapped(text, PREVIEW_TEXT_WIDTH - 18)) {

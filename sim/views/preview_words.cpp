@@ -43,8 +43,7 @@ std::int64_t countAfterPassOutStep(const SettingsRecord& settings) {
 
 std::string afterPassOutText(const SettingsRecord& settings) {
     return "a pass-out sets the count to " + std::to_string(countAfterPassOut(settings)) +
-           "; its own minute step then counts, so play goes on from " +
-           std::to_string(countAfterPassOutStep(settings));
+           "; its own minute step then counts, so play goes on from " + std::to_string(countAfterPassOutStep(settings));
 }
 
 std::string asPercent(double share) {

@@ -284,7 +284,8 @@ void addStateFileEnd(TextLine& line, const SessionResult& result) {
     // Only the sleep check changes the count between a step's save and the
     // session's end.
     if (save.count != result.endCount)
-        line.add("The plug-in saves before its sleep check: the sleep's 0 reaches the file with the next minute step.\n");
+        line.add(
+            "The plug-in saves before its sleep check: the sleep's 0 reaches the file with the next minute step.\n");
 }
 
 }  // namespace

@@ -32,11 +32,20 @@ std::string escaped(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -44,8 +53,8 @@ std::string escaped(const std::string& text) {
 
 void text(std::ostream& out, double x, double y, const std::string& content, const char* anchor = "start",
           const char* extra = "") {
-    out << "<text x=\"" << number(x) << "\" y=\"" << number(y) << "\" text-anchor=\"" << anchor << "\"" << extra
-        << ">" << escaped(content) << "</text>\n";
+    out << "<text x=\"" << number(x) << "\" y=\"" << number(y) << "\" text-anchor=\"" << anchor << "\"" << extra << ">"
+        << escaped(content) << "</text>\n";
 }
 
 void line(std::ostream& out, double x1, double y1, double x2, double y2, const char* style) {
@@ -102,8 +111,7 @@ void levels(std::ostream& out, const Panel& panel) {
     for (const Level& level : panel.levels)
         if (shownLevel(panel, level))
             shown.emplace_back(pixelY(panel, level.y), &level);
-    std::stable_sort(shown.begin(), shown.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     double lowestBaseline = -1e9;
     for (const auto& [y, level] : shown) {
         line(out, panel.left, y, panel.left + panel.width, y,
@@ -167,8 +175,8 @@ void legend(std::ostream& out, const Panel& panel) {
     for (const Line& curve : panel.lines) {
         if (curve.label.empty())
             continue;
-        out << "<line x1=\"" << number(x) << "\" y1=\"" << number(y - 3) << "\" x2=\"" << number(x + 22)
-            << "\" y2=\"" << number(y - 3) << "\" stroke=\"" << curve.color << "\" stroke-width=\"2\""
+        out << "<line x1=\"" << number(x) << "\" y1=\"" << number(y - 3) << "\" x2=\"" << number(x + 22) << "\" y2=\""
+            << number(y - 3) << "\" stroke=\"" << curve.color << "\" stroke-width=\"2\""
             << (curve.dashed ? " stroke-dasharray=\"7 4\"" : "") << "/>\n";
         text(out, x + 28, y + 2, curve.label);
         y += 18;

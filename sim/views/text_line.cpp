@@ -112,8 +112,7 @@ void TextLine::grow(std::size_t count) {
 }
 
 // The numbers that fit a column of each width up to a fill run.
-constexpr std::uint64_t FITS_BELOW[FILL_RUN + 1] = {0,      10,      100,      1000,     10000,
-                                                    100000, 1000000, 10000000, 100000000};
+constexpr std::uint64_t FITS_BELOW[FILL_RUN + 1] = {0, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 // The usual number of a line, a count, a core or a time in milliseconds:
 // not negative and at most FILL_RUN digits, so that the fast paths below can

@@ -20,7 +20,6 @@ std::size_t columnsOf(std::string_view text);
 // Appends `line` and a line end, broken at spaces into lines of at most
 // `width` columns; the lines after the first start with `indent` spaces. A
 // word longer than a line is broken where the line ends.
-void appendWrapped(std::string& out, std::string_view line, std::size_t indent,
-                   std::size_t width = CONSOLE_COLUMNS);
+void appendWrapped(std::string& out, std::string_view line, std::size_t indent, std::size_t width = CONSOLE_COLUMNS);
 
 }  // namespace sim

@@ -4,9 +4,9 @@
 #pragma once
 
 struct FileFaultsRecord {
-    int failAt;      // 1-based number of the step to fail; 0: none
-    int steps;       // steps counted since armed
-    bool fromThenOn; // every step from failAt on fails, not just that one
+    int failAt;       // 1-based number of the step to fail; 0: none
+    int steps;        // steps counted since armed
+    bool fromThenOn;  // every step from failAt on fails, not just that one
 };
 
 extern FileFaultsRecord FileFaults;

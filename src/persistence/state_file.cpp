@@ -61,8 +61,8 @@ bool writeCount(const char* path) {
     // Unbuffered: the few bytes go out in one write, and the C runtime neither
     // allocates a buffer nor asks the file system what size it should be.
     std::setvbuf(out, nullptr, _IONBF, 0);
-    const bool written = !injectedFault() && std::fwrite(text, 1, length, out) == length &&
-                         !injectedFault() && std::fflush(out) == 0;
+    const bool written =
+        !injectedFault() && std::fwrite(text, 1, length, out) == length && !injectedFault() && std::fflush(out) == 0;
     // Closed in every case, so no handle outlives the save.
     const bool closed = std::fclose(out) == 0;
     return written && !injectedFault() && closed;

@@ -47,8 +47,7 @@ using LPVOID = void*;
 
 LOADER_API void scriptRegister(HMODULE module, void (*script)())
     LOADER_NAME("?scriptRegister@@YAXPEAUHINSTANCE__@@P6AXXZ@Z");
-LOADER_API void scriptUnregister(HMODULE module)
-    LOADER_NAME("?scriptUnregister@@YAXPEAUHINSTANCE__@@@Z");
+LOADER_API void scriptUnregister(HMODULE module) LOADER_NAME("?scriptUnregister@@YAXPEAUHINSTANCE__@@@Z");
 // Suspends the script fiber for at least `ms` milliseconds; 0 means until the next frame.
 LOADER_API void scriptWait(DWORD ms) LOADER_NAME("?scriptWait@@YAXK@Z");
 LOADER_API void nativeInit(UINT64 hash) LOADER_NAME("?nativeInit@@YAX_K@Z");

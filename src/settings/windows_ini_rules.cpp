@@ -204,9 +204,10 @@ std::vector<std::size_t> firstsByName(const std::vector<Item>& items) {
 // The item of that name among the indices firstsByName made, or null.
 template <typename Item>
 const Item* findByName(const std::vector<Item>& items, const std::vector<std::size_t>& firsts, std::string_view name) {
-    const auto at = std::lower_bound(firsts.begin(), firsts.end(), name, [&](std::size_t index, std::string_view wanted) {
-        return iniNameBefore(items[index].name, wanted);
-    });
+    const auto at =
+        std::lower_bound(firsts.begin(), firsts.end(), name, [&](std::size_t index, std::string_view wanted) {
+            return iniNameBefore(items[index].name, wanted);
+        });
     return at != firsts.end() && sameIniName(items[*at].name, name) ? &items[*at] : nullptr;
 }
 

@@ -14,18 +14,18 @@
 #include "settings/settings.h"
 
 enum class IniEncoding {
-    Ansi,          // no byte-order mark: one character per byte
-    Utf8,          // EF BB BF
-    Utf16Little,   // FF FE
-    Utf16Big,      // FE FF
+    Ansi,         // no byte-order mark: one character per byte
+    Utf8,         // EF BB BF
+    Utf16Little,  // FF FE
+    Utf16Big,     // FE FF
 };
 
 // One line that names a key, `KEY=value` or a bare `KEY`.
 struct IniKeyLine {
-    std::string name;    // trimmed, then cut at a NUL; UTF-8
-    bool hasEquals;      // a line without '=' names the key but gives it no value
-    std::string value;   // trimmed, then cut at a NUL, quotes still on; UTF-8
-    int line;            // counted from 1, a CR LF pair being one line end
+    std::string name;   // trimmed, then cut at a NUL; UTF-8
+    bool hasEquals;     // a line without '=' names the key but gives it no value
+    std::string value;  // trimmed, then cut at a NUL, quotes still on; UTF-8
+    int line;           // counted from 1, a CR LF pair being one line end
 };
 
 struct IniSection {

@@ -86,12 +86,16 @@ TEST_F(StateFile, TheReaderAcceptsWhatFormattedExtractionAccepts) {
         {"- 5", 0},
         {"", 555},
         {" \t\r\n\v\f", 555},
-        {"\xEF\xBB\xBF" "42", 0},
+        {"\xEF\xBB\xBF"
+         "42",
+         0},
         {"99999999999", 2147483647},
         {"-99999999999", -2147483647 - 1},
         {"-2147483648", -2147483647 - 1},
         {"\n\n-15\n", -15},
-        {"12\0" "3", 12},
+        {"12\0"
+         "3",
+         12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::string(c.content)));

@@ -168,10 +168,10 @@ struct AllocationCase {
 // Ten thousand idle frames, about five and a half minutes of play, and a
 // thousand minute steps of each kind.
 const AllocationCase CASES[] = {
-    {"IdleFrame", 10000, false},      {"IdleFrame", 10000, true},   {"QuietMinute", 1000, false},
-    {"QuietMinute", 1000, true},      {"DrainMinute", 1000, false}, {"DrainMinute", 1000, true},
-    {"BlinkMissMinute", 1000, false}, {"BlinkMissMinute", 1000, true},
-    {"GatesMissMinute", 1000, false}, {"GatesMissMinute", 1000, true},
+    {"IdleFrame", 10000, false},      {"IdleFrame", 10000, true},      {"QuietMinute", 1000, false},
+    {"QuietMinute", 1000, true},      {"DrainMinute", 1000, false},    {"DrainMinute", 1000, true},
+    {"BlinkMissMinute", 1000, false}, {"BlinkMissMinute", 1000, true}, {"GatesMissMinute", 1000, false},
+    {"GatesMissMinute", 1000, true},
 };
 
 std::string caseName(const AllocationCase& allocationCase) {
@@ -254,8 +254,6 @@ TEST_P(FrameAllocations, NoFrameAllocates) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TrivialHost, FrameAllocations, ::testing::ValuesIn(CASES),
-                         [](const ::testing::TestParamInfo<AllocationCase>& param) {
-                             return caseName(param.param);
-                         });
+                         [](const ::testing::TestParamInfo<AllocationCase>& param) { return caseName(param.param); });
 
 }  // namespace

@@ -65,11 +65,11 @@ void addInCase(Text& text, const char* name, Random& random) {
 // spaces Windows trims and those it does not, control characters, Ctrl-Z,
 // non-ASCII spaces, digits and letters that fold to ASCII in some tables.
 char32_t oddCharacter(Random& random, Encoding encoding) {
-    static const char32_t ANY[] = {' ', '\t', '\v', '\f', 0x01, 0x08, 0x1A, 0x1F, 0x7F, 0x00, '"', '\'', '`',
-                                   ';', '#', '[', ']', '=', ':', '+', '-', 'x', '.', 0xA0, 0xB2, 0xB9, 0xE9, 0xFF,
-                                   0x85, 0x96};
-    static const char32_t UNICODE_ONLY[] = {0x3000, 0xFEFF, 0x212A, 0x017F, 0x0131, 0xFF11, 0x0661, 0x2212,
-                                            0xFFFD, 0x1F600};
+    static const char32_t ANY[] = {' ', '\t', '\v', '\f', 0x01, 0x08, 0x1A, 0x1F, 0x7F, 0x00,
+                                   '"', '\'', '`',  ';',  '#',  '[',  ']',  '=',  ':',  '+',
+                                   '-', 'x',  '.',  0xA0, 0xB2, 0xB9, 0xE9, 0xFF, 0x85, 0x96};
+    static const char32_t UNICODE_ONLY[] = {0x3000, 0xFEFF, 0x212A, 0x017F, 0x0131,
+                                            0xFF11, 0x0661, 0x2212, 0xFFFD, 0x1F600};
     if (encoding != Encoding::Ansi && random.percent(30))
         return random.pick(UNICODE_ONLY);
     if (encoding == Encoding::Utf8Mark && random.percent(10))

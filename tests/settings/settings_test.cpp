@@ -11,10 +11,10 @@ using SettingsFile = SimTest;
 
 std::vector<std::int64_t> allValues() {
     const SettingsRecord& s = Settings;
-    return {s.MINUTES_UNTIL_TIRED,     s.MINUTES_UNTIL_VERY_TIRED, s.MINUTES_UNTIL_PASS_OUT,  s.CORE_DRAIN_TIMER,
-            s.TIRED_HEALTH_DRAIN,      s.TIRED_STAMINA_DRAIN,      s.TIRED_DEADEYE_DRAIN,     s.VERY_TIRED_HEALTH_DRAIN,
-            s.VERY_TIRED_STAMINA_DRAIN, s.VERY_TIRED_DEADEYE_DRAIN, s.ENABLE_HEAVY_BLINK,      s.CHANCE_TO_BLINK,
-            s.ENABLE_ANNOYED_SOUND,    s.ARTHUR_OR_JOHN,           s.ENABLE_PASS_OUT,         s.ENABLE_PERSISTENCE};
+    return {s.MINUTES_UNTIL_TIRED,      s.MINUTES_UNTIL_VERY_TIRED, s.MINUTES_UNTIL_PASS_OUT, s.CORE_DRAIN_TIMER,
+            s.TIRED_HEALTH_DRAIN,       s.TIRED_STAMINA_DRAIN,      s.TIRED_DEADEYE_DRAIN,    s.VERY_TIRED_HEALTH_DRAIN,
+            s.VERY_TIRED_STAMINA_DRAIN, s.VERY_TIRED_DEADEYE_DRAIN, s.ENABLE_HEAVY_BLINK,     s.CHANCE_TO_BLINK,
+            s.ENABLE_ANNOYED_SOUND,     s.ARTHUR_OR_JOHN,           s.ENABLE_PASS_OUT,        s.ENABLE_PERSISTENCE};
 }
 
 const std::vector<std::int64_t> DEFAULTS = {36, 48, 96, 1, 1, 2, 3, 3, 4, 6, 1, 35, 1, 1, 1, 1};
@@ -44,28 +44,41 @@ const IniCase INI_CASES[] = {
     {"SpacesAroundTheValue", "[TIMERS]\nMINUTES_UNTIL_TIRED =   7  \n", [] { return Settings.MINUTES_UNTIL_TIRED; }, 7},
     {"PlusSign", "[TIMERS]\nCORE_DRAIN_TIMER=+8\n", [] { return Settings.CORE_DRAIN_TIMER; }, 8},
     {"NamesIgnoreCase", "[timers]\nminutes_until_pass_out=120\n", [] { return Settings.MINUTES_UNTIL_PASS_OUT; }, 120},
-    {"LowBitsOfAnUnsignedValue", "[SETTINGS]\nCHANCE_TO_BLINK=4294967295\n", [] { return Settings.CHANCE_TO_BLINK; }, -1},
-    {"FirstOccurrenceWins", "[SETTINGS]\nCHANCE_TO_BLINK=50\nCHANCE_TO_BLINK=60\n", [] { return Settings.CHANCE_TO_BLINK; }, 50},
-    {"CommentsAndOtherKeysIgnored", "; mine\n[SETTINGS]\nOTHER=1\n# x\nCHANCE_TO_BLINK=70\n", [] { return Settings.CHANCE_TO_BLINK; }, 70},
+    {"LowBitsOfAnUnsignedValue", "[SETTINGS]\nCHANCE_TO_BLINK=4294967295\n", [] { return Settings.CHANCE_TO_BLINK; },
+     -1},
+    {"FirstOccurrenceWins", "[SETTINGS]\nCHANCE_TO_BLINK=50\nCHANCE_TO_BLINK=60\n",
+     [] { return Settings.CHANCE_TO_BLINK; }, 50},
+    {"CommentsAndOtherKeysIgnored", "; mine\n[SETTINGS]\nOTHER=1\n# x\nCHANCE_TO_BLINK=70\n",
+     [] { return Settings.CHANCE_TO_BLINK; }, 70},
     {"CrLfLineEnds", "[SETTINGS]\r\nCHANCE_TO_BLINK=71\r\n", [] { return Settings.CHANCE_TO_BLINK; }, 71},
-    {"MalformedLineBeforeTheKey", "[SETTINGS\nnonsense\n[SETTINGS]\nCHANCE_TO_BLINK=72\n", [] { return Settings.CHANCE_TO_BLINK; }, 72},
+    {"MalformedLineBeforeTheKey", "[SETTINGS\nnonsense\n[SETTINGS]\nCHANCE_TO_BLINK=72\n",
+     [] { return Settings.CHANCE_TO_BLINK; }, 72},
     {"EmptyFile", "", [] { return Settings.CHANCE_TO_BLINK; }, 35},
     {"EmptyValueIsTheDefault", "[SETTINGS]\nCHANCE_TO_BLINK=  \n", [] { return Settings.CHANCE_TO_BLINK; }, 35},
-    {"EmptyFirstOccurrenceWins", "[SETTINGS]\nCHANCE_TO_BLINK=\nCHANCE_TO_BLINK=60\n", [] { return Settings.CHANCE_TO_BLINK; }, 35},
+    {"EmptyFirstOccurrenceWins", "[SETTINGS]\nCHANCE_TO_BLINK=\nCHANCE_TO_BLINK=60\n",
+     [] { return Settings.CHANCE_TO_BLINK; }, 35},
     // Windows' rules where a common INI library reads otherwise; the
     // comparison with Windows over tests/settings/ini_corpus has the rest.
     {"QuotesAroundTheValue", "[SETTINGS]\nCHANCE_TO_BLINK=\"50\"\n", [] { return Settings.CHANCE_TO_BLINK; }, 50},
     {"EmptyQuotesAreTheDefault", "[SETTINGS]\nCHANCE_TO_BLINK=''\n", [] { return Settings.CHANCE_TO_BLINK; }, 35},
     {"NoInlineComment", "[SETTINGS]\nCHANCE_TO_BLINK= ; later\n", [] { return Settings.CHANCE_TO_BLINK; }, 0},
-    {"ARepeatedSectionIsNotRead", "[SETTINGS]\nOTHER=1\n[SETTINGS]\nCHANCE_TO_BLINK=50\n", [] { return Settings.CHANCE_TO_BLINK; }, 35},
-    {"AKeyWithoutEqualsHidesALaterLine", "[SETTINGS]\nCHANCE_TO_BLINK\nCHANCE_TO_BLINK=50\n", [] { return Settings.CHANCE_TO_BLINK; }, 35},
+    {"ARepeatedSectionIsNotRead", "[SETTINGS]\nOTHER=1\n[SETTINGS]\nCHANCE_TO_BLINK=50\n",
+     [] { return Settings.CHANCE_TO_BLINK; }, 35},
+    {"AKeyWithoutEqualsHidesALaterLine", "[SETTINGS]\nCHANCE_TO_BLINK\nCHANCE_TO_BLINK=50\n",
+     [] { return Settings.CHANCE_TO_BLINK; }, 35},
     {"AColonIsNoEquals", "[SETTINGS]\nCHANCE_TO_BLINK: 50\n", [] { return Settings.CHANCE_TO_BLINK; }, 35},
-    {"AnIndentedLineIsAKeyOfItsOwn", "[SETTINGS]\nCHANCE_TO_BLINK=50\n  ENABLE_PASS_OUT=0\n", [] { return Settings.ENABLE_PASS_OUT; }, 0},
+    {"AnIndentedLineIsAKeyOfItsOwn", "[SETTINGS]\nCHANCE_TO_BLINK=50\n  ENABLE_PASS_OUT=0\n",
+     [] { return Settings.ENABLE_PASS_OUT; }, 0},
     {"ALoneCrEndsALine", "[SETTINGS]\rCHANCE_TO_BLINK=73\r", [] { return Settings.CHANCE_TO_BLINK; }, 73},
     {"HexadecimalPrefix", "[SETTINGS]\nCHANCE_TO_BLINK=0x10\n", [] { return Settings.CHANCE_TO_BLINK; }, 16},
-    {"CtrlZBeforeTheNumber", "[SETTINGS]\nCHANCE_TO_BLINK=\x1a\x01" "50\n", [] { return Settings.CHANCE_TO_BLINK; }, 50},
-    {"OnlyTheFirst29CharactersCount", "[SETTINGS]\nCHANCE_TO_BLINK=0000000000000000000000000000050\n", [] { return Settings.CHANCE_TO_BLINK; }, 0},
-    {"SectionNameRunsToTheLastBracket", "[SETTINGS] ; see [notes]\nCHANCE_TO_BLINK=50\n", [] { return Settings.CHANCE_TO_BLINK; }, 35},
+    {"CtrlZBeforeTheNumber",
+     "[SETTINGS]\nCHANCE_TO_BLINK=\x1a\x01"
+     "50\n",
+     [] { return Settings.CHANCE_TO_BLINK; }, 50},
+    {"OnlyTheFirst29CharactersCount", "[SETTINGS]\nCHANCE_TO_BLINK=0000000000000000000000000000050\n",
+     [] { return Settings.CHANCE_TO_BLINK; }, 0},
+    {"SectionNameRunsToTheLastBracket", "[SETTINGS] ; see [notes]\nCHANCE_TO_BLINK=50\n",
+     [] { return Settings.CHANCE_TO_BLINK; }, 35},
 };
 
 void PrintTo(const IniCase& row, std::ostream* out) { *out << row.name; }

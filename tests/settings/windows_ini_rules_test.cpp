@@ -33,9 +33,23 @@ TEST(IniLookup, FindsTheFirstOfEachNameAmongManyRepeatedInAnyCase) {
     // Names that sort apart, near each other and as prefixes of each other,
     // repeated in another case further down, some with non-ASCII letters
     // (UTF-8, marked as such, so they reach the names as written here).
-    const std::vector<std::string> names = {"TIMERS", "timers", "Timers2", "TIMER", "", "SETTINGS", "Settings",
-                                            "a", "A", "\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", "z", "_", "[x"};
-    std::string text = "\xEF\xBB\xBF" "above=0\nABOVE=1\n";
+    const std::vector<std::string> names = {"TIMERS",
+                                            "timers",
+                                            "Timers2",
+                                            "TIMER",
+                                            "",
+                                            "SETTINGS",
+                                            "Settings",
+                                            "a",
+                                            "A",
+                                            "\xC3\xA9t\xC3\xA9",
+                                            "\xC3\x89T\xC3\x89",
+                                            "z",
+                                            "_",
+                                            "[x"};
+    std::string text =
+        "\xEF\xBB\xBF"
+        "above=0\nABOVE=1\n";
     for (int round = 0; round < 40; ++round)
         for (std::size_t i = 0; i < names.size(); ++i) {
             const std::string& name = names[(i * 7 + static_cast<std::size_t>(round)) % names.size()];

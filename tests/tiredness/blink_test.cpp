@@ -56,10 +56,13 @@ TEST_F(HeavyBlink, TheBlinkCallByCall) {
         std::vector<std::string> ending;
     };
     const Case cases[] = {
-        {true, true, {"wait 308", "playerPed() -> 76299",
-                      speechLine("76299", "MINIGAME_PLAYER_VOCAL_FX_DISAPPROVE", "ARTHUR")}},
-        {false, true, {"wait 10000", "playerPed() -> 76299",
-                       speechLine("76299", "MINIGAME_PLAYER_AMB_VOCALFX_LOSS_SMALL", "JOHN_PLAYER")}},
+        {true,
+         true,
+         {"wait 308", "playerPed() -> 76299", speechLine("76299", "MINIGAME_PLAYER_VOCAL_FX_DISAPPROVE", "ARTHUR")}},
+        {false,
+         true,
+         {"wait 10000", "playerPed() -> 76299",
+          speechLine("76299", "MINIGAME_PLAYER_AMB_VOCALFX_LOSS_SMALL", "JOHN_PLAYER")}},
         {true, false, {}},
     };
     for (const Case& c : cases) {

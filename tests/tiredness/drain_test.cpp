@@ -36,8 +36,8 @@ TEST_F(CoreDrain, TheVeryTiredLevelIsTestedFirst) {
         std::int32_t minutesAwake;
         std::vector<std::int32_t> coresAfter;
     };
-    const Case cases[] = {{39, {100, 100, 100}}, {40, {97, 96, 94}}, {59, {97, 96, 94}}, {60, {97, 96, 94}},
-                          {90, {97, 96, 94}}};
+    const Case cases[] = {
+        {39, {100, 100, 100}}, {40, {97, 96, 94}}, {59, {97, 96, 94}}, {60, {97, 96, 94}}, {90, {97, 96, 94}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.minutesAwake);
         Settings.MINUTES_UNTIL_TIRED = 60;
@@ -54,8 +54,11 @@ TEST_F(CoreDrain, TheIntervalCountsEveryStep) {
         std::int32_t interval;
         std::vector<int> drainingSteps;  // of steps 1 to 10
     };
-    const Case cases[] = {{5, {5, 10}}, {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, {0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-                          {-3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, {3, {3, 6, 9}}};
+    const Case cases[] = {{5, {5, 10}},
+                          {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+                          {0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+                          {-3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+                          {3, {3, 6, 9}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.interval);
         Settings.CORE_DRAIN_TIMER = c.interval;
@@ -103,12 +106,18 @@ TEST_F(CoreDrain, EachCoreIsReadAndWrittenWithItsOwnFreshHandle) {
     world.cores[2] = 1;
     drainCores(3, 3, 3);
     EXPECT_EQ(script(), (std::vector<std::string>{
-                            "playerPed() -> 76299", "getCoreValue(76299, 0) -> 10",
-                            "playerPed() -> 76299", "setCoreValue(76299, 0, 7) -> 0",
-                            "playerPed() -> 76299", "getCoreValue(76299, 1) -> 3",
-                            "playerPed() -> 76299", "setCoreValue(76299, 1, 0) -> 0",
-                            "playerPed() -> 76299", "getCoreValue(76299, 2) -> 1",
-                            "playerPed() -> 76299", "setCoreValue(76299, 2, 0) -> 0",
+                            "playerPed() -> 76299",
+                            "getCoreValue(76299, 0) -> 10",
+                            "playerPed() -> 76299",
+                            "setCoreValue(76299, 0, 7) -> 0",
+                            "playerPed() -> 76299",
+                            "getCoreValue(76299, 1) -> 3",
+                            "playerPed() -> 76299",
+                            "setCoreValue(76299, 1, 0) -> 0",
+                            "playerPed() -> 76299",
+                            "getCoreValue(76299, 2) -> 1",
+                            "playerPed() -> 76299",
+                            "setCoreValue(76299, 2, 0) -> 0",
                         }));
 }
 
@@ -119,8 +128,8 @@ TEST_F(CoreDrain, TheDifferenceIsClampedAtZeroAndNeverOverflows) {
         std::int32_t written;
     };
     const Case cases[] = {
-        {10, 3, 7},  {3, 3, 0},      {2, 3, 0},     {1, 3, 0},       {5, 0, 5},       {0, 0, 0},
-        {-4, 0, 0},  {100, -5, 105}, {MIN, MAX, 0}, {MAX, -10, MAX}, {MAX, MIN, MAX},
+        {10, 3, 7}, {3, 3, 0},      {2, 3, 0},     {1, 3, 0},       {5, 0, 5},       {0, 0, 0},
+        {-4, 0, 0}, {100, -5, 105}, {MIN, MAX, 0}, {MAX, -10, MAX}, {MAX, MIN, MAX},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.value) + " - " + std::to_string(c.amount));

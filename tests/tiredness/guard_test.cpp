@@ -53,7 +53,7 @@ TEST_F(ActivityGuard, AnAnswerWithOnlyTheUpperFourBytesSetIsNo) {
 }
 
 TEST_F(ActivityGuard, BothGatesOfOneMinuteStepAskAfresh) {
-    WakeState.minutesAwake = 120;         // past both thresholds
+    WakeState.minutesAwake = 120;        // past both thresholds
     world.scriptedDraws = {1000, 1000};  // neither effect plays
     world.setTimerA(60000);
     onTick();

@@ -61,7 +61,7 @@ TEST_F(SleepCheck, TheFirstScenarioInUseThatReportsMinusOneResetsAndEndsTheRun) 
         {{"PROP_PLAYER_SLEEP_BED"}, 0, 30 + 2, 50},  // in use but not asleep yet: all ten tested
         {{"PROP_PLAYER_SLEEP_BED", "PROP_PLAYER_SLEEP_A_FRAME_TENT_PLAYER_CAMPS_ARTHUR"}, 2, 30 + 4, 50},
         {{"PROP_PLAYER_SLEEP_TENT_A_FRAME"}, -2, 30 + 2, 50},  // only exactly -1 is asleep
-        {{"WORLD_PLAYER_SLEEP_GROUND"}, -1, 30, 50},  // the pass-out's ground sleep is not a rest
+        {{"WORLD_PLAYER_SLEEP_GROUND"}, -1, 30, 50},           // the pass-out's ground sleep is not a rest
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.inUse.front() + " " + std::to_string(c.state));

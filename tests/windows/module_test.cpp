@@ -179,12 +179,30 @@ TEST_F(WindowsModule, TheReaderOfTheWindowsBuild) {
         const char* saved;
         const char* after;
     };
-    const Case cases[] = {{"  42\r\n", "43"},     {"+7", "8"},    {"007", "8"},     {"12 34", "13"},
-                          {"120abc", "121"},      {"abc", "1"},   {"- 5", "1"},     {"", "1"},
-                          {" \r\n", "1"},         {"\xEF\xBB\xBF" "5", "1"},        {"-15", "-14"},
-                          {"99999999999", "2147483647"}, {"-99999999999", "-2147483647"},
+    const Case cases[] = {{"  42\r\n", "43"},
+                          {"+7", "8"},
+                          {"007", "8"},
+                          {"12 34", "13"},
+                          {"120abc", "121"},
+                          {"abc", "1"},
+                          {"- 5", "1"},
+                          {"", "1"},
+                          {" \r\n", "1"},
+                          {"\xEF\xBB\xBF"
+                           "5",
+                           "1"},
+                          {"-15", "-14"},
+                          {"99999999999", "2147483647"},
+                          {"-99999999999", "-2147483647"},
                           // Text mode: a lone CR, Ctrl-Z and a Latin-1 no-break space each end or refuse the number.
-                          {"4\r2", "5"}, {"\r\r\n42", "43"}, {"4\x1A" "2", "5"}, {"\xA0" "42", "1"}};
+                          {"4\r2", "5"},
+                          {"\r\r\n42", "43"},
+                          {"4\x1A"
+                           "2",
+                           "5"},
+                          {"\xA0"
+                           "42",
+                           "1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved);
         write("Torporline.dat", c.saved);

@@ -112,8 +112,8 @@ TEST_F(PreviewCommand, NumericOptionsAreReadWholeAndHeldToTheirRanges) {
 // What the accepted extremes leave in the options, each within its type.
 TEST_F(PreviewCommand, AcceptedExtremesReachTheOptionsUnchanged) {
     sim::PreviewCommand command;
-    ASSERT_EQ(parsePreview({"--seed", "4294967295", "--start", "-2147483648", "--sleep-every", "2147483647:3",
-                            "--busy", "1", "--hours", "1000", "--sessions", "+12", "--jobs", "3"},
+    ASSERT_EQ(parsePreview({"--seed", "4294967295", "--start", "-2147483648", "--sleep-every", "2147483647:3", "--busy",
+                            "1", "--hours", "1000", "--sessions", "+12", "--jobs", "3"},
                            command),
               "");
     EXPECT_EQ(command.options.seed, 4294967295u);
@@ -173,9 +173,9 @@ TEST_F(PreviewCommand, WorkersGiveWhatOneProcessGives) {
     options.sleepEveryHours = 2;
     options.sleepMinutes = 5;
     options.busyFraction = 0.2;
-    const std::vector<sim::PreviewSettings> files{
-        {"first.ini", false, sim::settingsOfIni("")},
-        {"other.ini", true, sim::settingsOfIni("[TIMERS]\nMINUTES_UNTIL_PASS_OUT=70\n")}};
+    const std::vector<sim::PreviewSettings> files{{"first.ini", false, sim::settingsOfIni("")},
+                                                  {"other.ini", true,
+                                                   sim::settingsOfIni("[TIMERS]\nMINUTES_UNTIL_PASS_OUT=70\n")}};
     std::string json[2];
     std::vector<sim::SessionFigures> sessions[2];
     for (const int jobs : {1, 4}) {

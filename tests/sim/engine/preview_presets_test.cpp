@@ -106,8 +106,10 @@ TEST_F(PresetClaims, GentleIsGentlerAndHardcoreHarderThanTheDefaultOnEveryFigure
     ASSERT_EQ(gentle.summary.blinksInHour.size(), 8u);
     ASSERT_EQ(hard.summary.blinksInHour.size(), 8u);
     for (std::size_t hour = 0; hour < 8; ++hour) {
-        EXPECT_LT(gentle.summary.blinksInHour[hour].mean, standard.summary.blinksInHour[hour].mean) << "hour " << hour + 1;
-        EXPECT_GT(hard.summary.blinksInHour[hour].mean, standard.summary.blinksInHour[hour].mean) << "hour " << hour + 1;
+        EXPECT_LT(gentle.summary.blinksInHour[hour].mean, standard.summary.blinksInHour[hour].mean)
+            << "hour " << hour + 1;
+        EXPECT_GT(hard.summary.blinksInHour[hour].mean, standard.summary.blinksInHour[hour].mean)
+            << "hour " << hour + 1;
     }
 }
 

@@ -70,8 +70,9 @@ TEST_F(Preview, MeasuredChancesAgreeWithTheDraws) {
         {"defaults", "", 0, 8, 300, 48, 35, 96, 48, 97},
         {"pass-outs off", "[SETTINGS]\nENABLE_PASS_OUT=0\n", 40, 2, 400, 48, 35, 96, 114, 0},
         {"from 162 minutes awake", "", 162, 1, 100, 48, 35, 96, 0, 162},
-        {"other windows", "[TIMERS]\nMINUTES_UNTIL_VERY_TIRED=30\nMINUTES_UNTIL_PASS_OUT=60\n[SETTINGS]\nCHANCE_TO_BLINK=80\n",
-         0, 3, 300, 30, 80, 60, 30, 61},
+        {"other windows",
+         "[TIMERS]\nMINUTES_UNTIL_VERY_TIRED=30\nMINUTES_UNTIL_PASS_OUT=60\n[SETTINGS]\nCHANCE_TO_BLINK=80\n", 0, 3,
+         300, 30, 80, 60, 30, 61},
     };
     for (const ChanceCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -106,14 +107,22 @@ TEST_F(Preview, PrintedExactChancesCountTheDraws) {
         std::int32_t veryTired, chanceToBlink, passOut, count;
     };
     const Row rows[] = {
-        {48, 35, 96, 48},        {48, 35, 96, 13},       {48, 35, 96, 114},     {48, 35, 96, 97},
-        {48, 35, 96, 161},       {48, 35, 96, 162},      {48, 0, 96, 49},       {48, 150, -20, 0},
-        {48, -60, 96, 200},      {INT32_MAX, -5, INT32_MAX, INT32_MAX},         {INT32_MIN, 50, INT32_MIN, INT32_MIN},
+        {48, 35, 96, 48},
+        {48, 35, 96, 13},
+        {48, 35, 96, 114},
+        {48, 35, 96, 97},
+        {48, 35, 96, 161},
+        {48, 35, 96, 162},
+        {48, 0, 96, 49},
+        {48, 150, -20, 0},
+        {48, -60, 96, 200},
+        {INT32_MAX, -5, INT32_MAX, INT32_MAX},
+        {INT32_MIN, 50, INT32_MIN, INT32_MIN},
         {-2147483600, 100, -2147483600, -2147483000},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(::testing::Message() << row.veryTired << "/" << row.chanceToBlink << "/" << row.passOut << " at "
-                                          << row.count);
+        SCOPED_TRACE(::testing::Message()
+                     << row.veryTired << "/" << row.chanceToBlink << "/" << row.passOut << " at " << row.count);
         SettingsRecord settings = Settings;
         settings.MINUTES_UNTIL_VERY_TIRED = row.veryTired;
         settings.CHANCE_TO_BLINK = row.chanceToBlink;
@@ -124,7 +133,8 @@ TEST_F(Preview, PrintedExactChancesCountTheDraws) {
         EXPECT_DOUBLE_EQ(sim::blinkChance(settings, row.count),
                          exactChance(row.count, blinkLower, clamp32(blinkLower + 100)));
         EXPECT_DOUBLE_EQ(sim::passOutChance(settings, row.count),
-                         exactChance(row.count, clamp32(std::int64_t{row.passOut} - 35), clamp32(std::int64_t{row.passOut} + 65)));
+                         exactChance(row.count, clamp32(std::int64_t{row.passOut} - 35),
+                                     clamp32(std::int64_t{row.passOut} + 65)));
     }
 }
 

@@ -72,19 +72,24 @@ TEST(SettingsEdit, EachShapeOfLineGetsItsNumberChangedWhereTheReaderTakesIt) {
     };
     const Case cases[] = {
         {"text after the number stays, LF kept",
-         "; mine\n[SETTINGS]\nCHANCE_TO_BLINK=35 ; lower blinks\n", {{"CHANCE_TO_BLINK", 20}},
+         "; mine\n[SETTINGS]\nCHANCE_TO_BLINK=35 ; lower blinks\n",
+         {{"CHANCE_TO_BLINK", 20}},
          "; mine\n[SETTINGS]\nCHANCE_TO_BLINK=20 ; lower blinks\n"},
         {"only the first line of a key",
-         "[SETTINGS]\r\nCHANCE_TO_BLINK=5\r\nCHANCE_TO_BLINK=6\r\n", {{"CHANCE_TO_BLINK", -2147483647 - 1}},
+         "[SETTINGS]\r\nCHANCE_TO_BLINK=5\r\nCHANCE_TO_BLINK=6\r\n",
+         {{"CHANCE_TO_BLINK", -2147483647 - 1}},
          "[SETTINGS]\r\nCHANCE_TO_BLINK=-2147483648\r\nCHANCE_TO_BLINK=6\r\n"},
         {"only the first of a repeated section",
-         "[TIMERS]\rCORE_DRAIN_TIMER=2\r[timers]\rCORE_DRAIN_TIMER=3\r", {{"CORE_DRAIN_TIMER", 4}},
+         "[TIMERS]\rCORE_DRAIN_TIMER=2\r[timers]\rCORE_DRAIN_TIMER=3\r",
+         {{"CORE_DRAIN_TIMER", 4}},
          "[TIMERS]\rCORE_DRAIN_TIMER=4\r[timers]\rCORE_DRAIN_TIMER=3\r"},
         {"a bare key hides the lines below it: it takes the value",
-         "[SETTINGS]\nchance_to_blink \nCHANCE_TO_BLINK=5\n", {{"CHANCE_TO_BLINK", 50}},
+         "[SETTINGS]\nchance_to_blink \nCHANCE_TO_BLINK=5\n",
+         {{"CHANCE_TO_BLINK", 50}},
          "[SETTINGS]\nchance_to_blink=50 \nCHANCE_TO_BLINK=5\n"},
         {"an empty value and empty quotes",
-         "[SETTINGS]\nCHANCE_TO_BLINK=\nENABLE_PASS_OUT=\"\"\n", {{"CHANCE_TO_BLINK", 9}, {"ENABLE_PASS_OUT", 0}},
+         "[SETTINGS]\nCHANCE_TO_BLINK=\nENABLE_PASS_OUT=\"\"\n",
+         {{"CHANCE_TO_BLINK", 9}, {"ENABLE_PASS_OUT", 0}},
          "[SETTINGS]\nCHANCE_TO_BLINK=9\nENABLE_PASS_OUT=\"0\"\n"},
         {"quotes kept; text that was no number kept after the new one",
          "[SETTINGS]\nCHANCE_TO_BLINK=\"35\"\nENABLE_PASS_OUT=yes please\n",
@@ -95,24 +100,34 @@ TEST(SettingsEdit, EachShapeOfLineGetsItsNumberChangedWhereTheReaderTakesIt) {
          {{"MINUTES_UNTIL_TIRED", 255}, {"MINUTES_UNTIL_VERY_TIRED", 7}, {"MINUTES_UNTIL_PASS_OUT", -8}},
          "[TIMERS]\nMINUTES_UNTIL_TIRED=0xFF\nMINUTES_UNTIL_VERY_TIRED=0b1112\nMINUTES_UNTIL_PASS_OUT=-0o10\n"},
         {"a switch that is on as 2 stays 2; only the one turned off changes",
-         "[SETTINGS]\nENABLE_PASS_OUT=2\nENABLE_HEAVY_BLINK=-1\n", {{"ENABLE_PASS_OUT", 1}, {"ENABLE_HEAVY_BLINK", 0}},
+         "[SETTINGS]\nENABLE_PASS_OUT=2\nENABLE_HEAVY_BLINK=-1\n",
+         {{"ENABLE_PASS_OUT", 1}, {"ENABLE_HEAVY_BLINK", 0}},
          "[SETTINGS]\nENABLE_PASS_OUT=2\nENABLE_HEAVY_BLINK=0\n"},
         {"a missing key after its section's last key line, in that line's end",
-         "[TIMERS]\r\nCORE_DRAIN_TIMER=2\n; about the next section\n\n[SETTINGS]\r\n", {{"MINUTES_UNTIL_TIRED", 40}},
+         "[TIMERS]\r\nCORE_DRAIN_TIMER=2\n; about the next section\n\n[SETTINGS]\r\n",
+         {{"MINUTES_UNTIL_TIRED", 40}},
          "[TIMERS]\r\nCORE_DRAIN_TIMER=2\nMINUTES_UNTIL_TIRED=40\n; about the next section\n\n[SETTINGS]\r\n"},
         {"a missing section at the end, the file still without a final line end",
-         "; mine\r[SETTINGS]\rCHANCE_TO_BLINK=44", {{"TIRED_HEALTH_DRAIN", 0}, {"CHANCE_TO_BLINK", 45}},
+         "; mine\r[SETTINGS]\rCHANCE_TO_BLINK=44",
+         {{"TIRED_HEALTH_DRAIN", 0}, {"CHANCE_TO_BLINK", 45}},
          "; mine\r[SETTINGS]\rCHANCE_TO_BLINK=45\r\r[TIRED_CORE_DRAIN]\rTIRED_HEALTH_DRAIN=0"},
         {"a header without its bracket names no section: the section is added",
-         "[SETTINGS\nCHANCE_TO_BLINK=5\n\n", {{"CHANCE_TO_BLINK", 6}},
+         "[SETTINGS\nCHANCE_TO_BLINK=5\n\n",
+         {{"CHANCE_TO_BLINK", 6}},
          "[SETTINGS\nCHANCE_TO_BLINK=5\n\n[SETTINGS]\nCHANCE_TO_BLINK=6\n"},
         {"UTF-16 of an odd length: new lines before its last byte, which ends no number",
-         std::string("\xFF\xFE[\0S\0E\0T\0T\0I\0N\0G\0S\0]\0x", 23), {{"CHANCE_TO_BLINK", 5}},
+         std::string("\xFF\xFE[\0S\0E\0T\0T\0I\0N\0G\0S\0]\0x", 23),
+         {{"CHANCE_TO_BLINK", 5}},
          std::string("\xFF\xFE[\0S\0E\0T\0T\0I\0N\0G\0S\0]\0\r\0\n\0C\0H\0A\0N\0C\0E\0_\0T\0O\0_\0"
-                     "B\0L\0I\0N\0K\0=\0005\0\r\0\n\0x", 65)},
-        {"an empty file gets Windows line ends", "", {{"CHANCE_TO_BLINK", 6}, {"ENABLE_PERSISTENCE", 0}},
+                     "B\0L\0I\0N\0K\0=\0005\0\r\0\n\0x",
+                     65)},
+        {"an empty file gets Windows line ends",
+         "",
+         {{"CHANCE_TO_BLINK", 6}, {"ENABLE_PERSISTENCE", 0}},
          "[SETTINGS]\r\nCHANCE_TO_BLINK=6\r\nENABLE_PERSISTENCE=0\r\n"},
-        {"the same values: the same bytes", "x\r\n[SETTINGS]\nCHANCE_TO_BLINK=35 \n", {{"CHANCE_TO_BLINK", 35}},
+        {"the same values: the same bytes",
+         "x\r\n[SETTINGS]\nCHANCE_TO_BLINK=35 \n",
+         {{"CHANCE_TO_BLINK", 35}},
          "x\r\n[SETTINGS]\nCHANCE_TO_BLINK=35 \n"},
     };
     for (const Case& c : cases) {
@@ -127,9 +142,8 @@ TEST(SettingsEdit, EachShapeOfLineGetsItsNumberChangedWhereTheReaderTakesIt) {
 
 TEST(SettingsEdit, TheChangesTellWhatTheValueWasAndWhereItNowStands) {
     const std::string before = "[SETTINGS]\nCHANCE_TO_BLINK=35\n";
-    const sim::SettingsEdit edit =
-        sim::editSettingsFile(before, with(readerValues(before), {{"CHANCE_TO_BLINK", 50}, {"CORE_DRAIN_TIMER", 3},
-                                                                   {"ENABLE_PASS_OUT", 0}}));
+    const sim::SettingsEdit edit = sim::editSettingsFile(
+        before, with(readerValues(before), {{"CHANCE_TO_BLINK", 50}, {"CORE_DRAIN_TIMER", 3}, {"ENABLE_PASS_OUT", 0}}));
     ASSERT_TRUE(edit.done);
     ASSERT_EQ(edit.changes.size(), 3u);
     // In the table's order: the timer first, added with its section at the end.

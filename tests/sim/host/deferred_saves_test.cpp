@@ -62,7 +62,7 @@ TEST_F(DeferredSaves, AFailedFinalWriteLeavesTheFileAsItWas) {
             WakeState.minutesAwake = 41;
             saveMinutesAwake();
             ASSERT_EQ(readFile("Torporline.dat"), "7");  // held, not written
-            WakeState.minutesAwake = 0;  // a sleep check after the save: not what the file gets
+            WakeState.minutesAwake = 0;                  // a sleep check after the save: not what the file gets
             FileFaults = {failAt, 0, fromThenOn};
             const sim::FinalSaveResult result = sim::endDeferredSaves(true);
             const bool fired = FileFaults.steps >= failAt;
@@ -146,11 +146,8 @@ TEST_F(DeferredSaves, TheReadOnlyRuleTakesEachWriteBit) {
         bool written;
     };
     const Case cases[] = {
-        {"no write bit", 0444, false},
-        {"the owner's", 0644, true},
-        {"the group's alone", 0464, true},
-        {"the others' alone", 0446, true},
-        {"write bits only", 0222, true},
+        {"no write bit", 0444, false},     {"the owner's", 0644, true},     {"the group's alone", 0464, true},
+        {"the others' alone", 0446, true}, {"write bits only", 0222, true},
     };
     for (const Case& c : cases)
         for (const bool deferred : {false, true}) {

@@ -163,12 +163,15 @@ TEST_F(InputFileTest, TheSentenceNamesTheFileAsGivenAndWhy) {
     const Row rows[] = {
         {"Torporline.ini", {InputFileKind::Regular, "x", ""}, ""},
         {"Torporline.ini", {InputFileKind::Missing, "", ""}, ""},
-        {"Torporline.ini", {InputFileKind::NotRegular, "", "a FIFO (named pipe)"},
+        {"Torporline.ini",
+         {InputFileKind::NotRegular, "", "a FIFO (named pipe)"},
          "Torporline.ini is a FIFO (named pipe), not a file"},
         {"bad\xFF.ini", {InputFileKind::NotRegular, "", "a folder"}, "bad\\xFF.ini is a folder, not a file"},
-        {"Torporline.dat", {InputFileKind::Unreadable, "", "permission denied"},
+        {"Torporline.dat",
+         {InputFileKind::Unreadable, "", "permission denied"},
          "Torporline.dat cannot be read: permission denied"},
-        {"huge.ini", {InputFileKind::TooLarge, "", ""},
+        {"huge.ini",
+         {InputFileKind::TooLarge, "", ""},
          "huge.ini is larger than 1 MiB, far more than any settings or state file: it is not read"},
     };
     for (const Row& row : rows)

@@ -37,9 +37,21 @@ TEST_F(PreviewSession, GivesTheRecordsAndTheEndOfAPlayedSession) {
     const Case cases[] = {
         {"the defaults from 0", "", 0, 240, 33, NEVER, {}, {}},
         {"past the pass-out threshold", "", 95, 200, 33, NEVER, {}, {}},
-        {"John, no sound, long frames", "[SETTINGS]\nARTHUR_OR_JOHN=0\nENABLE_ANNOYED_SOUND=0\n", 60, 150, 1000, NEVER,
-         {}, {}},
-        {"asleep and busy at times", "", 40, 300, 16, NEVER, {{50, 60}, {200, 203}},
+        {"John, no sound, long frames",
+         "[SETTINGS]\nARTHUR_OR_JOHN=0\nENABLE_ANNOYED_SOUND=0\n",
+         60,
+         150,
+         1000,
+         NEVER,
+         {},
+         {}},
+        {"asleep and busy at times",
+         "",
+         40,
+         300,
+         16,
+         NEVER,
+         {{50, 60}, {200, 203}},
          {{sim::IN_COMBAT, {20, 40}}, {sim::BATHING, {100, 100}}, {sim::GLOBAL_BUSY_A, {250, 290}}}},
         {"ended by the hours first", "", 90, 500, 33, std::int64_t{3} * 60 * 60000, {}, {}},
         {"no effects at all", "[SETTINGS]\nENABLE_PASS_OUT=0\nENABLE_HEAVY_BLINK=0\n", 120, 100, 7, NEVER, {}, {}},
@@ -63,9 +75,11 @@ TEST_F(PreviewSession, GivesTheRecordsAndTheEndOfAPlayedSession) {
 
         std::vector<sim::StepRecord> previewed;
         const sim::SessionResult result = sim::playPreviewSession(
-            options, [](void* steps, const sim::StepRecord& step) {
+            options,
+            [](void* steps, const sim::StepRecord& step) {
                 static_cast<std::vector<sim::StepRecord>*>(steps)->push_back(step);
-            }, &previewed);
+            },
+            &previewed);
         ASSERT_EQ(previewed.size(), played.steps.size());
         for (std::size_t i = 0; i < previewed.size(); ++i) {
             SCOPED_TRACE(i + 1);
@@ -107,9 +121,9 @@ TEST_F(PreviewSession, ItsCallsSeeAFaultyCallAsTheWorldDoes) {
             for (const UINT64 slot : {PLAYER, UINT64{0}, UINT64{5}, UINT64{7}})
                 nativePush64(slot);
             answers.push_back(*nativeCall());
-            nativePush64(1);                    // outside any call
-            answers.push_back(*nativeCall());   // without nativeInit
-            nativeInit(sim::PLAYER_PED_HASH);   // and a sound call after them all
+            nativePush64(1);                   // outside any call
+            answers.push_back(*nativeCall());  // without nativeInit
+            nativeInit(sim::PLAYER_PED_HASH);  // and a sound call after them all
             answers.push_back(*nativeCall());
         } else {
             sim::PreviewCall unknown(0x0123456789ABCDEF);

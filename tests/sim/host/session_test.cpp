@@ -165,8 +165,8 @@ TEST_F(Session, JumpingOverIdleFramesGivesWhatFrameByFramePlayGives) {
     for (const bool persistence : {true, false})
         for (const std::int64_t frameMs : {7, 16, 33, 1000})
             for (const std::uint32_t seed : {1u, 2u}) {
-                SCOPED_TRACE(::testing::Message() << "persistence " << persistence << ", frames of " << frameMs
-                                                  << " ms, seed " << seed);
+                SCOPED_TRACE(::testing::Message()
+                             << "persistence " << persistence << ", frames of " << frameMs << " ms, seed " << seed);
                 writeFile("Torporline.ini", persistence ? "" : "[SETTINGS]\nENABLE_PERSISTENCE=0\n");
                 sim::SessionOptions options;
                 options.minuteSteps = 40;
@@ -211,10 +211,10 @@ TEST_F(Session, JumpingOverIdleFramesGivesWhatFrameByFramePlayGives) {
     };
     const Case cases[] = {
         {33, std::int64_t{33} * 60000, 0},  // 60,000 frames (33 min, before any effect), as 11 h would be 1,200,000
-        {16, 1 * HOUR_MS, 90},    // 225,000 frames, pass-outs within minutes
-        {1000, 2 * HOUR_MS, 40},  // 7,200 frames
-        {60000, 1 * HOUR_MS, 0},  // a frame a minute: nothing to jump
-        {33, 1 * HOUR_MS, 40},    // not whole: the last frame runs past the end
+        {16, 1 * HOUR_MS, 90},              // 225,000 frames, pass-outs within minutes
+        {1000, 2 * HOUR_MS, 40},            // 7,200 frames
+        {60000, 1 * HOUR_MS, 0},            // a frame a minute: nothing to jump
+        {33, 1 * HOUR_MS, 40},              // not whole: the last frame runs past the end
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "frames of " << c.frameMs << " ms, ending at " << c.stopAtMs << " ms");

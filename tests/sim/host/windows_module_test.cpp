@@ -50,8 +50,7 @@ TEST(WindowsModule, ReadsWhatTheStandInsAre) {
         EXPECT_TRUE(module.hasVersion);
         EXPECT_EQ(module.version, c.version);
         // The file reader asks for pieces; the answer is the same.
-        const sim::WindowsModule fromFile =
-            sim::readWindowsModuleFile(std::string(FAKE_MODULES_DIR) + "/" + c.file);
+        const sim::WindowsModule fromFile = sim::readWindowsModuleFile(std::string(FAKE_MODULES_DIR) + "/" + c.file);
         EXPECT_EQ(fromFile.version, c.version);
         EXPECT_EQ(fromFile.isDll, c.isDll);
         EXPECT_EQ(sim::fileNamesAsiFiles(std::string(FAKE_MODULES_DIR) + "/" + c.file), c.namesAsi);
@@ -65,8 +64,10 @@ TEST(WindowsModule, TellsTheMachineFromTheHeader) {
     const struct {
         std::uint16_t machine;
         sim::ModuleMachine read;
-    } machines[] = {{0x014C, sim::ModuleMachine::I386}, {0xAA64, sim::ModuleMachine::Arm64},
-                    {0x01C4, sim::ModuleMachine::Other}, {0x8664, sim::ModuleMachine::Amd64}};
+    } machines[] = {{0x014C, sim::ModuleMachine::I386},
+                    {0xAA64, sim::ModuleMachine::Arm64},
+                    {0x01C4, sim::ModuleMachine::Other},
+                    {0x8664, sim::ModuleMachine::Amd64}};
     for (const auto& m : machines) {
         bytes[peAt + 4] = static_cast<char>(m.machine & 0xFF);
         bytes[peAt + 5] = static_cast<char>(m.machine >> 8);

@@ -80,13 +80,26 @@ TEST_F(TunerSettingsFile, ValuesComeBackAsTheyWereGivenAndTheCheckFindsNothing) 
         void (*change)(SettingsRecord&);
     };
     const Case cases[] = {
-        {"gentler thresholds", [](SettingsRecord& s) { s.MINUTES_UNTIL_TIRED = 60; s.MINUTES_UNTIL_VERY_TIRED = 90;
-                                                        s.MINUTES_UNTIL_PASS_OUT = 150; s.CORE_DRAIN_TIMER = 2; }},
-        {"every switch off, John's voice", [](SettingsRecord& s) { s.ENABLE_HEAVY_BLINK = false;
-            s.ENABLE_ANNOYED_SOUND = false; s.ARTHUR_OR_JOHN = false; s.ENABLE_PASS_OUT = false;
-            s.ENABLE_PERSISTENCE = false; }},
-        {"no drain at all", [](SettingsRecord& s) { s.TIRED_HEALTH_DRAIN = s.TIRED_STAMINA_DRAIN = s.TIRED_DEADEYE_DRAIN = 0;
-            s.VERY_TIRED_HEALTH_DRAIN = s.VERY_TIRED_STAMINA_DRAIN = s.VERY_TIRED_DEADEYE_DRAIN = 0; }},
+        {"gentler thresholds",
+         [](SettingsRecord& s) {
+             s.MINUTES_UNTIL_TIRED = 60;
+             s.MINUTES_UNTIL_VERY_TIRED = 90;
+             s.MINUTES_UNTIL_PASS_OUT = 150;
+             s.CORE_DRAIN_TIMER = 2;
+         }},
+        {"every switch off, John's voice",
+         [](SettingsRecord& s) {
+             s.ENABLE_HEAVY_BLINK = false;
+             s.ENABLE_ANNOYED_SOUND = false;
+             s.ARTHUR_OR_JOHN = false;
+             s.ENABLE_PASS_OUT = false;
+             s.ENABLE_PERSISTENCE = false;
+         }},
+        {"no drain at all",
+         [](SettingsRecord& s) {
+             s.TIRED_HEALTH_DRAIN = s.TIRED_STAMINA_DRAIN = s.TIRED_DEADEYE_DRAIN = 0;
+             s.VERY_TIRED_HEALTH_DRAIN = s.VERY_TIRED_STAMINA_DRAIN = s.VERY_TIRED_DEADEYE_DRAIN = 0;
+         }},
         {"blinks likelier", [](SettingsRecord& s) { s.CHANCE_TO_BLINK = 100; }},
     };
     for (const Case& c : cases) {
@@ -148,8 +161,8 @@ TEST_F(TunerSettingsFile, ThePagesValuesAreRefusedWhenTheyAreNotWholeThirtyTwoBi
         EXPECT_TRUE(answer.contains("error")) << answer.dump();
         EXPECT_FALSE(answer.contains("preview"));
     }
-    const nlohmann::json answer =
-        nlohmann::json::parse(sim::evaluationJson(folderName, "A", R"({"CHANCE_TO_BLINK": 50, "ENABLE_PASS_OUT": false})", {2, 1, 1}));
+    const nlohmann::json answer = nlohmann::json::parse(
+        sim::evaluationJson(folderName, "A", R"({"CHANCE_TO_BLINK": 50, "ENABLE_PASS_OUT": false})", {2, 1, 1}));
     ASSERT_FALSE(answer.contains("error")) << answer.dump();
     EXPECT_EQ(answer["settings"]["CHANCE_TO_BLINK"], 50);
     EXPECT_EQ(answer["settings"]["ENABLE_PASS_OUT"], false);
@@ -195,7 +208,8 @@ TEST_F(TunerSettingsFile, AnOpenedFileGivesThePlugInsValuesAndTheChecksFindings)
     // The value that is no number, and the key in the wrong section ("abc" reads 0, which is not told again).
     EXPECT_EQ(answer["check"]["findings"].size(), 2u) << answer["check"]["findings"].dump(1);
     // A file with a NUL byte in it is read as the plug-in reads it, not cut short.
-    const std::string withNul = std::string("[SETTINGS]\r\nCHANCE_TO_BLINK=7\r\n\0\r\n", 33) + "[TIMERS]\r\nCORE_DRAIN_TIMER=3\r\n";
+    const std::string withNul =
+        std::string("[SETTINGS]\r\nCHANCE_TO_BLINK=7\r\n\0\r\n", 33) + "[TIMERS]\r\nCORE_DRAIN_TIMER=3\r\n";
     EXPECT_EQ(nlohmann::json::parse(sim::openedFileJson(folder.string(), withNul))["settings"]["CORE_DRAIN_TIMER"],
               readBack(withNul).CORE_DRAIN_TIMER);
 }
@@ -241,8 +255,9 @@ TEST(TunerSave, TheOpenedFileComesBackWithOnlyTheChangedNumberAndWithoutOneTheSh
          std::string("; caf\xE9\n[SETTINGS]\nCHANCE_TO_BLINK=20 ; lower blinks\n\0\n", 46)},
         {"UTF-16 with its mark", true, std::string("\xFF\xFE[\0S\0E\0T\0T\0I\0N\0G\0S\0]\0\n\0", 24),
          R"({"ENABLE_PASS_OUT": false})",
-         std::string("\xFF\xFE[\0S\0E\0T\0T\0I\0N\0G\0S\0]\0\n\0E\0N\0A\0B\0L\0E\0_\0P\0A\0S\0S\0_\0O\0U\0T\0=\0000\0\n\0",
-                     60)},
+         std::string(
+             "\xFF\xFE[\0S\0E\0T\0T\0I\0N\0G\0S\0]\0\n\0E\0N\0A\0B\0L\0E\0_\0P\0A\0S\0S\0_\0O\0U\0T\0=\0000\0\n\0",
+             60)},
         {"an opened empty file is edited too", true, "", R"({"CHANCE_TO_BLINK": 50})",
          "[SETTINGS]\r\nCHANCE_TO_BLINK=50\r\n"},
         {"no file opened", false, "", R"({"CHANCE_TO_BLINK": 50})", shippedChanged},
@@ -254,11 +269,12 @@ TEST(TunerSave, TheOpenedFileComesBackWithOnlyTheChangedNumberAndWithoutOneTheSh
         ASSERT_FALSE(answer.contains("error")) << answer.dump();
         EXPECT_EQ(bytesOfSavedFile(answer), c.saved);
     }
-    const nlohmann::json answer =
-        nlohmann::json::parse(sim::savedFileJson(true, "[SETTINGS]\nCHANCE_TO_BLINK=35\n", R"({"CHANCE_TO_BLINK": 7})"));
+    const nlohmann::json answer = nlohmann::json::parse(
+        sim::savedFileJson(true, "[SETTINGS]\nCHANCE_TO_BLINK=35\n", R"({"CHANCE_TO_BLINK": 7})"));
     EXPECT_EQ(answer["settings"]["CHANCE_TO_BLINK"], 7);
-    EXPECT_EQ(answer["changes"], nlohmann::json::parse(
-                                     R"([{"key": "CHANCE_TO_BLINK", "before": 35, "after": 7, "line": 2, "added": false}])"));
+    EXPECT_EQ(answer["changes"],
+              nlohmann::json::parse(
+                  R"([{"key": "CHANCE_TO_BLINK", "before": 35, "after": 7, "line": 2, "added": false}])"));
     EXPECT_TRUE(nlohmann::json::parse(sim::savedFileJson(true, "", R"({"CHANCE_TO_BLINK": 1.5})")).contains("error"));
 }
 

@@ -153,7 +153,8 @@ TEST_F(PreviewViews, ThePictureShowsTheCurvesWhereTheFiguresPutThem) {
         // shared out between the two pixel columns it straddles.
         EXPECT_TRUE(shows(picture, panel.left, panel.top + panel.height / 2, {0x9f, 0x9f, 0x9f}, 0)) << panel.title;
         EXPECT_TRUE(shows(picture, panel.left + panel.width, panel.top + 3, {0x9f, 0x9f, 0x9f}, 0)) << panel.title;
-        EXPECT_FALSE(shows(picture, panel.left - 3, panel.top + panel.height / 2, {0x9f, 0x9f, 0x9f}, 0)) << panel.title;
+        EXPECT_FALSE(shows(picture, panel.left - 3, panel.top + panel.height / 2, {0x9f, 0x9f, 0x9f}, 0))
+            << panel.title;
     }
 
     // The count: the sampled sessions' own counts, by their game time.
@@ -163,7 +164,8 @@ TEST_F(PreviewViews, ThePictureShowsTheCurvesWhereTheFiguresPutThem) {
     for (std::size_t i = 0; i < 3; ++i) {
         ASSERT_EQ(count.lines[i].points.size(), totals.sampleCounts[i].size());
         for (std::size_t p = 0; p < totals.sampleCounts[i].size(); p += 37) {
-            EXPECT_DOUBLE_EQ(count.lines[i].points[p].x, static_cast<double>(totals.sampleCounts[i][p].playMs) / 3600000);
+            EXPECT_DOUBLE_EQ(count.lines[i].points[p].x,
+                             static_cast<double>(totals.sampleCounts[i][p].playMs) / 3600000);
             EXPECT_EQ(count.lines[i].points[p].y, totals.sampleCounts[i][p].count);
         }
     }
@@ -215,8 +217,8 @@ TEST_F(PreviewViews, ThePictureShowsTheCurvesWhereTheFiguresPutThem) {
     for (const sim::svg::Bar& bar : histogram.bars[0].bars) {
         int sessions = 0;
         for (const sim::SessionFigures& session : totals.sessions)
-            sessions += session.firstPassOutMs >= 0 &&
-                        session.firstPassOutMs / (binMinutes * std::int64_t{60000}) == std::llround(bar.x * 60 / binMinutes);
+            sessions += session.firstPassOutMs >= 0 && session.firstPassOutMs / (binMinutes * std::int64_t{60000}) ==
+                                                           std::llround(bar.x * 60 / binMinutes);
         EXPECT_DOUBLE_EQ(bar.height, 100.0 * sessions / options.sessions);
         const double x = expectedX(histogram, bar.x + bar.width / 2);
         const double barTop = expectedY(histogram, bar.height);
@@ -237,12 +239,14 @@ TEST_F(PreviewViews, ASecondSettingsFileStandsBesideTheFirst) {
     options.sessions = 20;
     options.hours = 4;
     const sim::PreviewReport report =
-        previewOf(options, {"", "[TIMERS]\nMINUTES_UNTIL_TIRED=24\nMINUTES_UNTIL_VERY_TIRED=36\nMINUTES_UNTIL_PASS_OUT=140\n"});
+        previewOf(options,
+                  {"", "[TIMERS]\nMINUTES_UNTIL_TIRED=24\nMINUTES_UNTIL_VERY_TIRED=36\nMINUTES_UNTIL_PASS_OUT=140\n"});
     ASSERT_EQ(report.runs.size(), 2u);
     EXPECT_EQ(report.runs[1].settings.MINUTES_UNTIL_PASS_OUT, 140);
     EXPECT_EQ(figureOf(report.runs[0], "/reached/mayPassOut/minuteSteps").mean, 98);
     EXPECT_EQ(figureOf(report.runs[1], "/reached/mayPassOut/minuteSteps").p10, 142);
-    EXPECT_LT(figureOf(report.runs[1], "/passOutsPerSession").mean, figureOf(report.runs[0], "/passOutsPerSession").mean);
+    EXPECT_LT(figureOf(report.runs[1], "/passOutsPerSession").mean,
+              figureOf(report.runs[0], "/passOutsPerSession").mean);
 
     const sim::svg::Figure figure = previewFigure(report);
     ASSERT_EQ(figure.panels.size(), 4u);
@@ -322,8 +326,8 @@ TEST_F(PreviewViews, EveryColumnOfTheComparedEffectsTableIsItsOwnFiles) {
     printPreview(both, previewOf(options, {"", b}));
     printPreview(alone, previewOf(options, {""}));
     printPreview(bAlone, previewOf(options, {b}));
-    for (const char* label : {"  heavy blinks per hour of play", "  the first pass-out (time played, h:mm)",
-                              "  pass-outs in a session"}) {
+    for (const char* label :
+         {"  heavy blinks per hour of play", "  the first pass-out (time played, h:mm)", "  pass-outs in a session"}) {
         SCOPED_TRACE(label);
         // Each: "", the label, the mean, from, to, and "none" where some session has not the figure.
         const std::vector<std::string> compared = rowCells(both.str(), label);
@@ -350,7 +354,8 @@ struct LabelBox {
 
 std::vector<LabelBox> levelLabels(const std::string& svg) {
     std::vector<LabelBox> boxes;
-    const std::regex label(R"re(<text x="([-0-9.]+)" y="([-0-9.]+)" text-anchor="(start|end)" class="level-label"[^>]*>([^<]*)</text>)re");
+    const std::regex label(
+        R"re(<text x="([-0-9.]+)" y="([-0-9.]+)" text-anchor="(start|end)" class="level-label"[^>]*>([^<]*)</text>)re");
     for (auto it = std::sregex_iterator(svg.begin(), svg.end(), label); it != std::sregex_iterator(); ++it) {
         const double x = std::stod((*it)[1]), y = std::stod((*it)[2]);
         // DejaVu Sans at 10 px: about 6 px a character, ink from 8 px above the baseline to 2 below.
@@ -396,8 +401,9 @@ TEST_F(PreviewViews, ThresholdLabelsStandClearOfEveryCurve) {
     const Case cases[] = {
         {"the defaults", {""}},
         {"the defaults against a harder file",
-         {"", "[TIMERS]\nMINUTES_UNTIL_TIRED=24\nMINUTES_UNTIL_VERY_TIRED=47\nMINUTES_UNTIL_PASS_OUT=60\n"
-              "[SETTINGS]\nCHANCE_TO_BLINK=80\n"}},
+         {"",
+          "[TIMERS]\nMINUTES_UNTIL_TIRED=24\nMINUTES_UNTIL_VERY_TIRED=47\nMINUTES_UNTIL_PASS_OUT=60\n"
+          "[SETTINGS]\nCHANCE_TO_BLINK=80\n"}},
         {"close thresholds in both",
          {"[TIMERS]\nMINUTES_UNTIL_TIRED=40\nMINUTES_UNTIL_VERY_TIRED=44\nMINUTES_UNTIL_PASS_OUT=50\n",
           "[TIMERS]\nMINUTES_UNTIL_TIRED=42\nMINUTES_UNTIL_VERY_TIRED=46\nMINUTES_UNTIL_PASS_OUT=52\n"}},
@@ -433,7 +439,7 @@ TEST_F(PreviewViews, ThresholdLabelsStandClearOfEveryCurve) {
                 if (&other == &label)
                     continue;
                 EXPECT_FALSE(label.left < other.right && other.left < label.right && label.top < other.bottom &&
-                                 other.top < label.bottom)
+                             other.top < label.bottom)
                     << "'" << label.text << "' over '" << other.text << "'";
             }
         }
@@ -475,7 +481,9 @@ TEST_F(PreviewViews, NoLineIsWiderThanAConsoleWindow) {
          {"[TIMERS]\nMINUTES_UNTIL_TIRED=-2147483648\n[TIRED_CORE_DRAIN]\nTIRED_HEALTH_DRAIN=-2147483648\n"
           "[VERY_TIRED_CORE_DRAIN]\nVERY_TIRED_DEADEYE_DRAIN=2147483647\n",
           "[TIRED_CORE_DRAIN]\nTIRED_STAMINA_DRAIN=2147483647\n"},
-         2, 0, 0},
+         2,
+         0,
+         0},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -509,14 +517,15 @@ TEST_F(PreviewViews, TheBriefSaysWhatItsFiguresCount) {
         std::vector<std::string> phrases;  // in the brief, in this order
     };
     const Row rows[] = {
-        {"[TIMERS]\nMINUTES_UNTIL_PASS_OUT=30\n", 8,
-         {"  very tired      not within 8 hours in most sessions: ", "% of them get there,",
-          "(the median of those)", "  first pass-out  after ",
-          "before tiredness, as the settings make it: MINUTES_UNTIL_PASS_OUT=30 is below"}},
+        {"[TIMERS]\nMINUTES_UNTIL_PASS_OUT=30\n",
+         8,
+         {"  very tired      not within 8 hours in most sessions: ", "% of them get there,", "(the median of those)",
+          "  first pass-out  after ", "before tiredness, as the settings make it: MINUTES_UNTIL_PASS_OUT=30 is below"}},
         // Most sessions pass out just before the end, some not within it.
-        {"[TIMERS]\nMINUTES_UNTIL_PASS_OUT=194\n", 4,
-         {"  first pass-out  after ", " in-game hours awake,\n", "the median of the ",
-          "% that get there; the other ", "% not within 4 hours\n"}},
+        {"[TIMERS]\nMINUTES_UNTIL_PASS_OUT=194\n",
+         4,
+         {"  first pass-out  after ", " in-game hours awake,\n", "the median of the ", "% that get there; the other ",
+          "% not within 4 hours\n"}},
         {"", 8, {"  tired           after 3", " in-game hours awake\n  very tired      after "}},
     };
     for (const Row& row : rows) {

@@ -20,7 +20,8 @@ TEST_F(SessionText, EachKindOfStepHasItsLine) {
     listener.started = [&printed](const sim::SessionStart& start) { sim::addSessionStart(printed, start); };
     listener.step = [&printed](const sim::StepRecord& step) { sim::addStep(printed, step); };
     sim::addSummary(printed, sim::playSession(options, listener));
-    EXPECT_EQ(printed.text(), std::string(R"(state file: Torporline.dat (minutes awake at the start: 95), saved to as in the game
+    EXPECT_EQ(printed.text(),
+              std::string(R"(state file: Torporline.dat (minutes awake at the start: 95), saved to as in the game
 settings: .\Torporline.ini, not found: the built-in defaults
  step  game time  clock     awake         health stamina deadeye  what happened
     1   00:01:00  08:30:01     95 -> 96         97       96       94  busy (bathing); drain 3/4/6
@@ -52,7 +53,8 @@ TEST_F(SessionText, ThePlayersFormFitsTheConsoleInPlainWords) {
     };
     listener.step = [&printed](const sim::StepRecord& step) { sim::addStep(printed, step, false); };
     sim::addSummary(printed, sim::playSession(options, listener), false);
-    EXPECT_EQ(printed.text(), std::string(R"(state file: Torporline.dat (minutes awake at the start: 95), saved to as in the game
+    EXPECT_EQ(printed.text(),
+              std::string(R"(state file: Torporline.dat (minutes awake at the start: 95), saved to as in the game
 settings: odd\x1B]0;title\x07.ini, not found: the built-in defaults
  step  game time  clock     awake          health stamina Dead Eye  what happened
     1   00:01:00  08:30:01     95 -> 96        97      96       94  busy (bathing); drained 3/4/6
@@ -81,17 +83,29 @@ TEST(SessionStartText, TheFirstLineSaysWhatIsReadAndWhetherItIsWritten) {
         const char* firstLine;
     };
     const Case cases[] = {
-        {"read, left", {"Torporline.ini", true, "Torporline.dat", true, false, 5}, "--continue",
+        {"read, left",
+         {"Torporline.ini", true, "Torporline.dat", true, false, 5},
+         "--continue",
          "state file: Torporline.dat (minutes awake at the start: 5), left as it is; --continue saves to it"},
-        {"missing, left", {"Torporline.ini", true, "Torporline.dat", false, false, 0}, "--continue",
+        {"missing, left",
+         {"Torporline.ini", true, "Torporline.dat", false, false, 0},
+         "--continue",
          "state file: Torporline.dat, not found (minutes awake at the start: 0); --continue makes it"},
-        {"read, saved", {"Torporline.ini", true, "mine.dat", true, true, 30}, "--continue",
+        {"read, saved",
+         {"Torporline.ini", true, "mine.dat", true, true, 30},
+         "--continue",
          "state file: mine.dat (minutes awake at the start: 30), saved to as in the game"},
-        {"missing, made", {"Torporline.ini", true, "mine.dat", false, true, 0}, nullptr,
+        {"missing, made",
+         {"Torporline.ini", true, "mine.dat", false, true, 0},
+         nullptr,
          "state file: mine.dat, not found (minutes awake at the start: 0), made and saved to as in the game"},
-        {"persistence off", {"Torporline.ini", true, "", false, false, 0}, "--continue",
+        {"persistence off",
+         {"Torporline.ini", true, "", false, false, 0},
+         "--continue",
          "state file: none, persistence is off in the settings (minutes awake at the start: 0)"},
-        {"no hint", {"Torporline.ini", true, "Torporline.dat", true, false, 5}, nullptr,
+        {"no hint",
+         {"Torporline.ini", true, "Torporline.dat", true, false, 5},
+         nullptr,
          "state file: Torporline.dat (minutes awake at the start: 5), left as it is"},
     };
     for (const Case& c : cases) {
@@ -118,8 +132,10 @@ TEST(SessionSummaryText, TheStateFileLinesTellWhatBecameOfTheCount) {
         {"written, asleep at the end", sim::FinalSave::Written, 41, 0,
          "Torporline.dat holds 41.\n"
          "The plug-in saves before its sleep check: the sleep's 0 reaches the file with the next minute step.\n"},
-        {"left", sim::FinalSave::NotAsked, 63, 63, "Torporline.dat is left as it was; the plug-in would have saved 63 to it.\n"},
-        {"read-only", sim::FinalSave::ReadOnly, 63, 63, "Torporline.dat is read-only: the plug-in leaves it as it is.\n"},
+        {"left", sim::FinalSave::NotAsked, 63, 63,
+         "Torporline.dat is left as it was; the plug-in would have saved 63 to it.\n"},
+        {"read-only", sim::FinalSave::ReadOnly, 63, 63,
+         "Torporline.dat is read-only: the plug-in leaves it as it is.\n"},
         {"failed", sim::FinalSave::Failed, 63, 63, "Torporline.dat could not be saved to: it is as it was.\n"},
     };
     for (const Case& c : cases) {
