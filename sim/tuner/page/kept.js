@@ -56,7 +56,7 @@ function keepNow() {
   try {
     localStorage.setItem(STORE_KEY, JSON.stringify({ label: A.label, values: A.values, base: A.base,
       saved: A.savedValues || null }));
-  } catch (error) {
+  } catch {
     // A browser that keeps nothing for file:// pages: the address still holds the values.
   }
 }
@@ -71,7 +71,7 @@ function restoredSet() {
       return { label: stored.label, values: stored.values, base: stored.base,
         saved: wellFormed(stored.saved) ? stored.saved : null };
     }
-  } catch (error) {
+  } catch {
     // Nothing usable kept: the shipped defaults.
   }
   return null;
@@ -95,7 +95,7 @@ async function copyLink() {
   try {
     await navigator.clipboard.writeText(location.href);
     showFileBox('The link to these settings is copied: paste it anywhere to open them on this page.');
-  } catch (error) {
+  } catch {
     showFileBox(`Copy this link to share these settings: ${location.href}`);
   }
 }
