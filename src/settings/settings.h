@@ -28,6 +28,7 @@ struct SettingsRecord {
     bool ENABLE_PERSISTENCE;  // minutes awake kept in Torporline.dat
 };
 
+// NOLINTNEXTLINE(bugprone-dynamic-static-initializers): a declaration; settings.cpp defines it
 extern SettingsRecord Settings;
 
 // One row per key, in the order the keys are read. Exactly one of the two
@@ -41,6 +42,7 @@ struct SettingRow {
 };
 
 inline constexpr int SETTING_COUNT = 16;
+// NOLINTNEXTLINE(bugprone-dynamic-static-initializers): a declaration; settings.cpp defines it
 extern const SettingRow SETTING_ROWS[SETTING_COUNT];
 
 // The settings file, relative to the process's current directory.
