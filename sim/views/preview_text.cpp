@@ -289,6 +289,18 @@ std::string minutesBetween(double low, double high) {
     return (from == to ? "" : std::to_string(from) + " to ") + std::to_string(to) + (to == 1 ? " minute" : " minutes");
 }
 
+// A pass-out before tiredness is the settings' doing, not the game's: both
+// answers say so under the first pass-out.
+bool passOutComesBeforeTiredness(const SettingsRecord& settings) {
+    return settings.ENABLE_PASS_OUT && settings.MINUTES_UNTIL_PASS_OUT < settings.MINUTES_UNTIL_TIRED;
+}
+
+std::string passOutBeforeTirednessWords(const SettingsRecord& settings) {
+    return "before tiredness, as the settings make it: MINUTES_UNTIL_PASS_OUT=" +
+           std::to_string(settings.MINUTES_UNTIL_PASS_OUT) +
+           " is below MINUTES_UNTIL_TIRED=" + std::to_string(settings.MINUTES_UNTIL_TIRED);
+}
+
 void printAnswerLine(std::ostream& out, const std::string& indent, const char* label, const std::string& text) {
     bool first = true;
     const std::string blank(std::strlen(label), ' ');
@@ -321,6 +333,8 @@ void printAnswer(std::ostream& out, const PreviewReport& report, const PreviewRu
             lines = briefMoment(played, inGame, never, sessions, hours);
             if (played.of > 0 && never == 0)
                 lines.push_back("8 sessions in 10: " + minutesBetween(played.p10, played.p90) + " of play");
+            if (moment.inGameHours == nullptr && passOutComesBeforeTiredness(run.settings))
+                lines.push_back(passOutBeforeTirednessWords(run.settings));
         }
         for (std::size_t i = 0; i < lines.size(); ++i)
             printAnswerLine(out, indent, i == 0 ? moment.label : "                ", lines[i]);
@@ -390,13 +404,8 @@ void printPreviewBrief(std::ostream& out, const PreviewReport& report) {
             if (moment.inGameHours != nullptr || run.settings.ENABLE_PASS_OUT)
                 lines = briefMoment(playHours, inGameHours, run.summary.without.at(playRow), options.sessions,
                                     options.hours);
-            // A pass-out before tiredness is the settings' doing, not the game's.
-            const SettingsRecord& settings = run.settings;
-            if (moment.inGameHours == nullptr && settings.ENABLE_PASS_OUT &&
-                settings.MINUTES_UNTIL_PASS_OUT < settings.MINUTES_UNTIL_TIRED)
-                lines.push_back("before tiredness, as the settings make it: MINUTES_UNTIL_PASS_OUT=" +
-                                std::to_string(settings.MINUTES_UNTIL_PASS_OUT) +
-                                " is below MINUTES_UNTIL_TIRED=" + std::to_string(settings.MINUTES_UNTIL_TIRED));
+            if (moment.inGameHours == nullptr && passOutComesBeforeTiredness(run.settings))
+                lines.push_back(passOutBeforeTirednessWords(run.settings));
             bool first = true;
             for (const std::string& text : lines)
                 for (const std::string& line : wrapped(text, PREVIEW_TEXT_WIDTH - 18)) {

@@ -546,6 +546,17 @@ TEST_F(PreviewViews, TheBriefSaysWhatItsFiguresCount) {
             EXPECT_EQ(brief.find("get there"), std::string::npos) << brief;
         }
     }
+    // The full preview's answer says the same of a pass-out before tiredness.
+    sim::PreviewOptions options;
+    options.sessions = 200;
+    std::ostringstream full;
+    printPreview(full, previewOf(options, {rows[0].ini}));
+    const std::string text = full.str();
+    const std::size_t passOut = text.find("  first pass-out  after ");
+    ASSERT_NE(passOut, std::string::npos) << text;
+    EXPECT_NE(text.find("before tiredness, as the settings make it: MINUTES_UNTIL_PASS_OUT=30", passOut),
+              std::string::npos)
+        << text;
 }
 
 // The preview's first 30 rows give the answer in words, each moment and
