@@ -5,6 +5,7 @@
 #include "views/session_text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -79,66 +80,106 @@ void addHappened(TextLine& line, const StepRecord& step) {
 
 // The player's form of what happened: parts apart by "; ", a part that
 // would run past the line's last column starting a row of its own under the
-// column.
+// column. Each part is written straight into the line after its separator,
+// and moved to a row of its own only when it turns out too long for this one:
+// no text is made per part.
 constexpr std::size_t HAPPENED_COLUMN = 68;
 
 struct PlainParts {
     TextLine& line;
     std::size_t lineStart;
+    std::size_t partStart = 0;  // where the part being written begins
     bool first = true;
-    void add(std::string_view part) {
-        if (!first && line.length - lineStart + 2 + part.size() > CONSOLE_COLUMNS) {
-            line.add(";\n");
-            lineStart = line.length;
-            for (std::size_t i = 0; i < HAPPENED_COLUMN; ++i)
-                line.add(' ');
-        } else if (!first) {
+
+    void begin() {
+        if (!first)
             line.add("; ");
+        partStart = line.length;
+    }
+    void end() {
+        if (!first && line.length - lineStart > CONSOLE_COLUMNS) {
+            // "; part" becomes ";\n", the column's spaces, then the part.
+            const std::size_t partSize = line.length - partStart;
+            char* const text = line.room(HAPPENED_COLUMN) - line.length;
+            std::memmove(text + partStart + HAPPENED_COLUMN, text + partStart, partSize);
+            text[partStart - 1] = '\n';
+            std::memset(text + partStart, ' ', HAPPENED_COLUMN);
+            line.length += HAPPENED_COLUMN;
+            lineStart = partStart;
         }
-        line.add(part);
         first = false;
+    }
+    void add(std::string_view part) {
+        begin();
+        line.add(part);
+        end();
     }
 };
 
-std::string voiceName(std::string_view voice) {
+void addVoiceName(TextLine& line, std::string_view voice) {
     if (voice == "ARTHUR")
-        return "Arthur";
-    if (voice == "JOHN_PLAYER" || voice == "JOHN")
-        return "John";
-    return printable(voice);
+        line.add("Arthur");
+    else if (voice == "JOHN_PLAYER" || voice == "JOHN")
+        line.add("John");
+    else
+        line.add(printable(voice));
 }
-
-// Seconds, rounded to the nearest.
-std::string wholeSeconds(std::int64_t ms) { return std::to_string((ms + 500) / 1000) + " s"; }
 
 void addPlainHappened(TextLine& line, const StepRecord& step, std::size_t lineStart) {
     PlainParts parts{line, lineStart};
     if (step.asleep)
         parts.add("asleep in a bedroll");
     for (int test = 0; test < BUSY_TEST_COUNT; ++test)
-        if (step.busy[test])
-            parts.add("busy (" + std::string(busyTestName(static_cast<BusyTest>(test))) + ")");
-    if (step.drained)
-        parts.add("drained " + std::to_string(step.drain[0]) + "/" + std::to_string(step.drain[1]) + "/" +
-                  std::to_string(step.drain[2]));
+        if (step.busy[test]) {
+            parts.begin();
+            line.add("busy (");
+            line.add(busyTestName(static_cast<BusyTest>(test)));
+            line.add(')');
+            parts.end();
+        }
+    if (step.drained) {
+        parts.begin();
+        line.add("drained ");
+        line.addNumber(step.drain[0]);
+        line.add('/');
+        line.addNumber(step.drain[1]);
+        line.add('/');
+        line.addNumber(step.drain[2]);
+        parts.end();
+    }
     if (step.passOut) {
-        TextLine clock;
-        clock.addClock(step.clockAfter);
-        parts.add("passes out until " + clock.text());
-        parts.add("count set to " + std::to_string(step.passOutCount));
+        parts.begin();
+        line.add("passes out until ");
+        line.addClock(step.clockAfter);
+        parts.end();
+        parts.begin();
+        line.add("count set to ");
+        line.addNumber(step.passOutCount);
+        parts.end();
     }
     if (step.heavyBlink)
         parts.add("heavy blink");
     if (step.voiceLine[0] != '\0') {
         const std::string_view said = step.voiceLine;
-        const std::string who = voiceName(step.voice);
-        parts.add(said == "MINIGAME_PLAYER_VOCAL_FX_DISAPPROVE" ? who + " grumbles"
-                  : said == "GENERIC_CURSE_MED"                 ? who + " curses"
-                                                                : who + " says " + printable(said));
+        parts.begin();
+        addVoiceName(line, step.voice);
+        if (said == "MINIGAME_PLAYER_VOCAL_FX_DISAPPROVE") {
+            line.add(" grumbles");
+        } else if (said == "GENERIC_CURSE_MED") {
+            line.add(" curses");
+        } else {
+            line.add(" says ");
+            line.add(printable(said));
+        }
+        parts.end();
     }
-    if (step.passOut || step.heavyBlink)
-        parts.add(std::string(step.passOut ? "the pass-out" : "the blink") + " held play for " +
-                  wholeSeconds(step.heldMs));
+    if (step.passOut || step.heavyBlink) {
+        parts.begin();
+        line.add(step.passOut ? "the pass-out held play for " : "the blink held play for ");
+        line.addNumber((step.heldMs + 500) / 1000);  // seconds, rounded to the nearest
+        line.add(" s");
+        parts.end();
+    }
 }
 
 // A line or two of text, each within the console, from text built whole.

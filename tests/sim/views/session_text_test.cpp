@@ -1,6 +1,11 @@
 // The play command's printed form: a session's records as lines, printed
 // while the session plays; the lines about the state file for each way a
 // session can leave it.
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <string>
+
 #include "support/sim_fixture.h"
 #include "views/session_text.h"
 
@@ -72,6 +77,86 @@ settings: odd\x1B]0;title\x07.ini, not found: the built-in defaults
 Torporline.dat holds 1.
 The plug-in saves before its sleep check: the sleep's 0 reaches the file with the next minute step.
 )"));
+}
+
+// What happened in the player's form, a record at a time: a part that would
+// end past column 99 goes under the column (one that ends on it stays), the
+// first part stays however long, voices and lines the view has no words for
+// are named escaped, and a line of many rows grows the text it is written in.
+TEST(SessionStepText, WhatHappenedWrapsUnderItsColumnInPlayersWords) {
+    struct Case {
+        const char* name;
+        void (*edit)(sim::StepRecord&);
+        const char* happened;  // the line from the column of what happened on
+    };
+    const std::string under(68, ' ');
+    const Case cases[] = {
+        {"ends on the last column",
+         [](sim::StepRecord& s) {
+             s.drained = true;
+             s.drain[0] = 100, s.drain[1] = 200, s.drain[2] = 30;
+             s.heavyBlink = true;
+             s.heldMs = 1499;
+         },
+         "drained 100/200/30; heavy blink;\n#the blink held play for 1 s"},
+        {"one past it",
+         [](sim::StepRecord& s) {
+             s.drained = true;
+             s.drain[0] = 100, s.drain[1] = 200, s.drain[2] = 300;
+             s.heavyBlink = true;
+             s.heldMs = 1500;
+         },
+         "drained 100/200/300;\n#heavy blink;\n#the blink held play for 2 s"},
+        {"one past it on a row of its own",
+         [](sim::StepRecord& s) {
+             s.asleep = true;
+             s.drained = true;
+             s.drain[0] = 100, s.drain[1] = 200, s.drain[2] = 300;
+             s.heavyBlink = true;
+         },
+         "asleep in a bedroll;\n#drained 100/200/300;\n#heavy blink;\n#the blink held play for 0 s"},
+        {"a long first part",
+         [](sim::StepRecord& s) {
+             s.drained = true;
+             s.drain[0] = s.drain[1] = s.drain[2] = INT32_MIN;
+         },
+         "drained -2147483648/-2147483648/-2147483648"},
+        {"every busy test, a pass-out, an unknown voice line",
+         [](sim::StepRecord& s) {
+             std::fill(std::begin(s.busy), std::end(s.busy), true);
+             s.passOut = true;
+             s.clockAfter = 86399;
+             s.passOutCount = -1;
+             s.heldMs = 17100;
+             sim::copyText(s.voiceLine, sizeof s.voiceLine, "HELLO\n");
+             sim::copyText(s.voice, sizeof s.voice, "JOHN_PLAYER");
+         },
+         "busy (game-busy-1);\n#busy (game-busy-2);\n#busy (mission-fail);\n#busy (character-busy-1);\n"
+         "#busy (character-busy-2);\n#busy (bathing); busy (combat);\n#busy (melee);\n"
+         "#passes out until 23:59:59;\n#count set to -1;\n#John says HELLO\\x0A;\n"
+         "#the pass-out held play for 17 s"},
+        {"a voice it has no name for",
+         [](sim::StepRecord& s) {
+             sim::copyText(s.voiceLine, sizeof s.voiceLine, "GENERIC_CURSE_MED");
+             sim::copyText(s.voice, sizeof s.voice, "\x1b[2J");
+         },
+         "\\x1B[2J curses"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::StepRecord step{};
+        step.step = 1;
+        step.gameMs = 60000;
+        step.clockSeconds = 30601;
+        step.cores[0] = step.cores[1] = step.cores[2] = 100;
+        c.edit(step);
+        std::string expected = "    1   00:01:00  08:30:01      0 -> 0        100     100      100  ";
+        for (const char* at = c.happened; *at != '\0'; ++at)
+            expected += *at == '#' ? under : std::string(1, *at);
+        sim::TextLine line;
+        sim::addStep(line, step, false);
+        EXPECT_EQ(line.text(), expected + "\n");
+    }
 }
 
 // The first line says which state file is read and whether it changes.
