@@ -1,9 +1,7 @@
 // The page's side of the engine: requests to the Web Worker, and its answers
 // put into the sets and drawn.
 
-const workerUrl = URL.createObjectURL(new Blob(
-  [$('engine-script').textContent, '\n', $('worker-script').textContent], { type: 'text/javascript' }));
-const worker = new Worker(workerUrl);
+// The worker itself is made earlier, by boot.js.
 let nextId = 1;
 const waiting = new Map();  // open requests by id
 

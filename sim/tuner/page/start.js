@@ -80,3 +80,5 @@ document.addEventListener('drop', (event) => {
   $('drop-overlay').hidden = true;
   if (event.dataTransfer.files.length > 0) openFile(event.dataTransfer.files[0]);
 });
+// What the worker said while the page's scripts were read (its start, at the least).
+for (const event of workerSaidEarly.splice(0)) worker.onmessage(event);
