@@ -17,7 +17,7 @@ set(TUNER_PAGE "${CMAKE_BINARY_DIR}/Torporline Tuner.html")
 # The page's scripts, run as one script in this order: each part of the page
 # in a file of its own, what they share first and the wiring last.
 set(PAGE_SCRIPTS charts state engine fields history sets file kept figures start)
-set(PAGE_SOURCES page/tuner.html page/tuner.css page/worker.js)
+set(PAGE_SOURCES page/tuner.html page/tuner.css page/worker.js page/boot.js)
 foreach(script IN LISTS PAGE_SCRIPTS)
   list(APPEND PAGE_SOURCES page/${script}.js)
 endforeach()

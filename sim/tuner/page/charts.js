@@ -88,13 +88,20 @@ const Charts = (() => {
         `<th scope="col">${escape(line.label)}</th>`).join('')}</tr>${rows.join('')}`;
   }
 
-  // Draws a plan: { id, title, note, x: {min, max, title, format, readout},
-  // y: likewise, series: [{ label, color, dash, steps, dots, edge }], bands:
-  // [{ upper, lower, fill }] (indices of edge series), data: [xs, ys...] }.
-  function draw(container, plan) {
-    const element = box(container, plan);
+  // Draws plans, each a { id, title, note, x: {min, max, title, format,
+  // readout}, y: likewise, series: [{ label, color, dash, steps, dots, edge }],
+  // bands: [{ upper, lower, fill }] (indices of edge series), data: [xs, ys...] }.
+  // Every box is placed before any width is read, so that the page is laid
+  // out once for all the charts, not once for each.
+  function drawAll(container, plans) {
+    const elements = plans.map((plan) => box(container, plan));
+    const widths = elements.map((element) => Math.max(Math.floor(element.querySelector('.plot').clientWidth), 200));
+    plans.forEach((plan, i) => plot(elements[i], plan, widths[i]));
+    return elements;
+  }
+
+  function plot(element, plan, width) {
     const place = element.querySelector('.plot');
-    const width = Math.max(Math.floor(place.clientWidth), 200);
     const signature = JSON.stringify([plan.series.map((s) => [s.label, s.color, s.dash, !!s.steps, !!s.dots, !!s.edge]),
       plan.x.title, plan.y.title]);
     let chart = kept[plan.id];
@@ -113,7 +120,6 @@ const Charts = (() => {
       chart.plot.setData(plan.data);
     }
     tableLater(plan.id, element, plan);
-    return element;
   }
 
   // The tables follow the charts a moment after the last draw: a reader of
@@ -151,6 +157,6 @@ const Charts = (() => {
   });
   function watch(container) { resized.observe(container); }
 
-  return { draw, keepOnly, watch, kept };
+  return { drawAll, keepOnly, watch, kept };
 })();
 window.tunerCharts = Charts.kept;  // read by the browser tests

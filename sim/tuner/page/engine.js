@@ -1,9 +1,7 @@
 // The page's side of the engine: requests to the Web Worker, and its answers
 // put into the sets and drawn.
 
-const workerUrl = URL.createObjectURL(new Blob(
-  [$('engine-script').textContent, '\n', $('worker-script').textContent], { type: 'text/javascript' }));
-const worker = new Worker(workerUrl);
+// The worker itself is made earlier, by boot.js.
 let nextId = 1;
 const waiting = new Map();  // open requests by id
 
@@ -37,6 +35,16 @@ function evaluate(setName) {
   showStatus();
 }
 
+// Calls back once, when the next frame is painted or after FIRST_PAINT_WAIT_MS,
+// whichever comes first (a hidden tab paints no frames).
+const FIRST_PAINT_WAIT_MS = 250;
+function afterPaint(then) {
+  let called = false;
+  const once = () => { if (!called) { called = true; then(); } };
+  requestAnimationFrame(() => setTimeout(once, 0));
+  setTimeout(once, FIRST_PAINT_WAIT_MS);
+}
+
 // The engine's answer: JSON text, or already an object.
 const answerOf = (message) => (typeof message.answer === 'string' ? JSON.parse(message.answer) : message.answer);
 
@@ -54,6 +62,9 @@ worker.onmessage = (event) => {
     const answer = answerOf(message);
     return answer.error ? promise.reject(new Error(answer.error)) : promise.resolve(answer);
   }
+  // The worker waits after the very first figures until they are on the
+  // screen (or, in a tab not shown, a moment), whether they are drawn or not.
+  if (message.first) afterPaint(() => worker.postMessage({ kind: 'painted' }));
   const set = state.sets[message.set];
   if (!set || message.generation !== set.generation) return;  // an answer to values since changed
   if (message.error) return showError(message.error);

@@ -225,7 +225,7 @@ function chartPlans(sets) {
 function renderCharts(sets) {
   const plans = chartPlans(sets);
   Charts.keepOnly(plans.map((plan) => plan.id));
-  for (const plan of plans) Charts.draw($('charts'), plan);
+  Charts.drawAll($('charts'), plans);
 }
 
 // What the simulated sessions leave out, in the player's terms.

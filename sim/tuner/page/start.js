@@ -1,7 +1,8 @@
 // The start: the presets read by the engine, then every control wired.
 
 async function start() {
-  for (let i = 0; i < presets.length; ++i) presetValues[i] = await startFromPreset(i);
+  // All asked at once: the worker reads them one after another with no round trip between.
+  presetValues.push(...await Promise.all(presets.map((preset, i) => startFromPreset(i))));
   state.defaults = presetValues[0];
   const presetSelect = $('preset');
   presetSelect.innerHTML = '<option value="">a preset…</option>' +
@@ -80,3 +81,5 @@ document.addEventListener('drop', (event) => {
   $('drop-overlay').hidden = true;
   if (event.dataTransfer.files.length > 0) openFile(event.dataTransfer.files[0]);
 });
+// What the worker said while the page's scripts were read (its start, at the least).
+for (const event of workerSaidEarly.splice(0)) worker.onmessage(event);

@@ -13,9 +13,13 @@ const queue = [];
 let scheduled = false;
 let warm = false;  // whether the engine has played any session yet
 const SESSIONS_WHILE_COLD = 50;
+// After the very first figures, the worker waits until the page says they
+// are painted: on one core, sessions played meanwhile would take the time the
+// page needs to draw them.
+let holding = false;
 
 function schedule() {
-  if (!scheduled && engine && queue.length > 0) {
+  if (!scheduled && !holding && engine && queue.length > 0) {
     scheduled = true;
     setTimeout(serveOne, 0);
   }
@@ -240,6 +244,7 @@ function serveOne() {
   let index = queue.findIndex((request) => !request.refine);
   if (index < 0) index = 0;
   let request = queue.splice(index, 1)[0];
+  let cold = false;
   if (request.kind === 'evaluate' && !warm) {
     // The module's code runs slowest until the browser has compiled it in
     // full, which it does while the first sessions play: the page's very
@@ -250,6 +255,7 @@ function serveOne() {
       queue.unshift(request);
       request = Object.assign({}, request, { sessions: SESSIONS_WHILE_COLD, moreSessions: 0 });
     }
+    cold = true;
   }
   const started = performance.now();
   let answer = null;
@@ -261,7 +267,8 @@ function serveOne() {
     error = String(caught && caught.message ? caught.message : caught);
   }
   postMessage({ kind: request.kind, id: request.id, set: request.set, generation: request.generation,
-    sessions: request.sessions, answer, error, ms: performance.now() - started });
+    sessions: request.sessions, answer, error, ms: performance.now() - started, first: cold });
+  if (cold) holding = true;
   // The engine adds only the sessions not yet played, so each step costs about the first one.
   const next = Math.min(request.sessions + request.moreSessions, request.maxSessions);
   if (!error && request.kind === 'evaluate' && next > request.sessions &&
@@ -281,6 +288,11 @@ onmessage = (event) => {
     // A newer evaluation of a set replaces any still waiting, refinements too.
     for (let i = queue.length - 1; i >= 0; --i)
       if (queue[i].kind === 'evaluate' && queue[i].set === request.set) queue.splice(i, 1);
+  }
+  if (request.kind === 'painted') {
+    holding = false;
+    schedule();
+    return;
   }
   if (request.kind === 'forget') {
     for (let i = queue.length - 1; i >= 0; --i)
