@@ -310,32 +310,46 @@ void printAnswerLine(std::ostream& out, const std::string& indent, const char* l
     }
 }
 
+// The three moments both answers give, each with its figures' keys: the
+// first pass-out has no in-game figure of its own.
+struct Moment {
+    const char* label;
+    const char* playHours;
+    const char* inGameHours;
+};
+const Moment MOMENTS[] = {{"tired           ", "/reached/tired/playHours", "/reached/tired/inGameHours"},
+                          {"very tired      ", "/reached/veryTired/playHours", "/reached/veryTired/inGameHours"},
+                          {"first pass-out  ", "/firstPassOutHours", nullptr}};
+
+// A moment's words: when it comes, with the spread of 8 sessions in 10 where
+// asked for and every session got there, and a pass-out before tiredness
+// said to be the settings' doing.
+std::vector<std::string> momentLines(const PreviewRun& run, const Moment& moment, int sessions, int hours,
+                                     bool withSpread) {
+    const std::size_t row = figureIndex(moment.playHours).value_or(0);
+    const Spread& played = run.summary.figures.at(row);
+    // Nothing moved the clock on before the first pass-out: its in-game
+    // time is the play time at the clock's pace.
+    Spread inGame = played;
+    inGame.p50 *= static_cast<double>(run.totals.clockScale);
+    if (moment.inGameHours != nullptr)
+        inGame = figureOf(run, moment.inGameHours);
+    if (moment.inGameHours == nullptr && !run.settings.ENABLE_PASS_OUT)
+        return {"never: ENABLE_PASS_OUT is 0"};
+    const int never = run.summary.without.at(row);
+    std::vector<std::string> lines = briefMoment(played, inGame, never, sessions, hours);
+    if (withSpread && played.of > 0 && never == 0)
+        lines.push_back("8 sessions in 10: " + minutesBetween(played.p10, played.p90) + " of play");
+    if (moment.inGameHours == nullptr && passOutComesBeforeTiredness(run.settings))
+        lines.push_back(passOutBeforeTirednessWords(run.settings));
+    return lines;
+}
+
 void printAnswer(std::ostream& out, const PreviewReport& report, const PreviewRun& run, const std::string& indent) {
     const int sessions = static_cast<int>(run.totals.sessions.size());
     const int hours = report.options.hours;
-    const struct {
-        const char* label;
-        const char* playHours;
-        const char* inGameHours;
-    } moments[] = {{"tired           ", "/reached/tired/playHours", "/reached/tired/inGameHours"},
-                   {"very tired      ", "/reached/veryTired/playHours", "/reached/veryTired/inGameHours"},
-                   {"first pass-out  ", "/firstPassOutHours", nullptr}};
-    for (const auto& moment : moments) {
-        const std::size_t row = figureIndex(moment.playHours).value_or(0);
-        const Spread& played = run.summary.figures.at(row);
-        Spread inGame = played;
-        inGame.p50 *= static_cast<double>(run.totals.clockScale);
-        if (moment.inGameHours != nullptr)
-            inGame = figureOf(run, moment.inGameHours);
-        std::vector<std::string> lines{"never: ENABLE_PASS_OUT is 0"};
-        if (moment.inGameHours != nullptr || run.settings.ENABLE_PASS_OUT) {
-            const int never = run.summary.without.at(row);
-            lines = briefMoment(played, inGame, never, sessions, hours);
-            if (played.of > 0 && never == 0)
-                lines.push_back("8 sessions in 10: " + minutesBetween(played.p10, played.p90) + " of play");
-            if (moment.inGameHours == nullptr && passOutComesBeforeTiredness(run.settings))
-                lines.push_back(passOutBeforeTirednessWords(run.settings));
-        }
+    for (const Moment& moment : MOMENTS) {
+        const std::vector<std::string> lines = momentLines(run, moment, sessions, hours, true);
         for (std::size_t i = 0; i < lines.size(); ++i)
             printAnswerLine(out, indent, i == 0 ? moment.label : "                ", lines[i]);
     }
@@ -383,35 +397,11 @@ void printPreviewBrief(std::ostream& out, const PreviewReport& report) {
                                                " simulated sessions of " + std::to_string(options.hours) + " hours:",
                                            PREVIEW_TEXT_WIDTH))
         out << line << '\n';
-    const struct {
-        const char* label;
-        const char* playHours;
-        const char* inGameHours;
-    } moments[] = {{"  tired           ", "/reached/tired/playHours", "/reached/tired/inGameHours"},
-                   {"  very tired      ", "/reached/veryTired/playHours", "/reached/veryTired/inGameHours"},
-                   {"  first pass-out  ", "/firstPassOutHours", nullptr}};
     for (const PreviewRun& run : report.runs)
-        for (const auto& moment : moments) {
-            const std::size_t playRow = figureIndex(moment.playHours).value_or(0);
-            const Spread& playHours = run.summary.figures.at(playRow);
-            // Nothing moved the clock on before the first pass-out: its
-            // in-game time is the play time at the clock's pace.
-            Spread inGameHours = playHours;
-            inGameHours.p50 *= static_cast<double>(run.totals.clockScale);
-            if (moment.inGameHours != nullptr)
-                inGameHours = run.summary.figures.at(figureIndex(moment.inGameHours).value_or(0));
-            std::vector<std::string> lines{"never: ENABLE_PASS_OUT is 0"};
-            if (moment.inGameHours != nullptr || run.settings.ENABLE_PASS_OUT)
-                lines = briefMoment(playHours, inGameHours, run.summary.without.at(playRow), options.sessions,
-                                    options.hours);
-            if (moment.inGameHours == nullptr && passOutComesBeforeTiredness(run.settings))
-                lines.push_back(passOutBeforeTirednessWords(run.settings));
-            bool first = true;
-            for (const std::string& text : lines)
-                for (const std::string& line : wrapped(text, PREVIEW_TEXT_WIDTH - 18)) {
-                    out << (first ? moment.label : "                  ") << line << '\n';
-                    first = false;
-                }
+        for (const Moment& moment : MOMENTS) {
+            const std::vector<std::string> lines = momentLines(run, moment, options.sessions, options.hours, false);
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                printAnswerLine(out, "  ", i == 0 ? moment.label : "                ", lines[i]);
         }
 }
 
