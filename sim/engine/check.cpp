@@ -48,6 +48,37 @@ std::string whatApplies(const CheckReport& report, const SettingRow& row) {
     return "line " + std::to_string(read.key->line) + " applies";
 }
 
+namespace {
+
+// The regular files beside the settings file whose names look like its own.
+// A folder that cannot be listed has none to tell of.
+std::vector<LookalikeFile> readLookalikes(const std::string& settingsName) {
+    namespace fs = std::filesystem;
+    std::vector<LookalikeFile> lookalikes;
+    const fs::path settings(settingsName);
+    const std::string leaf = settings.filename().string();
+    const fs::path folder = settings.parent_path();
+    std::error_code error;
+    fs::directory_iterator entries(folder.empty() ? fs::path(".") : folder, error);
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        // A name the narrow conversion refuses (a code page that cannot hold
+        // it) is passed over, never the end of the check.
+        try {
+            const std::string name = entries->path().filename().string();
+            std::error_code kindError;
+            if (looksLikeSettingsName(name, leaf) && entries->is_regular_file(kindError))
+                lookalikes.push_back({name, readInputFile((folder.empty() ? fs::path(name) : folder / name).string())});
+        } catch (const std::exception&) {
+            continue;
+        }
+    }
+    std::sort(lookalikes.begin(), lookalikes.end(),
+              [](const LookalikeFile& a, const LookalikeFile& b) { return a.name < b.name; });
+    return lookalikes;
+}
+
+}  // namespace
+
 CheckFiles readCheckFiles(const std::string& settingsName, const std::string& stateName) {
     CheckFiles files;
     files.settingsName = settingsName;
@@ -58,6 +89,7 @@ CheckFiles readCheckFiles(const std::string& settingsName, const std::string& st
     // Each save writes a new file beside the state file and moves it over.
     const std::string folder = std::filesystem::path(stateName).parent_path().string();
     files.stateFolderWritable = folderIsWritable(folder.empty() ? "." : folder);
+    files.lookalikes = readLookalikes(settingsName);
     return files;
 }
 
@@ -104,6 +136,7 @@ CheckReport checkFiles(const CheckFiles& files) {
     judgeValues(report);
     judgeLines(report);
     judgeCombinations(report);
+    judgeLookalikes(report, files);
     // The gates run on the simulated world and change the plug-in's records;
     // the state file's part comes last, and leaves them as a fresh load would.
     judgeState(report, files);

@@ -51,6 +51,8 @@ struct Finding {
 // The patterns of the finding's kind with its values in place.
 std::string findingMessage(const Finding& finding);
 std::string findingFix(const Finding& finding);
+// The commands to type that the fix names, each as it is written in the fix.
+std::vector<std::string> findingCommands(const Finding& finding);
 
 // A gate of the first minute step, as the plug-in's own code ran it on a
 // fresh simulated world with the player free.
@@ -80,6 +82,14 @@ struct CheckError {
     std::string message;  // the shared sentence (host/input_file.h)
 };
 
+// A file beside the settings file whose name looks like it (Torporline.ini.txt,
+// "Torporline (1).ini"): where a player's edits go when an editor or Explorer
+// adds to the name, and which the game never reads.
+struct LookalikeFile {
+    std::string name;  // its name in the folder, without the folder
+    InputFile file;
+};
+
 // What the check takes: the files' bytes and what the file system says of
 // the state file's place. Names are kept as given, for showing.
 struct CheckFiles {
@@ -87,8 +97,9 @@ struct CheckFiles {
     InputFile settings;
     std::string stateName = "Torporline.dat";
     InputFile state;
-    bool stateReadOnly = false;       // the plug-in never replaces a read-only state file
-    bool stateFolderWritable = true;  // each save writes a new file beside the state file
+    bool stateReadOnly = false;             // the plug-in never replaces a read-only state file
+    bool stateFolderWritable = true;        // each save writes a new file beside the state file
+    std::vector<LookalikeFile> lookalikes;  // in the order of their names
 };
 
 struct CheckReport {
@@ -115,8 +126,14 @@ inline constexpr int CHECK_CLEAN = 0;     // no finding, or notes only
 inline constexpr int CHECK_PROBLEMS = 1;  // at least one problem
 inline constexpr int CHECK_UNUSABLE = 2;  // a file is there but is no file, cannot be read or is too large
 
-// Asks the file system for both files, never hanging or throwing.
+// Asks the file system for both files, and for the look-alikes of the
+// settings file beside it, never hanging or throwing.
 CheckFiles readCheckFiles(const std::string& settingsName, const std::string& stateName);
+
+// Whether `name` looks like the settings file's name `settingsLeaf` without
+// being it: it starts as its stem does and holds its extension after that,
+// letter case aside ("Torporline.ini.txt", "Torporline - Copy.ini").
+bool looksLikeSettingsName(std::string_view name, std::string_view settingsLeaf);
 
 // Judges the files. The first minute step's gates run on the simulated world
 // with the plug-in's own code; the plug-in's records and the world are left
@@ -126,6 +143,12 @@ CheckReport checkFiles(const CheckFiles& files);
 int checkStatus(const CheckReport& report);
 int problemCount(const CheckReport& report);
 int noteCount(const CheckReport& report);
+// How much of what the player wrote one finding keeps from the game: the
+// keys it leaves unread or lost, at least 1 for a problem; 0 for a note.
+std::size_t findingWeight(const Finding& finding);
+// The findings as a player should meet them: problems first, those that
+// turn off more of the file before the others, each group in file order.
+std::vector<const Finding*> findingsByWeight(const CheckReport& report);
 // The lines of the settings file with a problem on them, in order, each once.
 std::vector<int> problemLines(const CheckReport& report);
 

@@ -29,6 +29,16 @@ std::string fieldValue(const Finding& finding, std::string_view name) {
     return "{" + std::string(name) + "}";
 }
 
+// Where a command to type starts and ends in an expanded pattern: a control
+// character, which no value made printable holds, so a backquote in a
+// player's file name never passes for one.
+constexpr char COMMAND_MARK = '\x01';
+
+void appendPattern(std::string& text, std::string_view piece) {
+    for (const char c : piece)
+        text += c == '`' ? COMMAND_MARK : c;
+}
+
 std::string expanded(const Finding& finding, std::string_view pattern) {
     std::string text;
     std::size_t at = 0;
@@ -36,10 +46,10 @@ std::string expanded(const Finding& finding, std::string_view pattern) {
         const std::size_t open = pattern.find('{', at);
         const std::size_t close = open == std::string_view::npos ? open : pattern.find('}', open);
         if (close == std::string_view::npos) {
-            text.append(pattern.substr(at));
+            appendPattern(text, pattern.substr(at));
             break;
         }
-        text.append(pattern.substr(at, open - at));
+        appendPattern(text, pattern.substr(at, open - at));
         text += fieldValue(finding, pattern.substr(open + 1, close - open - 1));
         at = close + 1;
     }
@@ -49,7 +59,24 @@ std::string expanded(const Finding& finding, std::string_view pattern) {
 }  // namespace
 
 std::string findingMessage(const Finding& finding) { return expanded(finding, finding.kind->message); }
-std::string findingFix(const Finding& finding) { return expanded(finding, finding.kind->fix); }
+std::string findingFix(const Finding& finding) {
+    std::string fix = expanded(finding, finding.kind->fix);
+    fix.erase(std::remove(fix.begin(), fix.end(), COMMAND_MARK), fix.end());
+    return fix;
+}
+
+std::vector<std::string> findingCommands(const Finding& finding) {
+    const std::string fix = expanded(finding, finding.kind->fix);
+    std::vector<std::string> commands;
+    for (std::size_t open = fix.find(COMMAND_MARK); open != std::string::npos; open = fix.find(COMMAND_MARK, open)) {
+        const std::size_t close = fix.find(COMMAND_MARK, open + 1);
+        if (close == std::string::npos)
+            break;
+        commands.push_back(fix.substr(open + 1, close - open - 1));
+        open = close + 1;
+    }
+    return commands;
+}
 
 int problemCount(const CheckReport& report) {
     return static_cast<int>(std::count_if(report.findings.begin(), report.findings.end(),

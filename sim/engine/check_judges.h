@@ -16,6 +16,9 @@ void judgeValues(CheckReport& report);
 void judgeLines(CheckReport& report);
 // Settings that work against each other (engine/check_combinations.cpp).
 void judgeCombinations(CheckReport& report);
+// Files beside the settings file that look like it, and what they hold that the game
+// does not take (engine/check_lookalikes.cpp).
+void judgeLookalikes(CheckReport& report, const CheckFiles& files);
 // The state file and what its count means at the first minute step (engine/check_state.cpp).
 void judgeState(CheckReport& report, const CheckFiles& files);
 

@@ -6,7 +6,9 @@
 //
 // The words: what is wrong and what the plug-in will do with it, then, as the
 // fix, what to write instead. {key}, {section} and {suggestion} are the
-// finding's own fields; {suggestion} reads "A or B" when names tie.
+// finding's own fields; {suggestion} reads "A or B" when names tie. A command
+// to type stands between backquotes in a fix: the words shown leave them out,
+// and a view keeps each command on one line, so that it can be copied whole.
 #pragma once
 
 #include <string_view>
@@ -93,6 +95,23 @@ inline constexpr FindingKind FINDING_KINDS[] = {
      "the file holds NUL bytes, as UTF-16 without a byte-order mark does: the plug-in reads it byte by byte, and "
      "each name and value ends at its first NUL",
      "save the file as ANSI or UTF-8"},
+
+    // Files beside the settings file whose names look like it (engine/check_lookalikes.cpp).
+    {"lookalike-differs", PROBLEM,
+     "{name} is here too, which the game never reads, and it holds other values than {settings}: "
+     "{differences}",
+     "to keep {settings} as it is, delete the other; to keep what {name} holds, replace {settings} with it. At a "
+     "command prompt in this folder (type cmd in Explorer's address bar), type the one you want: "
+     "`del \"{name}\"` or `move /y \"{name}\" {settings}`"},
+    {"lookalike-alone", PROBLEM,
+     "{name} is here, but no {settings}: the game reads only {settings}, so it takes the built-in defaults{lost}",
+     "turn on file name extensions first (in Explorer, View > Show > File name extensions: it hides the end of "
+     "a name), then rename {name} to {settings}; or, at a command prompt in this folder (type cmd in Explorer's "
+     "address bar), type `ren \"{name}\" {settings}`"},
+    {"lookalike-same", NOTE,
+     "{name} is here too, which the game never reads; it holds the same values as {settings}, so nothing is lost",
+     "delete it, so that your next edits go to {settings}: at a command prompt in this folder, type "
+     "`del \"{name}\"`"},
 
     // Settings that work against each other or against what they seem to say
     // (engine/check_combinations.cpp).

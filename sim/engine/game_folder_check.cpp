@@ -348,25 +348,17 @@ void checkCopies(GameFolderReport& report, const Folders& folders, const std::ve
 void checkLookalikes(GameFolderReport& report, const std::vector<Entry>& entries,
                      const std::vector<std::string>& handled) {
     const bool pluginHere = !found(entries, PLUGIN).empty();
-    const bool settingsHere = !found(entries, SETTINGS).empty();
-    const std::string showNames = " (in Explorer, View > Show > File name extensions shows the whole name)";
     for (const Entry& entry : entries) {
         const std::string lower = lowered(entry.name);
         if (entry.folder || lower == lowered(PLUGIN) || lower == lowered(SETTINGS) ||
             std::find(handled.begin(), handled.end(), entry.name) != handled.end())
             continue;
         const std::string name = printable(entry.name);
+        // A settings look-alike is the settings check's: it reads the file and
+        // names the values the game will not take from it.
         if (looksLike(entry.name, ".ini"))
-            report.items.push_back(
-                settingsHere
-                    // The game loads the plug-in and its Torporline.ini all the same: a
-                    // note, so a backup beside the real file never reads as a failed install.
-                    ? FolderItem{"lookalike", FolderMark::Note, name + " is here too, which the game never reads",
-                                 "put your settings in Torporline.ini, then delete " + name}
-                    : FolderItem{"lookalike", FolderMark::Problem,
-                                 name + " is here, which the game does not read: it reads only Torporline.ini",
-                                 "rename it to Torporline.ini" + showNames});
-        else if (looksLike(entry.name, ".asi") && lower.ends_with(".asi"))
+            continue;
+        if (looksLike(entry.name, ".asi") && lower.ends_with(".asi"))
             report.items.push_back({"lookalike", FolderMark::Problem,
                                     name + " is a second copy of the plug-in, which the loader loads too: it would "
                                            "run twice, and every minute count twice",

@@ -119,6 +119,9 @@ Json findingJson(const Finding& finding) {
         entry["line"] = finding.line;
     entry["message"] = findingMessage(finding);
     entry["fix"] = findingFix(finding);
+    // The commands the fix names, to be offered for copying as they stand.
+    if (const std::vector<std::string> commands = findingCommands(finding); !commands.empty())
+        entry["commands"] = commands;
     if (!finding.suggestion.empty())
         entry["suggestion"] = finding.suggestion;
     if (!finding.alternatives.empty())

@@ -170,14 +170,27 @@ std::vector<std::string> checkScreenVerdict(const CheckReport& report, const std
     } else {
         const std::size_t lines = problemLines(report).size();
         std::size_t stateProblems = 0, settingsProblems = 0;
+        std::vector<std::string> lost;  // look-alikes whose values the game does not take
         for (const Finding& finding : report.findings) {
             if (finding.kind->severity != Severity::Problem)
                 continue;
-            (finding.file == FindingFile::State ? stateProblems : settingsProblems) += 1;
+            if (finding.kind->name.starts_with("lookalike-"))
+                lost.push_back(lookalikeName(finding));
+            else
+                (finding.file == FindingFile::State ? stateProblems : settingsProblems) += 1;
         }
+        std::string names;
+        for (std::size_t i = 0; i < lost.size(); ++i)
+            names += (i == 0 ? "" : i + 1 == lost.size() ? " and " : ", ") + lost[i];
         std::string verdict;
-        if (!report.settingsFound)
+        if (!report.settingsFound && !lost.empty())
+            verdict = "No " + settings + " here, only " + names +
+                      ": the game will take the built-in defaults until you rename it as told above";
+        else if (!report.settingsFound)
             verdict = "No " + settings + " here: the game will take the built-in defaults";
+        else if (settingsProblems == 0 && !lost.empty())
+            verdict = settings + " read: nothing to fix in it, but the game never reads " + names +
+                      ", which holds other values: see its fix above";
         else if (settingsProblems == 0)
             verdict = settings + " read: nothing to fix";
         else if (lines == 0)

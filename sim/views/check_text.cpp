@@ -12,6 +12,10 @@
 namespace sim {
 namespace {
 
+// A space of a command while its line is wrapped: a control character, which
+// no text made printable holds.
+constexpr char HELD_SPACE = '\x02';
+
 // "with about 35 in 100"; a certain effect is told as such, and one short
 // of certain never rounds up to it.
 std::string chanceWords(double chance) {
@@ -126,6 +130,13 @@ std::string linesWords(const std::vector<int>& lines) {
 
 }  // namespace
 
+std::string lookalikeName(const Finding& finding) {
+    for (const auto& [field, value] : finding.fields)
+        if (field == "name")
+            return value;
+    return "";
+}
+
 const char* encodingWords(IniEncoding encoding) {
     switch (encoding) {
     case IniEncoding::Ansi:
@@ -164,9 +175,20 @@ std::string findingText(const Finding& finding, bool markNotes, bool consequence
             appendWrapped(out, "    line " + std::to_string(consequence.line) + ": " + findingMessage(consequence), 6);
         mended.push_back(consequence.line);
     }
-    appendWrapped(
-        out, "    fix: " + findingFix(finding) + (mended.empty() ? "" : "; that mends " + linesWords(mended) + " too"),
-        9);
+    // A command to type is never broken across lines: its spaces are held
+    // apart while the line is wrapped, so it moves whole to the next line.
+    std::string fix =
+        "    fix: " + findingFix(finding) + (mended.empty() ? "" : "; that mends " + linesWords(mended) + " too");
+    for (const std::string& command : findingCommands(finding)) {
+        std::string held = command;
+        std::replace(held.begin(), held.end(), ' ', HELD_SPACE);
+        if (const std::size_t at = fix.find(command); at != std::string::npos)
+            fix.replace(at, command.size(), held);
+    }
+    std::string wrapped;
+    appendWrapped(wrapped, fix, 9);
+    std::replace(wrapped.begin(), wrapped.end(), HELD_SPACE, ' ');
+    out += wrapped;
     return out;
 }
 
@@ -186,6 +208,10 @@ std::string checkVerdict(const CheckReport& report) {
     std::string places;
     if (!lines.empty())
         places = linesWords(lines) + " of " + printable(report.settingsName);
+    // A look-alike's problem is in the choice of file, and is placed by its name.
+    for (const Finding& finding : report.findings)
+        if (finding.kind->severity == Severity::Problem && finding.kind->name.starts_with("lookalike-"))
+            places += (places.empty() ? "" : ", ") + lookalikeName(finding);
     if (inState)
         places += (places.empty() ? "" : ", and ") + printable(report.stateName);
     if (!places.empty())

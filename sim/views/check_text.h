@@ -23,6 +23,9 @@ std::string checkVerdict(const CheckReport& report);
 // A value as the text shows it: "36", "on", "on (2)", "Arthur", "John".
 std::string shownValue(const SettingRow& row, std::int32_t value);
 
+// The look-alike file a finding of a look-alike is about, as shown.
+std::string lookalikeName(const Finding& finding);
+
 // "ANSI", "UTF-8 with a byte-order mark", ...
 const char* encodingWords(IniEncoding encoding);
 

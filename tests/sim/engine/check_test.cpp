@@ -865,9 +865,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, CheckFinding, ::testing::ValuesIn(FINDING_CASES)
                          [](const auto& row) { return std::string(row.param.name); });
 
 // Every kind of the table is made by some case above (or, for the two
-// about saving, by the test after this), each with all its words filled in.
+// about saving, by the test after this, and for the look-alikes, by their
+// own test), each with all its words filled in.
 TEST_F(Check, EveryKindOfFindingIsMadeAndReadsWhole) {
-    std::set<std::string> made = {"state-read-only", "state-folder-not-writable"};
+    std::set<std::string> made = {"state-read-only", "state-folder-not-writable", "lookalike-differs", "lookalike-same",
+                                  "lookalike-alone"};
     for (const FindingCase& row : FINDING_CASES)
         for (const std::string& kind : row.kinds)
             made.insert(kind.starts_with("> ") ? kind.substr(2) : kind);
@@ -893,9 +895,9 @@ TEST_F(Check, EveryKindOfFindingIsMadeAndReadsWhole) {
 // fails the check. Written out here, so that a grade changed in the table
 // fails this test.
 TEST(CheckGrades, NotesAreTheHarmlessKinds) {
-    const std::set<std::string> notes = {"switch-word-as-meant", "comment-after-value",   "unit-after-value",
-                                         "prefixed-number",      "byte-order-mark",       "utf-16",
-                                         "drain-empties-core",   "blink-chance-above-100"};
+    const std::set<std::string> notes = {"switch-word-as-meant", "comment-after-value",    "unit-after-value",
+                                         "prefixed-number",      "byte-order-mark",        "utf-16",
+                                         "drain-empties-core",   "blink-chance-above-100", "lookalike-same"};
     for (const sim::FindingKind& kind : sim::FINDING_KINDS)
         EXPECT_EQ(kind.severity == sim::Severity::Note, notes.count(std::string(kind.name)) == 1) << kind.name;
 }
@@ -1083,3 +1085,149 @@ TEST_F(Check, BytesInMemoryAreCheckedAsAFileIs) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fix's command carried out as cmd does it, on the test's folder: `del
+// "A"`, `ren "A" B` (which refuses a B that is there) and `move /y "A" B`
+// (which replaces it). Names are as the fix writes them, so a name the fix
+// gets wrong fails here as at the prompt.
+std::string runCommand(const std::filesystem::path& folder, const std::string& command) {
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < command.size();) {
+        if (command[at] == ' ') {
+            ++at;
+            continue;
+        }
+        const bool quoted = command[at] == '"';
+        const std::size_t end = quoted ? command.find('"', at + 1) : command.find(' ', at);
+        words.push_back(command.substr(at + (quoted ? 1 : 0),
+                                       (end == std::string::npos ? command.size() : end) - at - (quoted ? 1 : 0)));
+        at = end == std::string::npos ? command.size() : end + 1;
+    }
+    std::error_code error;
+    if (words.size() == 2 && words[0] == "del" && std::filesystem::remove(folder / words[1], error))
+        return "";
+    if (words.size() == 3 && words[0] == "ren" && !std::filesystem::exists(folder / words[2])) {
+        std::filesystem::rename(folder / words[1], folder / words[2], error);
+        return error ? error.message() : "";
+    }
+    if (words.size() == 4 && words[0] == "move" && words[1] == "/y") {
+        std::filesystem::rename(folder / words[2], folder / words[3], error);
+        return error ? error.message() : "";
+    }
+    return "cmd would refuse: " + command;
+}
+
+}  // namespace
+
+// A file beside Torporline.ini whose name looks like it (an editor's .txt,
+// Explorer's copy) is where a player's edits may be lost: told with the
+// values that differ from what the game takes, a note when nothing differs,
+// and a problem alone, when the game takes the defaults. Each command its
+// fix offers, carried out, leaves nothing more to tell of it.
+TEST_F(Check, ALookalikeOfTheSettingsFileIsToldWithWhatItHolds) {
+    struct Row {
+        const char* name;
+        const char* settings;  // nullptr: no Torporline.ini
+        const char* lookalikeName;
+        const char* lookalike;
+        const char* kind;  // "" for no finding
+        const char* told;
+        // After each command of the fix, MINUTES_UNTIL_TIRED as then read.
+        std::vector<std::int32_t> tiredAfter;
+    };
+    const Row rows[] = {
+        {"EditedTxtBesideTheFile",
+         "[TIMERS]\nMINUTES_UNTIL_TIRED=36\n",
+         "Torporline.ini.txt",
+         "[TIMERS]\nMINUTES_UNTIL_TIRED=20\n",
+         "lookalike-differs",
+         "Torporline.ini.txt is here too, which the game never reads, and it holds other values than "
+         "Torporline.ini: MINUTES_UNTIL_TIRED=20 where Torporline.ini has 36",
+         {36, 20}},
+        {"SameValuesOtherWords",
+         "[TIMERS]\nMINUTES_UNTIL_TIRED=20\n",
+         "Torporline - Copy.ini",
+         "; my copy\n[timers]\nminutes_until_tired = 20\n[SETTINGS]\nCHANCE_TO_BLINK=35\n",
+         "lookalike-same",
+         "it holds the same values as Torporline.ini, so nothing is lost",
+         {20}},
+        {"TxtAlone",
+         nullptr,
+         "Torporline.ini.txt",
+         "[TIMERS]\nMINUTES_UNTIL_TIRED=20\n",
+         "lookalike-alone",
+         "Torporline.ini.txt is here, but no Torporline.ini: the game reads only Torporline.ini, so it takes the "
+         "built-in defaults, not what Torporline.ini.txt sets: MINUTES_UNTIL_TIRED=20 where the default is 36",
+         {20}},
+        {"AloneWithTheDefaults",
+         nullptr,
+         "torporline.INI.bak",
+         "[TIMERS]\nMINUTES_UNTIL_TIRED=36\n",
+         "lookalike-alone",
+         "so it takes the built-in defaults fix: turn on file name extensions first",
+         {36}},
+        {"ManyValuesDiffer",
+         "",
+         "Torporline.ini.txt",
+         "[TIMERS]\nMINUTES_UNTIL_TIRED=1\nMINUTES_UNTIL_VERY_TIRED=2\nMINUTES_UNTIL_PASS_OUT=3\n"
+         "CORE_DRAIN_TIMER=4\n[SETTINGS]\nENABLE_PASS_OUT=0\nENABLE_PERSISTENCE=0\n",
+         "lookalike-differs",
+         "MINUTES_UNTIL_TIRED=1 where Torporline.ini has 36, MINUTES_UNTIL_VERY_TIRED=2 where it has 48, "
+         "MINUTES_UNTIL_PASS_OUT=3 where it has 96, CORE_DRAIN_TIMER=4 where it has 1, and 2 values more",
+         {36, 1}},
+        // Names that are no look-alike: other files of the plug-in, another stem.
+        {"StateFileIsNoLookalike", "", "Torporline.dat", "55", "", "", {}},
+        {"OtherStem", "", "Settings.ini", "[TIMERS]\nMINUTES_UNTIL_TIRED=20\n", "", "", {}},
+        {"PluginIsNoLookalike", "", "Torporline.asi", "MZ", "", "", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const auto& entry : std::filesystem::directory_iterator(directory))
+            std::filesystem::remove_all(entry.path());
+        if (row.settings != nullptr)
+            writeFile("Torporline.ini", row.settings);
+        writeFile(row.lookalikeName, row.lookalike);
+        const CheckRun run = runBoth();
+        const std::vector<std::string> wanted =
+            *row.kind == '\0' ? std::vector<std::string>{} : std::vector<std::string>{row.kind};
+        std::vector<std::string> lookalikeKinds;
+        for (const std::string& kind : kindsOf(run.report))
+            if (kind.starts_with("lookalike-"))
+                lookalikeKinds.push_back(kind);
+        EXPECT_EQ(lookalikeKinds, wanted) << run.text;
+        if (wanted.empty())
+            continue;
+        EXPECT_NE(run.text.find(row.told), std::string::npos) << run.text;
+        EXPECT_EQ(run.status, std::string_view(row.kind) == "lookalike-same" ? sim::CHECK_CLEAN : sim::CHECK_PROBLEMS)
+            << run.text;
+        const nlohmann::json* finding = nullptr;
+        for (const auto& entry : run.report["findings"])
+            if (entry["kind"] == row.kind)
+                finding = &entry;
+        ASSERT_NE(finding, nullptr);
+        ASSERT_TRUE(finding->contains("commands")) << *finding;
+        const std::vector<std::string> commands = (*finding)["commands"];
+        ASSERT_EQ(commands.size(), row.tiredAfter.size()) << *finding;
+        // Each command whole on one line of the text, to be copied as it stands.
+        const std::string text =
+            sim::checkText(sim::checkFiles(sim::readCheckFiles("Torporline.ini", "Torporline.dat")));
+        for (const std::string& command : commands)
+            EXPECT_NE(text.find(command), std::string::npos) << command << " is broken in:\n" << text;
+        // Each command followed on a fresh copy of the folder.
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            for (const auto& entry : std::filesystem::directory_iterator(directory))
+                std::filesystem::remove_all(entry.path());
+            if (row.settings != nullptr)
+                writeFile("Torporline.ini", row.settings);
+            writeFile(row.lookalikeName, row.lookalike);
+            EXPECT_EQ(runCommand(directory, commands[i]), "");
+            const sim::CheckReport after = sim::checkFiles(sim::readCheckFiles("Torporline.ini", "Torporline.dat"));
+            for (const sim::Finding& left : after.findings)
+                EXPECT_FALSE(left.kind->name.starts_with("lookalike-"))
+                    << commands[i] << ": " << sim::findingMessage(left);
+            EXPECT_EQ(after.settings.MINUTES_UNTIL_TIRED, row.tiredAfter[i]) << commands[i];
+        }
+    }
+}
