@@ -6,7 +6,6 @@
 // window has left and the verdict is never scrolled away.
 #include "cli/game_folder.h"
 
-#include <algorithm>
 #include <ostream>
 #include <sstream>
 
@@ -79,26 +78,9 @@ int runGameFolderReport(std::ostream& out) {
     append(tail, checkScreenVerdict(report, {}));
     if (const std::string verdict = gameFolderVerdict(folder); !verdict.empty())
         append(tail, screenLines(verdict));
-    // Many things to fix in the folder leave no room for the values: the
-    // folder's lines and the verdict come first.
-    if (head.size() + values.size() + tail.size() <= REPORT_ROWS)
-        append(head, values);
-    // The preview gives way when the window is too small for it beside the
-    // answers: the first findings, with their empty line above them.
-    const std::size_t wanted = checkScreenFindings(report, REPORT_ROWS).size();
-    const std::size_t findingRows = wanted == 0 ? 0 : 1 + std::min<std::size_t>(wanted, 5);
-    if (head.size() + preview.size() + tail.size() + findingRows <= REPORT_ROWS)
-        tail.insert(tail.begin(), preview.begin(), preview.end());
-
-    // The findings take what rows are left, after an empty line of their own.
-    const std::size_t used = head.size() + tail.size() + 1;
-    const std::vector<std::string> findings = checkScreenFindings(report, REPORT_ROWS > used ? REPORT_ROWS - used : 0);
-    std::vector<std::string> lines = head;
-    if (!findings.empty()) {
-        lines.emplace_back("");
-        append(lines, findings);
-    }
-    append(lines, tail);
+    // The folder's lines and the verdict first, then what fits of the
+    // findings, the answer and the values (views/check_screen.h).
+    const std::vector<std::string> lines = arrangeScreen(report, {head, values, preview, tail}, REPORT_ROWS);
     for (const std::string& line : lines)
         out << line << '\n';
     return status;

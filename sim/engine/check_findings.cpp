@@ -95,6 +95,31 @@ std::vector<int> problemLines(const CheckReport& report) {
     return lines;
 }
 
+std::size_t findingWeight(const Finding& finding) {
+    if (finding.kind->severity == Severity::Note)
+        return 0;
+    // A look-alike loses every value it holds that the game does not take.
+    for (const auto& [field, value] : finding.fields)
+        if (field == "differing")
+            return std::max<std::size_t>(1, std::stoul(value));
+    return 1 + finding.consequences.size();
+}
+
+std::vector<const Finding*> findingsByWeight(const CheckReport& report) {
+    std::vector<const Finding*> ordered;
+    for (const Finding& finding : report.findings)
+        ordered.push_back(&finding);
+    // Stable: equal weights keep the report's order, which is the file's.
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Finding* a, const Finding* b) {
+        const bool aProblem = a->kind->severity == Severity::Problem;
+        const bool bProblem = b->kind->severity == Severity::Problem;
+        if (aProblem != bProblem)
+            return aProblem;
+        return findingWeight(*a) > findingWeight(*b);
+    });
+    return ordered;
+}
+
 int checkStatus(const CheckReport& report) {
     if (!report.errors.empty())
         return CHECK_UNUSABLE;

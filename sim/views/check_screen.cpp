@@ -125,12 +125,34 @@ std::vector<std::string> checkScreenValues(const CheckReport& report) {
     return screenLines(text);
 }
 
+namespace {
+
+// The line that stands for the findings from `first` on, when they do not
+// fit: how many of each grade are left, so that a player knows whether what
+// is not shown can wait, and how to see it without a command prompt.
+std::vector<std::string> moreLines(const std::vector<const Finding*>& ordered, std::size_t first) {
+    std::int64_t problems = 0, notes = 0;
+    for (std::size_t left = first; left < ordered.size(); ++left)
+        (ordered[left]->kind->severity == Severity::Problem ? problems : notes) += 1;
+    const std::string more = problems > 0 && notes > 0
+                                 ? counted(problems, "problem", "problems") + " and " + counted(notes, "note", "notes")
+                             : problems > 0 ? counted(problems, "problem", "problems")
+                                            : counted(notes, "harmless note", "harmless notes");
+    std::string text;
+    appendWrapped(text,
+                  "  ... and " + more +
+                      " more: " + (problems > 0 ? "fix these and start it again for the rest" : "nothing else to fix") +
+                      ", or see README.txt for the full check",
+                  4, SCREEN_COLUMNS);
+    return screenLines(text);
+}
+
+}  // namespace
+
 std::vector<std::string> checkScreenFindings(const CheckReport& report, std::size_t rows) {
-    std::vector<const Finding*> ordered;
-    for (const Severity severity : {Severity::Problem, Severity::Note})
-        for (const Finding& finding : report.findings)
-            if (finding.kind->severity == severity)
-                ordered.push_back(&finding);
+    // Those that keep most of the file from the game first: with few rows,
+    // a header that turns off six keys is shown before a harmless note.
+    const std::vector<const Finding*> ordered = findingsByWeight(report);
     std::vector<std::string> lines;
     if (ordered.empty() || rows < 2)
         return lines;
@@ -138,19 +160,72 @@ std::vector<std::string> checkScreenFindings(const CheckReport& report, std::siz
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         const Finding& finding = *ordered[i];
         std::vector<std::string> own = screenLines(findingText(finding, true));
-        // Room for this one, and for the line telling of those after it; short
-        // of room, the lines it mends are named in its fix alone.
-        const std::size_t after = i + 1 < ordered.size() ? 1 : 0;
+        // Room for this one, and for the lines telling of those after it;
+        // short of room, the lines it mends are named in its fix alone.
+        const std::size_t after = i + 1 < ordered.size() ? moreLines(ordered, i + 1).size() : 0;
         if (lines.size() + own.size() + after > rows)
             own = screenLines(findingText(finding, true, false));
         if (lines.size() + own.size() + after > rows) {
-            // Told so that a player who double-clicked can act on it without a command prompt.
-            lines.push_back("  ... and " + std::to_string(ordered.size() - i) + " more" +
-                            ": fix these and start it again for the rest, or see README.txt for the full check");
+            const std::vector<std::string> more = moreLines(ordered, i);
+            // Rows too few even for the first finding: the count alone, as much as fits.
+            for (const std::string& line : more)
+                if (lines.size() < rows)
+                    lines.push_back(line);
             return lines;
         }
         lines.insert(lines.end(), own.begin(), own.end());
     }
+    return lines;
+}
+
+std::vector<std::string> arrangeScreen(const CheckReport& report, const ScreenParts& parts, std::size_t rows) {
+    const std::vector<const Finding*> ordered = findingsByWeight(report);
+    // The least the findings take: their empty line, their heading, the
+    // weightiest one without the lines it mends, and the count of the rest.
+    std::size_t leastFindings = 0;
+    if (!ordered.empty())
+        leastFindings = 2 + screenLines(findingText(*ordered.front(), true, false)).size() +
+                        (ordered.size() > 1 ? moreLines(ordered, 1).size() : 0);
+    // The rows of all but the findings, for a choice of the parts kept; a
+    // part left out costs an empty line and the line that says so.
+    const auto others = [&](bool answer, bool values) {
+        const bool out = (!answer && !parts.answer.empty()) || (!values && !parts.values.empty());
+        return parts.head.size() + parts.tail.size() + (answer ? parts.answer.size() : 0) +
+               (values ? parts.values.size() : 0) + (out ? 2 : 0);
+    };
+    // The answer before the values: what the settings come to is what a player came for.
+    bool answer = false, values = false;
+    for (const auto& [withAnswer, withValues] : {std::pair{true, true}, {true, false}, {false, true}}) {
+        if (others(withAnswer, withValues) + leastFindings <= rows) {
+            answer = withAnswer;
+            values = withValues;
+            break;
+        }
+    }
+    const std::size_t taken = others(answer, values);
+    const std::size_t findingRows = rows > taken + 1 ? rows - taken - 1 : 0;
+
+    std::vector<std::string> lines = parts.head;
+    if (values)
+        lines.insert(lines.end(), parts.values.begin(), parts.values.end());
+    if (const std::vector<std::string> findings = checkScreenFindings(report, findingRows); !findings.empty()) {
+        lines.emplace_back("");
+        lines.insert(lines.end(), findings.begin(), findings.end());
+    }
+    if (answer)
+        lines.insert(lines.end(), parts.answer.begin(), parts.answer.end());
+    const bool answerOut = !answer && !parts.answer.empty();
+    const bool valuesOut = !values && !parts.values.empty();
+    if (answerOut || valuesOut) {
+        // One line, as counted above.
+        lines.emplace_back("");
+        lines.emplace_back(answerOut && valuesOut
+                               ? "Left out for room: the values the game takes, and what they come to (see README.txt)."
+                           : answerOut
+                               ? "Left out for room: what these settings come to (README.txt tells how to see it)."
+                               : "Left out for room: the values the game takes (README.txt tells how to see them).");
+    }
+    lines.insert(lines.end(), parts.tail.begin(), parts.tail.end());
     return lines;
 }
 

@@ -24,6 +24,19 @@ std::vector<std::string> checkScreenFindings(const CheckReport& report, std::siz
 // names in the folder (such as Torporline.ini.txt) with what to do.
 std::vector<std::string> checkScreenVerdict(const CheckReport& report, const std::vector<std::string>& lookalikes);
 
+// The parts of the double-click report, each as lines: `values` and
+// `answer` (what these settings come to) start with their empty line, `tail`
+// (the verdict) with its own; an empty part is one not made.
+struct ScreenParts {
+    std::vector<std::string> head, values, answer, tail;
+};
+
+// The report in at most `rows` lines: the head and the verdict, then the
+// first finding (shortened if need be) with what is left of the others, then
+// the answer, then the values; the findings take the rows left after those.
+// A part left out for room is told in one line, never dropped in silence.
+std::vector<std::string> arrangeScreen(const CheckReport& report, const ScreenParts& parts, std::size_t rows);
+
 // Splits wrapped text into its lines, for counting rows.
 std::vector<std::string> screenLines(const std::string& text);
 

@@ -111,9 +111,9 @@ void appendFindings(std::string& out, const CheckReport& report, Severity severi
     if (count == 0)
         return;
     out += std::string(title) + " (" + std::to_string(count) + ")" + after + ":\n";
-    for (const Finding& finding : report.findings)
-        if (finding.kind->severity == severity)
-            out += findingText(finding);
+    for (const Finding* finding : findingsByWeight(report))
+        if (finding->kind->severity == severity)
+            out += findingText(*finding);
 }
 
 // "line 4", "lines 2, 5 and 9"; past ten, the rest as a count.

@@ -73,7 +73,7 @@ expect 1 "Torporline.ini read: 2 lines need fixing, as told above."
 # Nothing names Wine on Windows, and a missing file beside a look-alike is told.
 grep -qi "wine" <<<"$output" && { echo "FAILED: the report names Wine"; failures=$((failures + 1)); }
 mv Torporline.ini Torporline.ini.txt
-expect 1 "Torporline.ini.txt is here, which the game does not read: it reads only Torporline.ini" 
+expect 1 "Torporline.ini.txt is here, but no Torporline.ini: the game reads only Torporline.ini" 
 mv Torporline.ini.txt Torporline.ini
 mkdir Torporline.dat
 expect 2 "Torporline.dat is a folder, not a file" check

@@ -33,11 +33,13 @@ head -n 1 <<<"$output" | grep -qE '^Torporline [0-9]+\.[0-9]+\.[0-9]+: ' || fail
 # A file with more findings than fit: as many as fit, a line saying how many
 # more, and still the verdict last.
 printf '[TIMERS]\nMINUTES_UNTIL_TIRED=thirty\nMINUTES_UNTIL_PASS_OUT=99999999999\n[SETTING]\nENABLE_PASS_OUT=true\n[SETTINGS]\nCHANCE_TO_BLINK=1.5\nARTHUR_OR_JOHN=yes\nTIRED_HEALTH_DRAIN=4\nX=1\nY=2\n' > Torporline.ini
-expect 1 "line 2: MINUTES_UNTIL_TIRED=thirty is not a number: the plug-in reads 0"
+# The one that turns off most of the file comes first: the misspelt header over a key.
+expect 1 "line 4: [SETTING] is no section the plug-in knows, so nothing under it is read"
 fits "a broken file's report" 27
 last_line_is "a broken file's report" "Torporline.ini read: 8 lines need fixing, as told above."
-grep -qF "more: fix these and start it again for the rest, or see README.txt for the full check" <<<"$output" ||
+grep -qF "problems more: fix these and start it again for the rest, or see README.txt for the" <<<"$output" ||
   fail "the findings cut short say nothing of the rest"
+grep -qF "What these settings come to" <<<"$output" || fail "the broken file's report leaves out its answer"
 expect 1 "fix: write a whole number of minutes, such as 36" check
 fits "check" 1000
 
@@ -46,18 +48,25 @@ fits "check" 1000
 rm Torporline.ini
 printf '[SETTINGS]\nENABLE_PASS_OUT=0\n' > Torporline.ini.txt
 for run in "" check; do
-  expect 1 "Torporline.ini.txt is here, which the game does not read: it reads only Torporline.ini" $run
-  grep -qF "fix: rename it to Torporline.ini (in Explorer, View > Show > File name extensions" <<<"$output" ||
-    fail "${run:-the report}: Torporline.ini.txt beside a missing Torporline.ini gets no fix"
+  expect 1 "Torporline.ini.txt is here, but no Torporline.ini: the game reads only Torporline.ini, so it" $run
+  grep -qF 'ren "Torporline.ini.txt" Torporline.ini' <<<"$output" ||
+    fail "${run:-the report}: Torporline.ini.txt beside a missing Torporline.ini gets no command to rename it"
 done
-expect 1 "No Torporline.ini here: the game will take the built-in defaults."
+expect 1 "No Torporline.ini here, only Torporline.ini.txt: the game will take the built-in defaults"
 fits "the look-alike's report" 27
-tail -n 1 <<<"$output" | grep -qF "marked [x] above" || fail "the look-alike is not in the last thing said"
-# Beside the real one, the look-alike is told too: its edits would be lost.
+# Beside the real one with other values, the edits there are lost: a thing to fix, naming them.
 cp "$dist/Torporline.ini" Torporline.ini
-# A note, not a thing to fix: the game loads the plug-in and reads Torporline.ini all the same.
-expect 0 "[!]  Torporline.ini.txt is here too, which the game never reads"
-expect 0 "fix: put your settings in Torporline.ini, then delete Torporline.ini.txt" check
+for run in check ""; do
+  expect 1 "ENABLE_PASS_OUT=0 where Torporline.ini has 1" $run
+  grep -qF 'move /y "Torporline.ini.txt" Torporline.ini' <<<"$output" ||
+    fail "${run:-the report}: Torporline.ini.txt with other values gets no command to put it in place"
+done
+fits "the edited look-alike's report" 27
+grep -qF "What these settings come to" <<<"$output" || fail "the edited look-alike's report leaves out its answer"
+# The same values: a note, not a thing to fix.
+cp Torporline.ini Torporline.ini.txt
+expect 0 "note: Torporline.ini.txt is here too, which the game never reads; it holds the same values as"
+expect 0 'del "Torporline.ini.txt"' check
 rm Torporline.ini Torporline.ini.txt
 
 # One mistake, one problem: the shipped file with its first header's ']' gone is one line to fix,
@@ -71,7 +80,7 @@ last_line_is "the report of a header without its bracket" "Torporline.ini read: 
 printf '[TIMERS]\nMINUTES_UNTIL_TIRED=36 min\n' > Torporline.ini
 expect 0 "fix: write just the number: 36" check
 printf '\xef\xbb\xbf[TIMERS]\nMINUTES_UNTIL_TIRED=20\n' > Torporline.ini
-expect 1 "MINUTES_UNTIL_TIRED       20?" 
+expect 1 "MINUTES_UNTIL_TIRED       20          line 2, or the default if the byte-order mark is read" check
 expect 1 "line 2: MINUTES_UNTIL_TIRED=20 is taken here; where the mark is read as text, the default, 36" check
 rm Torporline.ini
 # A state file whose folder is not there is not made by the first minute of play.

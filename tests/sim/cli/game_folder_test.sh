@@ -89,7 +89,7 @@ try newer-plugin 0 "Torporline.asi 99.0.0 is newer than this tool" . cp -f "'$mo
 try plugin-no-module 1 "Torporline.asi is not a Windows module" . "printf '<html>' > Torporline.asi"
 try plugin-32-bit 1 "Torporline.asi is not made for 64-bit Windows" . \
   "printf '\\x4c\\x01' | dd of=Torporline.asi bs=1 seek=\$((\$(od -An -tu4 -j60 -N4 Torporline.asi) + 4)) conv=notrunc status=none"
-try ini-txt 1 "Torporline.ini.txt is here, which the game does not read: it reads only Torporline.ini" . \
+try ini-txt 1 "Torporline.ini.txt is here, but no Torporline.ini: the game reads only Torporline.ini" . \
   mv Torporline.ini Torporline.ini.txt
 # A copy beside the real one is only a note: the game loads the plug-in and reads Torporline.ini.
 try ini-backup 0 "Yes, as far as its files tell: [ok] RDR2.exe" . cp Torporline.ini Torporline.ini.bak
