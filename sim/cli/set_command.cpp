@@ -117,7 +117,9 @@ bool replaceSettingsFile(const std::string& path, const std::string& bytes, std:
             target = resolved.string();
     }
     if (isReadOnlyFile(target.c_str())) {
-        failure = printable(path) + " is read-only: clear that first if it is to change";
+        failure = printable(path) + " is read-only, so it is left as it was: untick Read-only in its Properties " +
+                  "(right-click it in Explorer), or type attrib -r \"" + printable(path) +
+                  "\" at a command prompt, then set it again";
         return false;
     }
     const std::string temporary = target + "." + std::to_string(processId()) + ".new";

@@ -47,7 +47,7 @@ inline constexpr FindingKind FINDING_KINDS[] = {
 
     // A line the plug-in does not read, and section headers (engine/check_lines.cpp).
     {"wrong-section", PROBLEM, "{key} {where}, where the plug-in does not look for it: {applies}",
-     "move it under [{home}]"},
+     "move it under [{home}]{homeNote}"},
     {"duplicate-key", PROBLEM, "{key} is given again (first on line {first}): the plug-in reads only the first",
      "delete the line you do not want, keeping the value you want on line {first}"},
     {"no-equals", PROBLEM, "'{text}' has no '=': the plug-in uses the default of {key}, {default}",
@@ -63,11 +63,12 @@ inline constexpr FindingKind FINDING_KINDS[] = {
     {"unknown-section", PROBLEM, "[{section}] is no section the plug-in knows, so nothing under it is read",
      "write [{suggestion}] if that is the section you mean"},
     {"unknown-section-unlike-any", PROBLEM, "[{section}] is no section the plug-in knows, so nothing under it is read",
-     "move the keys under it to TIMERS, TIRED_CORE_DRAIN, VERY_TIRED_CORE_DRAIN or SETTINGS"},
+     "move the keys under it to TIMERS, TIRED_CORE_DRAIN, VERY_TIRED_CORE_DRAIN or SETTINGS, each under its own, "
+     "and delete this header"},
     {"repeated-section", PROBLEM,
      "[{section}] is here a second time (first on line {first}): the plug-in reads only the first, so nothing "
      "under this header is read",
-     "move the lines below it under the [{section}] on line {first}, and delete this header"},
+     "move the lines below it under the [{section}] on line {first}, and delete this header{twice}"},
     {"repeated-section-of-other-keys", PROBLEM,
      "[{section}] is here a second time (first on line {first}), and the keys under it belong under [{home}], "
      "which the file has not: the plug-in reads none of them",
@@ -146,10 +147,11 @@ inline constexpr FindingKind FINDING_KINDS[] = {
      "{name} starts with a byte-order mark, so the plug-in finds no number in it: the count starts at 0",
      "save it as ANSI, without a byte-order mark (BOM), or delete it"},
     {"state-out-of-range", PROBLEM, "{name} holds {text}, beyond what the count can hold: it is read as {count}",
-     "write a whole number from -2147483648 to 2147483647"},
+     "write a whole number of minutes awake, such as 0, or delete the file"},
     {"state-read-only", PROBLEM,
      "{name} is read-only: the plug-in reads it but never updates it, so every game starts again at {count}",
-     "make it writable again (on Windows, untick Read-only in its Properties)"},
+     "untick Read-only in its Properties (right-click it in Explorer), or at a command prompt in its folder "
+     "type `attrib -r \"{name}\"`"},
     {"state-folder-not-writable", PROBLEM,
      "the folder {folder} cannot be written: every save fails, so the count is not kept from one game to the next",
      "let the game write in that folder, or install the game outside a protected folder such as Program Files"},

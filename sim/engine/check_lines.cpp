@@ -62,7 +62,19 @@ void judgeHeader(CheckReport& report, const IniSection& section) {
     const IniSection* first = findIniSection(report.document, section.name);
     if (first != &section) {
         Finding finding = settingsFinding(findingKind("repeated-section"), section.line, shown(section.name), "");
-        finding.fields = {{"first", std::to_string(first->line)}};
+        // Moved under the first header as they stand, a key both give would
+        // be there twice, and only its first line read: the fix says so.
+        std::string twice;
+        for (const IniKeyLine& line : section.keys) {
+            const SettingRow* row = knownKey(line.name);
+            const IniKeyLine* there = row != nullptr ? findIniKey(*first, row->key) : nullptr;
+            if (there != nullptr && findIniKey(section, row->key) == &line)
+                twice += std::string(twice.empty() ? "" : ", ") + row->key + " (lines " + std::to_string(there->line) +
+                         " and " + std::to_string(line.line) + ")";
+        }
+        finding.fields = {{"first", std::to_string(first->line)},
+                          {"twice",
+                           twice.empty() ? "" : "; of a key both give, keep only the line you want: " + twice}};
         report.findings.push_back(std::move(finding));
     }
 }
@@ -76,7 +88,12 @@ void judgeUnusedKnownKey(CheckReport& report, const SettingRow& row, const IniSe
         finding.fields = {{"where", section.line == 0 ? "stands above every section header"
                                                       : "is under [" + shown(section.name) + "]"},
                           {"applies", whatApplies(report, row)},
-                          {"home", row.section}};
+                          {"home", row.section},
+                          // A header the file lacks is one more line to write, above the key.
+                          {"homeNote",
+                           findIniSection(report.document, row.section) == nullptr
+                               ? ", a header the file has not yet: write it on a line of its own above the key"
+                               : ""}};
         report.findings.push_back(std::move(finding));
     } else if (first == &section) {
         const IniKeyLine* used = findIniKey(section, row.key);
@@ -216,6 +233,7 @@ void judgeLines(CheckReport& report) {
         if (other != nullptr) {
             Finding& finding = report.findings[header];
             finding.kind = &findingKind("repeated-section-of-other-keys");
+            finding.fields.pop_back();  // no key of its own is given twice: they belong elsewhere
             finding.fields.emplace_back("home", other->section);
         }
         const bool repeated =

@@ -188,9 +188,8 @@ bool judgeOutOfReach(CheckReport& report, const UsedValue& used, const ValueText
     const bool tooSmall = meant < INT32_MIN;
     if (tooLarge || tooSmall) {
         Finding finding = valueFinding(tooLarge ? findingKind("too-large") : findingKind("too-small"), used);
-        finding.fields.emplace_back("range", used.row.onOff != nullptr ? valueHint(used.row)
-                                             : tooLarge                ? "a whole number up to 2147483647"
-                                                                       : "a whole number down to -2147483648");
+        // What a player would write, not the edge of what 32 bits hold.
+        finding.fields.emplace_back("range", valueHint(used.row));
         report.findings.push_back(std::move(finding));
         return true;
     }

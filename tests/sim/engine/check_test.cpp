@@ -319,7 +319,7 @@ const FindingCase FINDING_CASES[] = {
      {"too-large"},
      2,
      "=99999999999 is too large: the plug-in reads 1215752191",
-     "write a whole number up to 2147483647",
+     "write a whole number of minutes, such as 96",
      ""},
     {"JustTooLarge",
      "[TIMERS]\nMINUTES_UNTIL_PASS_OUT=3000000000\n",
@@ -327,7 +327,7 @@ const FindingCase FINDING_CASES[] = {
      {"too-large"},
      2,
      "reads -1294967296",
-     "up to 2147483647",
+     "such as 96",
      ""},
     {"LargestIsFine", "[TIMERS]\nMINUTES_UNTIL_PASS_OUT=2147483647\n", nullptr, {}, 0, "", "", ""},
     {"TooSmall",
@@ -336,7 +336,7 @@ const FindingCase FINDING_CASES[] = {
      {"too-small"},
      2,
      "is too small: the plug-in reads 2147483647",
-     "down to -2147483648",
+     "write a whole number of points, such as 1",
      ""},
     {"TooLargeForASwitch",
      "[SETTINGS]\nENABLE_PASS_OUT=4294967296\n",
@@ -672,6 +672,16 @@ const FindingCase FINDING_CASES[] = {
      "[TIMERS] is here a second time (first on line 1)",
      "",
      ""},
+    // A second [TIMERS] giving a key the first gives: moved up as it stands,
+    // the key would be there twice, and the fix says which to keep.
+    {"RepeatedSectionGivingAKeyAgain",
+     "[TIMERS]\nMINUTES_UNTIL_TIRED=30\n[TIMERS]\nMINUTES_UNTIL_TIRED=40\nMINUTES_UNTIL_PASS_OUT=90\n",
+     nullptr,
+     {"repeated-section", "> under-repeated-section", "> under-repeated-section"},
+     3,
+     "[TIMERS] is here a second time (first on line 1)",
+     "and delete this header; of a key both give, keep only the line you want: MINUTES_UNTIL_TIRED (lines 2 and 4)",
+     ""},
     // Comments, indented or not, and a commented-out key are no findings.
     {"Comments",
      "  ; indented\n\t;tabbed\n[SETTINGS]\n   ; ENABLE_PASS_OUT=true\n#CHANCE_TO_BLINK=90\n",
@@ -864,6 +874,136 @@ TEST_P(CheckFinding, NamesTheOneMistakeInTheFilesAndItsFix) {
 INSTANTIATE_TEST_SUITE_P(Cases, CheckFinding, ::testing::ValuesIn(FINDING_CASES),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Each case's fix followed by hand, as a player reads it: the file the fix's
+// words make of the case's file (and, for the state file, the file they make
+// of that). Checked again, it holds nothing more of the same cause, and
+// nothing the fix itself brought in: nothing at all but what `left` names.
+struct FollowedFix {
+    const char* name;  // of the case in FINDING_CASES
+    std::string_view ini;
+    const char* dat;                // nullptr: as the case has it
+    std::vector<std::string> left;  // kinds of another cause, found after
+};
+
+const FollowedFix FOLLOWED_FIXES[] = {
+    {"NoEquals", "[SETTINGS]\nCHANCE_TO_BLINK=35\n", nullptr, {}},
+    {"EmptyValue", "[SETTINGS]\nCHANCE_TO_BLINK=35\n", nullptr, {}},
+    {"EmptyQuotes", "[TIMERS]\nMINUTES_UNTIL_TIRED=36\n", nullptr, {}},
+    {"Letters", "[TIMERS]\nMINUTES_UNTIL_TIRED=36\n", nullptr, {}},
+    {"Fraction", "[TIMERS]\nMINUTES_UNTIL_TIRED=36\n", nullptr, {}},
+    {"DigitGroups", "[TIMERS]\nMINUTES_UNTIL_PASS_OUT=96\n", nullptr, {}},
+    {"TooLarge", "[TIMERS]\nMINUTES_UNTIL_PASS_OUT=96\n", nullptr, {}},
+    {"JustTooLarge", "[TIMERS]\nMINUTES_UNTIL_PASS_OUT=96\n", nullptr, {}},
+    {"TooSmall", "[TIRED_CORE_DRAIN]\nTIRED_HEALTH_DRAIN=1\n", nullptr, {}},
+    {"TooLargeForASwitch", "[SETTINGS]\nENABLE_PASS_OUT=1\n", nullptr, {}},
+    {"PastThe29Characters", "[SETTINGS]\nCHANCE_TO_BLINK=50\n", nullptr, {}},
+    {"QuotedTwentyNineCharacters", "[TIMERS]\nMINUTES_UNTIL_TIRED=12\n", nullptr, {}},
+    {"TrueForASwitch", "[SETTINGS]\nENABLE_PASS_OUT=1\n", nullptr, {}},
+    {"ArthurByName", "[SETTINGS]\nARTHUR_OR_JOHN=1\n", nullptr, {}},
+    {"OffForASwitch", "[SETTINGS]\nENABLE_HEAVY_BLINK=0\n", nullptr, {}},
+    {"JohnByName", "[SETTINGS]\nARTHUR_OR_JOHN=0\n", nullptr, {}},
+    {"SwitchTwo", "[SETTINGS]\nENABLE_PASS_OUT=1\n", nullptr, {}},
+    {"NegativeSwitch", "[SETTINGS]\nENABLE_PERSISTENCE=1\n", nullptr, {}},
+    {"NegativeVoice", "[SETTINGS]\nARTHUR_OR_JOHN=1\n", nullptr, {}},
+    {"CommentAfterValue", "[SETTINGS]\n; more blinks\nCHANCE_TO_BLINK=50\n", nullptr, {}},
+    {"HashCommentAfterValue", "[SETTINGS]\n; more\nCHANCE_TO_BLINK=50\n", nullptr, {}},
+    {"UnitAfterValue", "[TIMERS]\nMINUTES_UNTIL_TIRED=36\n", nullptr, {}},
+    {"UnitWithoutASpace", "[TIMERS]\nMINUTES_UNTIL_PASS_OUT=90\n", nullptr, {}},
+    {"PercentAfterValue", "[SETTINGS]\nCHANCE_TO_BLINK=40\n", nullptr, {}},
+    {"ExponentIsNoUnit", "[TIMERS]\nMINUTES_UNTIL_PASS_OUT=96\n", nullptr, {}},
+    {"HexadecimalPrefix", "[SETTINGS]\nCHANCE_TO_BLINK=16\n", nullptr, {}},
+    {"UpperCasePrefix", "[SETTINGS]\nCHANCE_TO_BLINK=35\n", nullptr, {}},
+    // "move it under [TIRED_CORE_DRAIN], a header the file has not yet: write it ... above the key"
+    {"KeyUnderTheWrongSection", "[SETTINGS]\n[TIRED_CORE_DRAIN]\nTIRED_HEALTH_DRAIN=5\n", nullptr, {}},
+    {"KeyAboveEverySection", "[TIRED_CORE_DRAIN]\nTIRED_HEALTH_DRAIN=5\n", nullptr, {}},
+    {"MisspeltKey", "[TIRED_CORE_DRAIN]\nTIRED_HEALTH_DRAIN=5\n", nullptr, {}},
+    {"MisspeltKeyInLowerCase", "[TIRED_CORE_DRAIN]\nTIRED_HEALTH_DRAIN=5\n", nullptr, {}},
+    {"KeyBetweenTwo", "[TIRED_CORE_DRAIN]\nTIRED_HEALTH_DRAIN=5\n", nullptr, {}},
+    {"KeyUnlikeAny", "[SETTINGS]\n", nullptr, {}},
+    {"MisspeltSection", "; mine\n[SETTINGS]\nCHANCE_TO_BLINK=50\n", nullptr, {}},
+    // X belongs nowhere: moved, it is told as the unknown key it is, which is another cause.
+    {"SectionUnlikeAny", "[TIMERS]\nX=1\n", nullptr, {"unknown-key-unlike-any"}},
+    {"KeyGivenTwice", "[SETTINGS]\nCHANCE_TO_BLINK=50\n", nullptr, {}},
+    {"KeyGivenTwiceUnderALowerCaseSection", "[timers]\nMINUTES_UNTIL_TIRED=30\n", nullptr, {}},
+    {"KeyUnderTheWrongLowerCaseSection", "[settings]\n[TIRED_CORE_DRAIN]\nTIRED_HEALTH_DRAIN=5\n", nullptr, {}},
+    {"MisspeltKeyUnderALowerCaseSection", "[tired_core_drain]\nTIRED_HEALTH_DRAIN=5\n", nullptr, {}},
+    {"ValuesUnderALowerCaseSection", "[timers]\nMINUTES_UNTIL_TIRED=40\n[settings]\nENABLE_PASS_OUT=1\n", nullptr, {}},
+    {"ColonInsteadOfEquals", "[SETTINGS]\nCHANCE_TO_BLINK=50\n", nullptr, {}},
+    {"UnclosedHeader", "[SETTINGS]\n[TIMERS]\n", nullptr, {}},
+    {"UnclosedHeaderAboveItsKeys",
+     "[TIMERS]\nMINUTES_UNTIL_TIRED=30\n; mine\nMINUTES_UNTIL_PASS_OUT=90\n[SETTINGS]\n[TIRED_CORE_DRAIN]\n"
+     "TIRED_HEALTH_DRAIN=2\n",
+     nullptr,
+     {}},
+    {"UnclosedHeaderInLowerCase", "[settings]\n[timers]\nminutes_until_tired=30\n", nullptr, {}},
+    {"RepeatedSection", "[SETTINGS]\nCHANCE_TO_BLINK=50\n", nullptr, {}},
+    {"RepeatedSectionOverOtherKeys",
+     "[TIMERS]\nMINUTES_UNTIL_TIRED=30\n[SETTINGS]\nCHANCE_TO_BLINK=50\nENABLE_PASS_OUT=0\n",
+     nullptr,
+     {}},
+    {"RepeatedSectionOverKeysOfOneThere", "[SETTINGS]\nCHANCE_TO_BLINK=50\n[TIMERS]\n", nullptr, {}},
+    {"MisspeltSectionOverAnothersKeys", "[SETTINGS]\n[TIRED_CORE_DRAIN]\nTIRED_HEALTH_DRAIN=5\n", nullptr, {}},
+    {"RepeatedSectionInLowerCase", "[timers]\nminutes_until_tired=30\n", nullptr, {}},
+    // "keep only the line you want": the lines moved up, the key given once.
+    {"RepeatedSectionGivingAKeyAgain", "[TIMERS]\nMINUTES_UNTIL_TIRED=40\nMINUTES_UNTIL_PASS_OUT=90\n", nullptr, {}},
+    {"Utf8ByteOrderMark", "[SETTINGS]\nCHANCE_TO_BLINK=50\n", nullptr, {}},
+    {"Utf8ByteOrderMarkBeforeAComment", "; mine\n[SETTINGS]\n", nullptr, {}},
+    {"Utf16ByteOrderMark", "[SETTINGS]\n", nullptr, {}},
+    {"NulBytes", "[SETTINGS]", nullptr, {}},
+    {"TiredNotBelowVeryTired", "[TIMERS]\nMINUTES_UNTIL_TIRED=40\n", nullptr, {}},
+    {"PassOutSoonAfterTheLast", "[TIMERS]\nMINUTES_UNTIL_PASS_OUT=48\n", nullptr, {}},
+    {"DrainTimerZero", "[TIMERS]\nCORE_DRAIN_TIMER=1\n", nullptr, {}},
+    {"NegativeDrain", "[TIRED_CORE_DRAIN]\nTIRED_STAMINA_DRAIN=4\n", nullptr, {}},
+    {"NegativeDrainOfOne", "[TIRED_CORE_DRAIN]\nTIRED_HEALTH_DRAIN=1\n", nullptr, {}},
+    {"DrainEmptiesACore", "[VERY_TIRED_CORE_DRAIN]\nVERY_TIRED_DEADEYE_DRAIN=50\n", nullptr, {}},
+    {"TooLargeDrainOnce", "[VERY_TIRED_CORE_DRAIN]\nVERY_TIRED_DEADEYE_DRAIN=6\n", nullptr, {}},
+    {"BlinkChanceAbove100", "[SETTINGS]\nCHANCE_TO_BLINK=100\n", nullptr, {}},
+    {"BlinkChanceBelowZero", "[SETTINGS]\nCHANCE_TO_BLINK=0\n", nullptr, {}},
+    {"StateFileWithoutANumber", "", "0", {}},
+    {"StateFileWithAByteOrderMark", "", "42", {}},
+    {"StateFileOutOfRange", "", "0", {}},
+    {"HugeCountWithPassOutsOff", "[SETTINGS]\nENABLE_PASS_OUT=0\n", "0", {}},
+};
+
+// A case that finds something has its fix followed above; what the fix
+// suggests to write stands in the followed file, and checked again, the file
+// has no finding of the kinds the case had.
+TEST_F(Check, EveryFixFollowedLeavesNothingMoreOfTheSameCause) {
+    for (const FindingCase& row : FINDING_CASES) {
+        if (row.kinds.empty())
+            continue;
+        SCOPED_TRACE(row.name);
+        const FollowedFix* followed = nullptr;
+        for (const FollowedFix& fix : FOLLOWED_FIXES)
+            if (std::string_view(fix.name) == row.name)
+                followed = &fix;
+        ASSERT_NE(followed, nullptr) << "no row of FOLLOWED_FIXES follows its fix";
+        std::filesystem::remove(directory / "Torporline.dat");
+        writeFile("Torporline.ini", std::string(row.ini));
+        if (row.dat != nullptr)
+            writeFile("Torporline.dat", row.dat);
+        const CheckRun before = runBoth();
+        for (const auto& finding : before.report["findings"]) {
+            if (finding.contains("suggestion") && finding["file"] == "settings") {
+                EXPECT_NE(followed->ini.find(finding["suggestion"].get<std::string>()), std::string_view::npos)
+                    << finding["suggestion"] << " is not what the followed file writes";
+            }
+        }
+        writeFile("Torporline.ini", std::string(followed->ini));
+        if (followed->dat != nullptr)
+            writeFile("Torporline.dat", followed->dat);
+        const CheckRun after = runBoth();
+        for (const std::string& kind : kindsOf(after.report)) {
+            EXPECT_EQ(std::find(row.kinds.begin(), row.kinds.end(), kind), row.kinds.end())
+                << kind << " is still found after its fix:\n"
+                << after.text;
+            EXPECT_NE(std::find(followed->left.begin(), followed->left.end(), kind), followed->left.end())
+                << kind << " is found after the fix:\n"
+                << after.text;
+        }
+    }
+}
+
 // Every kind of the table is made by some case above (or, for the two
 // about saving, by the test after this, and for the look-alikes, by their
 // own test), each with all its words filled in.
@@ -906,8 +1046,12 @@ TEST_F(Check, AReadOnlyStateFileOrFolderKeepsNoCount) {
     writeFile("Torporline.dat", "30");
     std::filesystem::permissions(directory / "Torporline.dat", std::filesystem::perms::owner_read);
     const CheckRun run = runBoth();
-    std::filesystem::permissions(directory / "Torporline.dat", std::filesystem::perms::owner_all);
     EXPECT_EQ(kindsOf(run.report), std::vector<std::string>{"state-read-only"});
+    // Its fix followed: the command it names clears the attribute, and nothing more is told of it.
+    ASSERT_EQ(run.report["findings"].size(), 1u);
+    EXPECT_EQ(run.report["findings"][0]["commands"], nlohmann::json::array({"attrib -r \"Torporline.dat\""}));
+    std::filesystem::permissions(directory / "Torporline.dat", std::filesystem::perms::owner_all);
+    EXPECT_EQ(kindsOf(runBoth().report), std::vector<std::string>{});
     EXPECT_EQ(run.status, sim::CHECK_PROBLEMS);
     ASSERT_EQ(run.report["findings"].size(), 1u);
     EXPECT_EQ(run.report["findings"][0]["file"], "state");
