@@ -75,6 +75,31 @@ grep -qi "wine" <<<"$output" && { echo "FAILED: the report names Wine"; failures
 mv Torporline.ini Torporline.ini.txt
 expect 1 "Torporline.ini.txt is here, but no Torporline.ini: the game reads only Torporline.ini" 
 mv Torporline.ini.txt Torporline.ini
+
+# An edited Torporline.ini.txt beside the file the game reads, and alone: its
+# values named, and each command its fix gives, typed at Windows' own prompt
+# (a batch file run by cmd), leaves nothing more to tell of it and the values
+# wanted in Torporline.ini.
+fix_by_hand() {  # fix_by_hand WHAT COMMAND TIRED: the command offered, then followed
+  local what=$1 command=$2 tired=$3
+  grep -qF -- "$command" <<<"$output" || { echo "FAILED: $what: no '$command' in its fix"; failures=$((failures + 1)); }
+  printf '@%s\r\n' "$command" > fix.bat
+  wine cmd /c fix.bat </dev/null >/dev/null 2>&1
+  rm -f fix.bat
+  expect 0 "MINUTES_UNTIL_TIRED       $tired" check
+  grep -qF "Torporline.ini.txt" <<<"$output" && { echo "FAILED: $what: $command leaves the look-alike told"; failures=$((failures + 1)); }
+}
+for command in 'del "Torporline.ini.txt"=36' 'move /y "Torporline.ini.txt" Torporline.ini=20'; do
+  cp "$dist/Torporline.ini" Torporline.ini
+  sed 's/^MINUTES_UNTIL_TIRED=.*/MINUTES_UNTIL_TIRED=20/' Torporline.ini > Torporline.ini.txt
+  expect 1 "MINUTES_UNTIL_TIRED=20 where Torporline.ini has 36" check
+  fix_by_hand "an edited look-alike" "${command%=*}" "${command##*=}"
+done
+rm Torporline.ini
+printf '[TIMERS]\r\nMINUTES_UNTIL_TIRED=20\r\n' > Torporline.ini.txt
+expect 1 "takes the built-in defaults, not what Torporline.ini.txt sets: MINUTES_UNTIL_TIRED=20" check
+fix_by_hand "a look-alike alone" 'ren "Torporline.ini.txt" Torporline.ini' 20
+cp "$dist/Torporline.ini" Torporline.ini
 mkdir Torporline.dat
 expect 2 "Torporline.dat is a folder, not a file" check
 rmdir Torporline.dat
