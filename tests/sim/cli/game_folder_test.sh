@@ -58,6 +58,10 @@ try() {  # try NAME STATUS PATTERN RUN_FROM SETUP...
   local rows
   rows=$(wc -l <<<"$output")
   [ "$rows" -le 27 ] || fail "$name: the report takes $rows rows, more than the window's 27"
+  # Started in the game folder, what these settings come to is shown, or said to be left out.
+  if [ "$from" = . ] && ! grep -qE "^What these settings come to|^Left out for room: .*what (these settings|they) come to" <<<"$output"; then
+    fail "$name: the report neither says what these settings come to nor that it left that out"
+  fi
   expect_in "$name: check" "$game/$from" "$wanted" "$pattern" check
 }
 

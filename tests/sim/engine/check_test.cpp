@@ -1061,6 +1061,9 @@ TEST_F(Check, AReadOnlyStateFileOrFolderKeepsNoCount) {
     const CheckRun folder = runBoth("Torporline.ini", "missing-folder/Torporline.dat");
     EXPECT_EQ(kindsOf(folder.report), std::vector<std::string>{"state-folder-not-writable"});
     EXPECT_NE(folder.text.find("the folder missing-folder cannot be written"), std::string::npos) << folder.text;
+    // Its fix followed: a folder the game may write in keeps the count.
+    std::filesystem::create_directory(directory / "missing-folder");
+    EXPECT_EQ(kindsOf(runBoth("Torporline.ini", "missing-folder/Torporline.dat").report), std::vector<std::string>{});
 }
 
 // Each finding in the JSON carries what a tool needs without reading the
