@@ -1354,6 +1354,8 @@ TEST_F(Check, ALookalikeOfTheSettingsFileIsToldWithWhatItHolds) {
             if (entry["kind"] == row.kind)
                 finding = &entry;
         ASSERT_NE(finding, nullptr);
+        EXPECT_EQ((*finding)["lookalike"], row.lookalikeName);
+        EXPECT_FALSE(finding->contains("line")) << "a look-alike is about a file, not a line";
         ASSERT_TRUE(finding->contains("commands")) << *finding;
         const std::vector<std::string> commands = (*finding)["commands"];
         ASSERT_EQ(commands.size(), row.tiredAfter.size()) << *finding;

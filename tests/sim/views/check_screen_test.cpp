@@ -10,6 +10,7 @@
 #include "engine/check.h"
 #include "support/sim_fixture.h"
 #include "views/check_screen.h"
+#include "views/check_text.h"
 #include "views/wrapped_text.h"
 
 namespace {
@@ -48,6 +49,17 @@ TEST_F(CheckScreen, TheFindingThatTurnsOffMostOfTheFileComesFirst) {
     const std::string shown = joined(sim::checkScreenFindings(report, 5));
     EXPECT_NE(shown.find("line 3: '[TIMERS' is no section header"), std::string::npos) << shown;
     EXPECT_NE(shown.find("... and 1 harmless note more: nothing else to fix"), std::string::npos) << shown;
+}
+
+// The full check at a prompt lists its problems in the same order.
+TEST_F(CheckScreen, TheFullCheckListsTheWeightiestProblemFirst) {
+    const std::string text =
+        sim::checkText(checkOf("[SETTINGS]\nENABLE_PASS_OUT=true\n[TIMERS\nMINUTES_UNTIL_TIRED=20\n"));
+    const std::size_t header = text.find("  line 3: '[TIMERS' is no section header");
+    const std::size_t word = text.find("  line 2: ENABLE_PASS_OUT=true is a word");
+    ASSERT_NE(header, std::string::npos) << text;
+    ASSERT_NE(word, std::string::npos) << text;
+    EXPECT_LT(header, word) << text;
 }
 
 // What stands for the findings left out names how many of each grade, in at
