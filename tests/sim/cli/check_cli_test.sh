@@ -19,8 +19,10 @@ fits() {  # fits WHAT ROWS: the last output within ROWS lines and 99 columns
   [ "$widest" -le 99 ] || fail "$1: a line of $widest columns"
 }
 
-last_line_is() {  # last_line_is WHAT TEXT: the verdict stands last
-  [ "$(tail -n 1 <<<"$output")" = "$2" ] || fail "$1: the last line is '$(tail -n 1 <<<"$output")', not '$2'"
+last_line_is() {  # last_line_is WHAT TEXT: the settings' verdict stands last, above the one of folder and files
+  local above
+  above=$(awk '!/^ / { above = last; last = $0 } END { print above }' <<<"$output")
+  [ "$above" = "$2" ] || fail "$1: the line above the verdict is '$above', not '$2'"
 }
 
 # The shipped file: 27 rows leave the prompt, the line above it and the cursor's row.
@@ -47,17 +49,17 @@ rm Torporline.ini
 printf '[SETTINGS]\nENABLE_PASS_OUT=0\n' > Torporline.ini.txt
 for run in "" check; do
   expect 1 "Torporline.ini.txt is here, which the game does not read: it reads only Torporline.ini" $run
-  grep -qF "fix: rename it to Torporline.ini (in Explorer, View > Show > File name extensions" <<<"$output" ||
+  grep -qF "fix: rename it (in Explorer, View > Show > File name extensions" <<<"$output" ||
     fail "${run:-the report}: Torporline.ini.txt beside a missing Torporline.ini gets no fix"
 done
 expect 1 "No Torporline.ini here: the game will take the built-in defaults."
 fits "the look-alike's report" 27
-tail -n 1 <<<"$output" | grep -qF "marked [x] above" || fail "the look-alike is not in the last thing said"
+tail -n 2 <<<"$output" | tr '\n' ' ' | grep -qF "marked [x] above" || fail "the look-alike is not in the last thing said"
 # Beside the real one, the look-alike is told too: its edits would be lost.
 cp "$dist/Torporline.ini" Torporline.ini
 # A note, not a thing to fix: the game loads the plug-in and reads Torporline.ini all the same.
 expect 0 "[!]  Torporline.ini.txt is here too, which the game never reads"
-expect 0 "fix: put your settings in Torporline.ini, then delete Torporline.ini.txt" check
+expect 0 "fix: put your settings in Torporline.ini, then at a prompt in this folder:" check
 rm Torporline.ini Torporline.ini.txt
 
 # One mistake, one problem: the shipped file with its first header's ']' gone is one line to fix,
