@@ -287,8 +287,8 @@ FolderItem scriptLoaderItem(GameFolderReport& report, const Folders& folders, bo
         name + " " + moduleVersionText(loader.version) + " is made for game build " + buildText(loader.version) + ", ";
     if (made < build)
         return {"script-loader", FolderMark::Problem,
-                loaderWords + "but this RDR2.exe is " + moduleVersionText(game.version) +
-                    ": a loader older than the game, the usual reason plug-ins stop loading after a game update",
+                loaderWords + "not for this RDR2.exe, " + moduleVersionText(game.version) +
+                    ": the usual reason plug-ins stop loading after a game update",
                 "get the ScriptHookRDR2 made for " + buildText(game.version) + " from " + LOADER_PAGE +
                     ", and put its ScriptHookRDR2.dll over this one",
                 FolderGrade::LikelyNotLoad};

@@ -122,31 +122,32 @@ std::vector<std::string> torporlineVerdictLines(const GameFolderReport& folder, 
     const int fileProblems = files.errors.empty() ? problemCount(files) : 0;
     const std::string toFix = ": fix the " + things(problems) + " marked [x] above";
     const std::string token = folderVerdictToken(folder);
+    // Short enough for one row in most cases: it is the last thing a player reads.
     std::string verdict;
     if (token == "not-known")
-        verdict = "Whether the game loads Torporline from this folder could not be told, as said above";
+        verdict = "Whether Torporline loads from this folder could not be told";
     else if (token == "not-a-game-folder")
-        verdict = "This is not the game folder, so only the settings were checked";
+        verdict = "Not the game folder: only the settings were checked" + (problems > 0 ? toFix : "");
     else if (token == "will-not-load")
-        verdict = "The game will not load Torporline from here" + toFix;
+        verdict = "Torporline will not load from here" + toFix;
     else if (token == "likely-not-load")
-        verdict = "The game will likely not load Torporline from here" + toFix;
+        verdict = "Torporline will likely not load from here" + toFix;
     else if (token == "loads-wrongly")
-        verdict = "The game loads Torporline from here, but not as it should" + toFix;
+        verdict = "Torporline loads from here, but not as it should" + toFix;
     else if (folderUnconfirmedCount(folder) > 0)
-        verdict = "The game should load Torporline from here, if what is marked [?] holds";
+        verdict = "Torporline should load from here, if what is marked [?] holds";
     else
-        verdict = "The game loads Torporline from here, as far as its files tell";
+        verdict = "Torporline loads from here, as far as its files tell";
     // Then the files, in as few words: their findings are told above.
     if (!files.errors.empty())
         verdict += "; " + printable(std::filesystem::path(files.errors.front().path).filename().string()) +
                    " cannot be used, as told above";
     else if (fileProblems > 0)
-        verdict += "; the files have " + counted(fileProblems, "problem", "problems") + " to fix, as told above";
+        verdict += "; " + counted(fileProblems, "problem", "problems") + " in the files, as told above";
     else if (!files.settingsFound)
         verdict += "; no " + settings + ", so the built-in defaults";
     else if (problems == 0)
-        verdict += ", and " + settings + " has nothing to fix";
+        verdict += ", and nothing to fix in " + settings;
     std::string text;
     appendWrapped(text, verdict + ".", 2, FOLDER_COLUMNS);
     return screenLines(text);

@@ -72,9 +72,9 @@ try() {  # try NAME STATUS PATTERN RUN_FROM SETUP...
 try shipped 0 "[ok] Torporline.asi 1.1" . true
 try shipped-versions 0 "[ok] ScriptHookRDR2.dll 1.0.1491.18, made for this RDR2.exe's game build, 1.0.1491" . true
 # The loader of another game build: the likely cause, with where to get the right one.
-try old-loader 1 "[x] ScriptHookRDR2.dll 1.0.1207.80 is made for game build 1.0.1207, but this RDR2.exe is 1.0.1491.50" . \
+try old-loader 1 "[x] ScriptHookRDR2.dll 1.0.1207.80 is made for game build 1.0.1207, not for this RDR2.exe, 1.0.1491.50: the usual reason plug-ins stop loading after a game update" . \
   cp -f "'$modules/ScriptHookRDR2-old.dll'" ScriptHookRDR2.dll
-try old-loader-verdict 1 "The game will likely not load Torporline from here: fix the 1 thing marked [x] above." . \
+try old-loader-verdict 1 "Torporline will likely not load from here: fix the 1 thing marked [x] above." . \
   cp -f "'$modules/ScriptHookRDR2-old.dll'" ScriptHookRDR2.dll
 try old-loader-page 1 "from its author's page, dev-c.com/rdr2/scripthookrdr2, and put its ScriptHookRDR2.dll over this one" . \
   cp -f "'$modules/ScriptHookRDR2-old.dll'" ScriptHookRDR2.dll
@@ -127,7 +127,7 @@ expect_in "Downloads" "$downloads" 1 "No: [x] RDR2.exe is not in this folder, so
 report_last=$(verdict_of <<<"$output")
 grep -qF "ScriptHookRDR2.dll is not beside" <<<"$output" && fail "Downloads: a loader told missing beside no game"
 expect_in "Downloads" "$downloads" 1 "in Steam, the game's Manage > Browse local files"
-expect_in "Downloads" "$downloads" 1 "The game will not load Torporline from here: fix the 1 thing marked [x] above." check
+expect_in "Downloads" "$downloads" 1 "Torporline will not load from here: fix the 1 thing marked [x] above." check
 [ "$(verdict_of <<<"$output")" = "$report_last" ] || fail "Downloads: check and the report end apart"
 
 # Not a game folder at all: told, and not a problem of the files (status 0).
@@ -139,7 +139,9 @@ make_game "$scratch/json" && cp "$modules/Torporline-old.asi" "$scratch/json/Tor
 run_in "$scratch/json" check --json
 [ "$status" -eq 1 ] || fail "check --json of an old Torporline.asi: status $status, not 1"
 for field in '"gameFolder": {' '"isGameFolder": true' '"version": "1.0.1491.50"' '"version": "1.0.0"' \
-  '"kind": "plugin",' '"mark": "problem",' '"name": "dinput8.dll"'; do
+  '"kind": "plugin",' '"mark": "problem",' '"name": "dinput8.dll"' \
+  '"grade": "loads-wrongly"' '"load": "loads-wrongly"' \
+  '"text": "Torporline loads from here, but not as it should: fix the 1 thing marked [x] above."'; do
   grep -qF -- "$field" <<<"$output" || fail "check --json lacks $field"
 done
 

@@ -94,8 +94,7 @@ const FolderCase FOLDER_CASES[] = {
   [ok] ScriptHookRDR2.dll 1.0.1491.18, made for this RDR2.exe's game build, 1.0.1491
   [ok] dinput8.dll: an ASI loader, which loads the .asi files beside RDR2.exe
   [ok] Torporline.asi 1.1.0, a 64-bit Windows module of this tool's version
-The game loads Torporline from here, as far as its files tell, and Torporline.ini has nothing to
-  fix.
+Torporline loads from here, as far as its files tell, and nothing to fix in Torporline.ini.
 )"},
     {"ShippedUnderWine",
      {},
@@ -110,8 +109,8 @@ The game loads Torporline from here, as far as its files tell, and Torporline.in
   [?]  dinput8.dll: an ASI loader, which Wine 8.0 loads only when told to prefer it to its own
        confirm: the game's launch options in Steam hold WINEDLLOVERRIDES="dinput8=n,b" %command%
   [ok] Torporline.asi 1.1.0, a 64-bit Windows module of this tool's version
-The game should load Torporline from here, if what is marked [?] holds, and Torporline.ini has
-  nothing to fix.
+Torporline should load from here, if what is marked [?] holds, and nothing to fix in
+  Torporline.ini.
 )"},
     {"GameNotAModule",
      {"write RDR2.exe <html>"},
@@ -129,8 +128,8 @@ The game should load Torporline from here, if what is marked [?] holds, and Torp
             its author's page, dev-c.com/rdr2/scripthookrdr2, names for its release
   [ok] dinput8.dll: an ASI loader, which loads the .asi files beside RDR2.exe
   [ok] Torporline.asi 1.1.0, a 64-bit Windows module of this tool's version
-The game should load Torporline from here, if what is marked [?] holds, and Torporline.ini has
-  nothing to fix.
+Torporline should load from here, if what is marked [?] holds, and nothing to fix in
+  Torporline.ini.
 )"},
     {"GameCannotBeRead",
      {"rm RDR2.exe", "loop RDR2.exe"},
@@ -149,8 +148,8 @@ The game should load Torporline from here, if what is marked [?] holds, and Torp
             its author's page, dev-c.com/rdr2/scripthookrdr2, names for its release
   [ok] dinput8.dll: an ASI loader, which loads the .asi files beside RDR2.exe
   [ok] Torporline.asi 1.1.0, a 64-bit Windows module of this tool's version
-The game should load Torporline from here, if what is marked [?] holds, and Torporline.ini has
-  nothing to fix.
+Torporline should load from here, if what is marked [?] holds, and nothing to fix in
+  Torporline.ini.
 )"},
     {"GameNamedInOtherLetters",
      {"mv RDR2.exe rdr2.EXE"},
@@ -164,8 +163,7 @@ The game should load Torporline from here, if what is marked [?] holds, and Torp
   [ok] ScriptHookRDR2.dll 1.0.1491.18, made for this RDR2.exe's game build, 1.0.1491
   [ok] dinput8.dll: an ASI loader, which loads the .asi files beside RDR2.exe
   [ok] Torporline.asi 1.1.0, a 64-bit Windows module of this tool's version
-The game loads Torporline from here, as far as its files tell, and Torporline.ini has nothing to
-  fix.
+Torporline loads from here, as far as its files tell, and nothing to fix in Torporline.ini.
 )"},
     {"NoScriptLoader",
      {"rm ScriptHookRDR2.dll"},
@@ -181,7 +179,7 @@ The game loads Torporline from here, as far as its files tell, and Torporline.in
             dev-c.com/rdr2/scripthookrdr2, and put its ScriptHookRDR2.dll beside RDR2.exe
   [ok] dinput8.dll: an ASI loader, which loads the .asi files beside RDR2.exe
   [ok] Torporline.asi 1.1.0, a 64-bit Windows module of this tool's version
-The game will not load Torporline from here: fix the 1 thing marked [x] above.
+Torporline will not load from here: fix the 1 thing marked [x] above.
 )"},
     {"NoLoaderAtAll",
      {"rm ScriptHookRDR2.dll", "rm dinput8.dll"},
@@ -200,7 +198,7 @@ The game will not load Torporline from here: fix the 1 thing marked [x] above.
        fix: put the dinput8.dll of ScriptHookRDR2's package, from its author's page,
             dev-c.com/rdr2/scripthookrdr2, beside RDR2.exe
   [ok] Torporline.asi 1.1.0, a 64-bit Windows module of this tool's version
-The game will not load Torporline from here: fix the 2 things marked [x] above.
+Torporline will not load from here: fix the 2 things marked [x] above.
 )"},
     {"ScriptLoaderOfAnOlderBuild",
      {"cp $ScriptHookRDR2-old.dll ScriptHookRDR2.dll"},
@@ -211,14 +209,13 @@ The game will not load Torporline from here: fix the 2 things marked [x] above.
   <dir>/Red Dead Redemption 2? Likely not:
   1 thing to fix, marked [x]:
   [ok] RDR2.exe 1.0.1491.50: this is the game folder
-  [x]  ScriptHookRDR2.dll 1.0.1207.80 is made for game build 1.0.1207, but this RDR2.exe is
-       1.0.1491.50: a loader older than the game, the usual reason plug-ins stop loading after a
-       game update
+  [x]  ScriptHookRDR2.dll 1.0.1207.80 is made for game build 1.0.1207, not for this RDR2.exe,
+       1.0.1491.50: the usual reason plug-ins stop loading after a game update
        fix: get the ScriptHookRDR2 made for 1.0.1491 from its author's page,
             dev-c.com/rdr2/scripthookrdr2, and put its ScriptHookRDR2.dll over this one
   [ok] dinput8.dll: an ASI loader, which loads the .asi files beside RDR2.exe
   [ok] Torporline.asi 1.1.0, a 64-bit Windows module of this tool's version
-The game will likely not load Torporline from here: fix the 1 thing marked [x] above.
+Torporline will likely not load from here: fix the 1 thing marked [x] above.
 )"},
     {"ScriptLoaderOfANewerBuild",
      {"cp $ScriptHookRDR2-newer.dll ScriptHookRDR2.dll"},
@@ -235,8 +232,8 @@ The game will likely not load Torporline from here: fix the 1 thing marked [x] a
             game mends that
   [ok] dinput8.dll: an ASI loader, which loads the .asi files beside RDR2.exe
   [ok] Torporline.asi 1.1.0, a 64-bit Windows module of this tool's version
-The game should load Torporline from here, if what is marked [?] holds, and Torporline.ini has
-  nothing to fix.
+Torporline should load from here, if what is marked [?] holds, and nothing to fix in
+  Torporline.ini.
 )"},
     {"ScriptLoaderWithoutVersion",
      {"noversion ScriptHookRDR2.dll"},
@@ -253,8 +250,8 @@ The game should load Torporline from here, if what is marked [?] holds, and Torp
             its author's page, dev-c.com/rdr2/scripthookrdr2, names for its release
   [ok] dinput8.dll: an ASI loader, which loads the .asi files beside RDR2.exe
   [ok] Torporline.asi 1.1.0, a 64-bit Windows module of this tool's version
-The game should load Torporline from here, if what is marked [?] holds, and Torporline.ini has
-  nothing to fix.
+Torporline should load from here, if what is marked [?] holds, and nothing to fix in
+  Torporline.ini.
 )"},
     {"GameWithoutVersion",
      {"noversion RDR2.exe"},
@@ -271,8 +268,8 @@ The game should load Torporline from here, if what is marked [?] holds, and Torp
             its author's page, dev-c.com/rdr2/scripthookrdr2, names for its release
   [ok] dinput8.dll: an ASI loader, which loads the .asi files beside RDR2.exe
   [ok] Torporline.asi 1.1.0, a 64-bit Windows module of this tool's version
-The game should load Torporline from here, if what is marked [?] holds, and Torporline.ini has
-  nothing to fix.
+Torporline should load from here, if what is marked [?] holds, and nothing to fix in
+  Torporline.ini.
 )"},
     {"ScriptLoaderIsAProgram",
      {"cp RDR2.exe ScriptHookRDR2.dll"},
@@ -288,7 +285,7 @@ The game should load Torporline from here, if what is marked [?] holds, and Torp
             its ScriptHookRDR2.dll over this one
   [ok] dinput8.dll: an ASI loader, which loads the .asi files beside RDR2.exe
   [ok] Torporline.asi 1.1.0, a 64-bit Windows module of this tool's version
-The game will not load Torporline from here: fix the 1 thing marked [x] above.
+Torporline will not load from here: fix the 1 thing marked [x] above.
 )"},
     {"ScriptLoaderFor32Bit",
      {"machine ScriptHookRDR2.dll 14c"},
@@ -304,7 +301,7 @@ The game will not load Torporline from here: fix the 1 thing marked [x] above.
             its ScriptHookRDR2.dll over this one
   [ok] dinput8.dll: an ASI loader, which loads the .asi files beside RDR2.exe
   [ok] Torporline.asi 1.1.0, a 64-bit Windows module of this tool's version
-The game will not load Torporline from here: fix the 1 thing marked [x] above.
+Torporline will not load from here: fix the 1 thing marked [x] above.
 )"},
     {"ScriptLoaderNotAModule",
      {"write ScriptHookRDR2.dll <html>"},
@@ -321,7 +318,7 @@ The game will not load Torporline from here: fix the 1 thing marked [x] above.
             its ScriptHookRDR2.dll over this one
   [ok] dinput8.dll: an ASI loader, which loads the .asi files beside RDR2.exe
   [ok] Torporline.asi 1.1.0, a 64-bit Windows module of this tool's version
-The game will not load Torporline from here: fix the 1 thing marked [x] above.
+Torporline will not load from here: fix the 1 thing marked [x] above.
 )"},
     {"NoAsiLoader",
      {"rm dinput8.dll"},
@@ -336,7 +333,7 @@ The game will not load Torporline from here: fix the 1 thing marked [x] above.
        fix: put the dinput8.dll of ScriptHookRDR2's package, from its author's page,
             dev-c.com/rdr2/scripthookrdr2, beside RDR2.exe
   [ok] Torporline.asi 1.1.0, a 64-bit Windows module of this tool's version
-The game will not load Torporline from here: fix the 1 thing marked [x] above.
+Torporline will not load from here: fix the 1 thing marked [x] above.
 )"},
     {"AsiLoaderNamesNoAsi",
      {"cp ScriptHookRDR2.dll dinput8.dll"},
@@ -353,8 +350,8 @@ The game will not load Torporline from here: fix the 1 thing marked [x] above.
        confirm: if Torporline does not load, put the dinput8.dll of ScriptHookRDR2's package beside
             RDR2.exe
   [ok] Torporline.asi 1.1.0, a 64-bit Windows module of this tool's version
-The game should load Torporline from here, if what is marked [?] holds, and Torporline.ini has
-  nothing to fix.
+Torporline should load from here, if what is marked [?] holds, and nothing to fix in
+  Torporline.ini.
 )"},
     {"TheLoaderOfTwoThatLoads",
      {"cp dinput8.dll version.dll", "cp ScriptHookRDR2.dll dinput8.dll"},
@@ -368,8 +365,7 @@ The game should load Torporline from here, if what is marked [?] holds, and Torp
   [ok] ScriptHookRDR2.dll 1.0.1491.18, made for this RDR2.exe's game build, 1.0.1491
   [ok] version.dll: an ASI loader, which loads the .asi files beside RDR2.exe
   [ok] Torporline.asi 1.1.0, a 64-bit Windows module of this tool's version
-The game loads Torporline from here, as far as its files tell, and Torporline.ini has nothing to
-  fix.
+Torporline loads from here, as far as its files tell, and nothing to fix in Torporline.ini.
 )"},
     {"TheFirstOfTwoLoaders",
      {"cp $dinput8.dll winmm.dll", "cp $dinput8.dll version.dll", "rm dinput8.dll"},
@@ -383,8 +379,7 @@ The game loads Torporline from here, as far as its files tell, and Torporline.in
   [ok] ScriptHookRDR2.dll 1.0.1491.18, made for this RDR2.exe's game build, 1.0.1491
   [ok] version.dll: an ASI loader, which loads the .asi files beside RDR2.exe
   [ok] Torporline.asi 1.1.0, a 64-bit Windows module of this tool's version
-The game loads Torporline from here, as far as its files tell, and Torporline.ini has nothing to
-  fix.
+Torporline loads from here, as far as its files tell, and nothing to fix in Torporline.ini.
 )"},
     {"AsiLoaderFor32Bit",
      {"machine dinput8.dll 14c"},
@@ -400,7 +395,7 @@ The game loads Torporline from here, as far as its files tell, and Torporline.in
        fix: put the dinput8.dll of ScriptHookRDR2's package, from its author's page,
             dev-c.com/rdr2/scripthookrdr2, in its place
   [ok] Torporline.asi 1.1.0, a 64-bit Windows module of this tool's version
-The game will not load Torporline from here: fix the 1 thing marked [x] above.
+Torporline will not load from here: fix the 1 thing marked [x] above.
 )"},
     {"AsiLoaderUnderWineByAnotherName",
      {"mv dinput8.dll version.dll"},
@@ -415,8 +410,8 @@ The game will not load Torporline from here: fix the 1 thing marked [x] above.
   [?]  version.dll: an ASI loader, which Proton loads only when told to prefer it to its own
        confirm: the game's launch options in Steam hold WINEDLLOVERRIDES="version=n,b" %command%
   [ok] Torporline.asi 1.1.0, a 64-bit Windows module of this tool's version
-The game should load Torporline from here, if what is marked [?] holds, and Torporline.ini has
-  nothing to fix.
+Torporline should load from here, if what is marked [?] holds, and nothing to fix in
+  Torporline.ini.
 )"},
     {"PluginOlder",
      {"cp $Torporline-old.asi Torporline.asi"},
@@ -430,7 +425,7 @@ The game should load Torporline from here, if what is marked [?] holds, and Torp
   [ok] dinput8.dll: an ASI loader, which loads the .asi files beside RDR2.exe
   [x]  Torporline.asi 1.0.0 is older than this tool, 1.1.0, whose figures are for 1.1.0
        fix: copy Torporline.asi from the Torporline 1.1.0 zip over it
-The game loads Torporline from here, but not as it should: fix the 1 thing marked [x] above.
+Torporline loads from here, but not as it should: fix the 1 thing marked [x] above.
 )"},
     {"PluginNewer",
      {"cp $Torporline-newer.asi Torporline.asi"},
@@ -444,8 +439,7 @@ The game loads Torporline from here, but not as it should: fix the 1 thing marke
   [ok] dinput8.dll: an ASI loader, which loads the .asi files beside RDR2.exe
   [!]  Torporline.asi 99.0.0 is newer than this tool, 1.1.0, whose figures may differ from it
        fix: use the torporline-sim.exe of the zip that Torporline.asi came in
-The game loads Torporline from here, as far as its files tell, and Torporline.ini has nothing to
-  fix.
+Torporline loads from here, as far as its files tell, and nothing to fix in Torporline.ini.
 )"},
     {"PluginWithoutVersion",
      {"noversion Torporline.asi"},
@@ -460,7 +454,7 @@ The game loads Torporline from here, as far as its files tell, and Torporline.in
   [ok] dinput8.dll: an ASI loader, which loads the .asi files beside RDR2.exe
   [x]  Torporline.asi gives no version: it is older than this tool, 1.1.0
        fix: copy Torporline.asi from the Torporline 1.1.0 zip over it
-The game loads Torporline from here, but not as it should: fix the 1 thing marked [x] above.
+Torporline loads from here, but not as it should: fix the 1 thing marked [x] above.
 )"},
     {"PluginNotAModule",
      {"write Torporline.asi <html>"},
@@ -475,7 +469,7 @@ The game loads Torporline from here, but not as it should: fix the 1 thing marke
   [ok] dinput8.dll: an ASI loader, which loads the .asi files beside RDR2.exe
   [x]  Torporline.asi is not a Windows module (a damaged download, or another file under its name)
        fix: copy Torporline.asi from the Torporline 1.1.0 zip over it
-The game will not load Torporline from here: fix the 1 thing marked [x] above.
+Torporline will not load from here: fix the 1 thing marked [x] above.
 )"},
     {"PluginFor32Bit",
      {"machine Torporline.asi 14c"},
@@ -490,7 +484,7 @@ The game will not load Torporline from here: fix the 1 thing marked [x] above.
   [ok] dinput8.dll: an ASI loader, which loads the .asi files beside RDR2.exe
   [x]  Torporline.asi is not made for 64-bit Windows, which the game is
        fix: copy Torporline.asi from the Torporline 1.1.0 zip over it
-The game will not load Torporline from here: fix the 1 thing marked [x] above.
+Torporline will not load from here: fix the 1 thing marked [x] above.
 )"},
     {"PluginForArm",
      {"machine Torporline.asi aa64"},
@@ -504,7 +498,7 @@ The game will not load Torporline from here: fix the 1 thing marked [x] above.
   [ok] dinput8.dll: an ASI loader, which loads the .asi files beside RDR2.exe
   [x]  Torporline.asi is not made for 64-bit Windows, which the game is
        fix: copy Torporline.asi from the Torporline 1.1.0 zip over it
-The game will not load Torporline from here: fix the 1 thing marked [x] above.
+Torporline will not load from here: fix the 1 thing marked [x] above.
 )"},
     {"PluginIsAProgram",
      {"cp RDR2.exe Torporline.asi"},
@@ -519,7 +513,7 @@ The game will not load Torporline from here: fix the 1 thing marked [x] above.
   [ok] dinput8.dll: an ASI loader, which loads the .asi files beside RDR2.exe
   [x]  Torporline.asi is a program, not a library
        fix: copy Torporline.asi from the Torporline 1.1.0 zip over it
-The game will not load Torporline from here: fix the 1 thing marked [x] above.
+Torporline will not load from here: fix the 1 thing marked [x] above.
 )"},
     {"PluginCannotBeRead",
      {"rm Torporline.asi", "loop Torporline.asi"},
@@ -535,8 +529,8 @@ The game will not load Torporline from here: fix the 1 thing marked [x] above.
   [?]  Torporline.asi is here but could not be read (Too many levels of symbolic links), so what it
        is could not be confirmed
        confirm: let this program read it (its Properties > Security), or check it by hand
-The game should load Torporline from here, if what is marked [?] holds, and Torporline.ini has
-  nothing to fix.
+Torporline should load from here, if what is marked [?] holds, and nothing to fix in
+  Torporline.ini.
 )"},
     {"NoPlugin",
      {"rm Torporline.asi"},
@@ -550,7 +544,7 @@ The game should load Torporline from here, if what is marked [?] holds, and Torp
   [ok] dinput8.dll: an ASI loader, which loads the .asi files beside RDR2.exe
   [x]  Torporline.asi is not beside RDR2.exe
        fix: copy Torporline.asi from the Torporline 1.1.0 zip into the game folder
-The game will not load Torporline from here: fix the 1 thing marked [x] above.
+Torporline will not load from here: fix the 1 thing marked [x] above.
 )"},
     {"PluginInPluginsWithItsSettings",
      {"mkdir plugins", "mv Torporline.asi plugins/Torporline.asi", "mv Torporline.ini plugins/Torporline.ini"},
@@ -570,7 +564,7 @@ The game will not load Torporline from here: fix the 1 thing marked [x] above.
             move plugins\Torporline.asi .
             move plugins\Torporline.ini .
   A prompt in a folder: type cmd in Explorer's address bar there and press Enter.
-The game loads Torporline from here, but not as it should: fix the 1 thing marked [x] above; no
+Torporline loads from here, but not as it should: fix the 1 thing marked [x] above; no
   Torporline.ini, so the built-in defaults.
 )"},
     {"PluginInScriptsSettingsHereToo",
@@ -592,7 +586,7 @@ The game loads Torporline from here, but not as it should: fix the 1 thing marke
             move scripts\Torporline.asi .
             del scripts\Torporline.ini
   A prompt in a folder: type cmd in Explorer's address bar there and press Enter.
-The game loads Torporline from here, but not as it should: fix the 1 thing marked [x] above.
+Torporline loads from here, but not as it should: fix the 1 thing marked [x] above.
 )"},
     {"AllInScriptsStartedThere",
      {"mkdir scripts", "mv Torporline.asi scripts/Torporline.asi", "mv Torporline.ini scripts/Torporline.ini",
@@ -619,7 +613,7 @@ The game loads Torporline from here, but not as it should: fix the 1 thing marke
        Torporline.ini in scripts is not read
        fix: move it up into the game folder, as above
   A prompt in a folder: type cmd in Explorer's address bar there and press Enter.
-The game loads Torporline from here, but not as it should: fix the 2 things marked [x] above; no
+Torporline loads from here, but not as it should: fix the 2 things marked [x] above; no
   Torporline.ini, so the built-in defaults.
 )"},
     {"GameThreeFoldersUp",
@@ -643,7 +637,7 @@ The game loads Torporline from here, but not as it should: fix the 2 things mark
        plug-in reads .\Torporline.ini and keeps Torporline.dat in the game folder
        fix: move it up into the game folder, as above
   A prompt in a folder: type cmd in Explorer's address bar there and press Enter.
-The game loads Torporline from here, but not as it should: fix the 2 things marked [x] above.
+Torporline loads from here, but not as it should: fix the 2 things marked [x] above.
 )"},
     {"GameFourFoldersUpIsNotLookedFor",
      {"mkdir mods/a/b/c", "write mods/a/b/c/Torporline.ini [TIMERS]"},
@@ -652,8 +646,7 @@ The game loads Torporline from here, but not as it should: fix the 2 things mark
      "",
      R"(No RDR2.exe here or above: this is not the game folder, so only the settings are looked at.
   Torporline.asi and Torporline.ini go beside RDR2.exe (in Steam: Manage > Browse local files).
-This is not the game folder, so only the settings were checked, and Torporline.ini has nothing to
-  fix.
+Not the game folder: only the settings were checked, and nothing to fix in Torporline.ini.
 )"},
     {"GameFourFoldersUpWithThePlugin",
      {"mkdir mods/a/b/c", "cp Torporline.asi mods/a/b/c/Torporline.asi"},
@@ -669,7 +662,7 @@ This is not the game folder, so only the settings were checked, and Torporline.i
             > Browse local files; in the Epic Games Launcher, the game's Manage > Installation; in
             the Rockstar Games Launcher, Settings > My installed games > Red Dead Redemption 2 >
             Open folder
-The game will not load Torporline from here: fix the 1 thing marked [x] above.
+Torporline will not load from here: fix the 1 thing marked [x] above.
 )"},
     {"DownloadsWithThePlugin",
      {"mkdir ../Downloads", "cp Torporline.asi ../Downloads/Torporline.asi",
@@ -685,7 +678,7 @@ The game will not load Torporline from here: fix the 1 thing marked [x] above.
             > Browse local files; in the Epic Games Launcher, the game's Manage > Installation; in
             the Rockstar Games Launcher, Settings > My installed games > Red Dead Redemption 2 >
             Open folder
-The game will not load Torporline from here: fix the 1 thing marked [x] above.
+Torporline will not load from here: fix the 1 thing marked [x] above.
 )"},
     {"NamedWithoutTheGame",
      {"mkdir ../Elsewhere", "write ../Elsewhere/Torporline.ini.txt x"},
@@ -706,7 +699,7 @@ The game will not load Torporline from here: fix the 1 thing marked [x] above.
             a prompt in this folder:
             ren Torporline.ini.txt Torporline.ini
   A prompt in a folder: type cmd in Explorer's address bar there and press Enter.
-The game will not load Torporline from here: fix the 2 things marked [x] above.
+Torporline will not load from here: fix the 2 things marked [x] above.
 )"},
     {"NoGameAndNotMeant",
      {"mkdir ../Elsewhere", "write ../Elsewhere/Torporline.ini.txt x"},
@@ -721,7 +714,7 @@ The game will not load Torporline from here: fix the 2 things marked [x] above.
             a prompt in this folder:
             ren Torporline.ini.txt Torporline.ini
   A prompt in a folder: type cmd in Explorer's address bar there and press Enter.
-The game loads Torporline from here, but not as it should: fix the 1 thing marked [x] above.
+Torporline loads from here, but not as it should: fix the 1 thing marked [x] above.
 )"},
     {"FolderCannotBeListed",
      {"loop Looped"},
@@ -735,8 +728,7 @@ The game loads Torporline from here, but not as it should: fix the 1 thing marke
        looked at
        confirm: let this program read the folder (its Properties > Security), or run it where it
             may
-Whether the game loads Torporline from this folder could not be told, as said above, and
-  Torporline.ini has nothing to fix.
+Whether Torporline loads from this folder could not be told, and nothing to fix in Torporline.ini.
 )"},
     {"PluginAsTxt",
      {"mv Torporline.asi Torporline.asi.txt"},
@@ -753,7 +745,7 @@ Whether the game loads Torporline from this folder could not be told, as said ab
             a prompt in the game folder:
             ren Torporline.asi.txt Torporline.asi
   A prompt in a folder: type cmd in Explorer's address bar there and press Enter.
-The game will not load Torporline from here: fix the 1 thing marked [x] above.
+Torporline will not load from here: fix the 1 thing marked [x] above.
 )"},
     {"PluginNumberedAlone",
      {"mv Torporline.asi Torporline (1).asi"},
@@ -772,8 +764,7 @@ The game will not load Torporline from here: fix the 1 thing marked [x] above.
             a prompt in the game folder:
             ren "Torporline (1).asi" Torporline.asi
   A prompt in a folder: type cmd in Explorer's address bar there and press Enter.
-The game loads Torporline from here, as far as its files tell, and Torporline.ini has nothing to
-  fix.
+Torporline loads from here, as far as its files tell, and nothing to fix in Torporline.ini.
 )"},
     {"PluginNumberedAndTxt",
      {"cp Torporline.asi Torporline.asi.txt", "mv Torporline.asi Torporline (1).asi"},
@@ -795,8 +786,7 @@ The game loads Torporline from here, as far as its files tell, and Torporline.in
        fix: at a prompt in the game folder:
             del Torporline.asi.txt
   A prompt in a folder: type cmd in Explorer's address bar there and press Enter.
-The game loads Torporline from here, as far as its files tell, and Torporline.ini has nothing to
-  fix.
+Torporline loads from here, as far as its files tell, and nothing to fix in Torporline.ini.
 )"},
     {"SecondCopyInScripts",
      {"mkdir scripts", "cp Torporline.asi scripts/Torporline.asi"},
@@ -815,7 +805,7 @@ The game loads Torporline from here, as far as its files tell, and Torporline.in
        fix: at a prompt in the game folder:
             del scripts\Torporline.asi
   A prompt in a folder: type cmd in Explorer's address bar there and press Enter.
-The game loads Torporline from here, but not as it should: fix the 1 thing marked [x] above.
+Torporline loads from here, but not as it should: fix the 1 thing marked [x] above.
 )"},
     {"SettingsInScriptsBesideTheGames",
      {"mkdir scripts", "cp Torporline.ini scripts/Torporline.ini"},
@@ -835,7 +825,7 @@ The game loads Torporline from here, but not as it should: fix the 1 thing marke
             folder:
             del scripts\Torporline.ini
   A prompt in a folder: type cmd in Explorer's address bar there and press Enter.
-The game loads Torporline from here, but not as it should: fix the 1 thing marked [x] above.
+Torporline loads from here, but not as it should: fix the 1 thing marked [x] above.
 )"},
     {"SettingsOnlyInScripts",
      {"mkdir scripts", "mv Torporline.ini scripts/Torporline.ini"},
@@ -854,7 +844,7 @@ The game loads Torporline from here, but not as it should: fix the 1 thing marke
        fix: at a prompt in the game folder:
             move scripts\Torporline.ini .
   A prompt in a folder: type cmd in Explorer's address bar there and press Enter.
-The game loads Torporline from here, but not as it should: fix the 1 thing marked [x] above; no
+Torporline loads from here, but not as it should: fix the 1 thing marked [x] above; no
   Torporline.ini, so the built-in defaults.
 )"},
     {"SettingsOnlyAsTxt",
@@ -875,7 +865,7 @@ The game loads Torporline from here, but not as it should: fix the 1 thing marke
             a prompt in the game folder:
             ren Torporline.ini.txt Torporline.ini
   A prompt in a folder: type cmd in Explorer's address bar there and press Enter.
-The game loads Torporline from here, but not as it should: fix the 1 thing marked [x] above; no
+Torporline loads from here, but not as it should: fix the 1 thing marked [x] above; no
   Torporline.ini, so the built-in defaults.
 )"},
     {"SettingsTxtBesideTheFile",
@@ -894,8 +884,7 @@ The game loads Torporline from here, but not as it should: fix the 1 thing marke
        fix: put your settings in Torporline.ini, then at a prompt in the game folder:
             del Torporline.ini.txt
   A prompt in a folder: type cmd in Explorer's address bar there and press Enter.
-The game loads Torporline from here, as far as its files tell, and Torporline.ini has nothing to
-  fix.
+Torporline loads from here, as far as its files tell, and nothing to fix in Torporline.ini.
 )"},
     {"PluginNumberedBeside",
      {"cp Torporline.asi Torporline (1).asi"},
@@ -914,7 +903,7 @@ The game loads Torporline from here, as far as its files tell, and Torporline.in
        fix: at a prompt in the game folder:
             del "Torporline (1).asi"
   A prompt in a folder: type cmd in Explorer's address bar there and press Enter.
-The game loads Torporline from here, but not as it should: fix the 1 thing marked [x] above.
+Torporline loads from here, but not as it should: fix the 1 thing marked [x] above.
 )"},
     {"PluginTxtBeside",
      {"cp Torporline.asi Torporline.asi.txt"},
@@ -932,8 +921,7 @@ The game loads Torporline from here, but not as it should: fix the 1 thing marke
        fix: Torporline.asi is the plug-in; at a prompt in the game folder:
             del Torporline.asi.txt
   A prompt in a folder: type cmd in Explorer's address bar there and press Enter.
-The game loads Torporline from here, as far as its files tell, and Torporline.ini has nothing to
-  fix.
+Torporline loads from here, as far as its files tell, and nothing to fix in Torporline.ini.
 )"},
 };
 
