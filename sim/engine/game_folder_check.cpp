@@ -217,6 +217,7 @@ bool checkGame(GameFolderReport& report, Folders& folders, bool meant) {
         for (int more = 1; more < level; ++more)
             upward += "\\..";
         std::vector<std::string> commands;
+        commands.reserve(toMove.size());
         for (const std::string& file : toMove)
             commands.push_back("move " + typed(file) + " " + upward);
         report.items.push_back({"game", FolderMark::Problem,

@@ -189,6 +189,12 @@ if [ "$mode" = wine ]; then
   { grep -qF "MINUTES_UNTIL_TIRED 20" <<<"$flat" && grep -qF "Red Dead Redemption 2?" <<<"$flat" &&
     ! grep -qF "No Torporline.ini here" <<<"$flat"; } ||
     fail "started from another folder: status $status in: $output"
+  # check at a prompt elsewhere: the same folder and its file, named whole.
+  output=$(cd "$scratch/started/elsewhere" && wine "$started/torporline-sim.exe" check 2>&1 | tr -d '\r'); status=$?
+  flat=$(tr '\n' ' ' <<<"$output" | tr -s ' ')
+  { grep -qF "MINUTES_UNTIL_TIRED 20 line 2" <<<"$flat" &&
+    grep -qF "Red Dead Redemption 2\Torporline.ini: 2 lines" <<<"$flat"; } ||
+    fail "check from another folder: status $status in: $output"
 fi
 
 [ $failures -eq 0 ] && echo "every game folder case passed ($mode)"
