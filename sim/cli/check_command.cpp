@@ -14,6 +14,7 @@
 #include "engine/check.h"
 #include "engine/game_folder_check.h"
 #include "host/platform.h"
+#include "host/printable.h"
 #include "views/check_json.h"
 #include "views/check_text.h"
 #include "views/game_folder_text.h"
@@ -34,7 +35,21 @@ void addCheckOptions(CLI::App& checkLine, CheckCommand& command) {
                                 "Torporline.ini and Torporline.dat are then the files checked (default: the "
                                 "folder of torporline-sim.exe on Windows, the current folder elsewhere)"))
         ->type_name("DIR")
-        ->check(CLI::ExistingDirectory);
+        ->check(
+            [](const std::string& name) -> std::string {
+                // The system's own reason: a link loop or a folder that may
+                // not be searched is not a folder that does not exist.
+                std::error_code error;
+                const std::filesystem::file_status status = std::filesystem::status(name, error);
+                if (status.type() == std::filesystem::file_type::not_found)
+                    return "Directory does not exist: " + printable(name);
+                if (error)
+                    return "Directory cannot be opened: " + printable(name) + ": " + printable(error.message());
+                if (!std::filesystem::is_directory(status))
+                    return "Directory is actually a file: " + printable(name);
+                return "";
+            },
+            "DIR");
     check->add_flag("--json", command.json, optionHelp("One JSON document instead of text (described in README.md)"));
 }
 
@@ -47,22 +62,33 @@ CommandRun defineCheckCommand(CLI::App& check) {
 int runCheckCommand(const CheckCommand& command) {
     const bool named = !command.gameFolder.empty();
     const std::string folder = named ? command.gameFolder : defaultGameFolder();
+    // One folder: the files not named are those of the folder looked at, and
+    // they are named by their plain name where that is the current folder.
+    std::error_code differs;
+    const bool here = std::filesystem::equivalent(folder, ".", differs) && !differs;
     const auto inFolder = [&](const std::string& file, bool given, const char* name) {
-        return named && !given ? (std::filesystem::path(folder) / name).string() : file;
+        return !given && !here ? (std::filesystem::path(folder) / name).string() : file;
     };
     const CheckReport report =
         checkFiles(readCheckFiles(inFolder(command.iniFile, command.iniGiven, "Torporline.ini"),
                                   inFolder(command.stateFile, command.stateGiven, "Torporline.dat")));
-    const GameFolderReport folderReport = checkGameFolder(folder, named);
+    GameFolderLook look;
+    look.meant = named;
+    look.wine = gameWine();
+    const GameFolderReport folderReport = checkGameFolder(folder, look);
     int status = checkStatus(report);
     // A folder the game will not load Torporline from is something to fix, as a bad line is.
     if (status == CHECK_CLEAN && folderProblemCount(folderReport) > 0)
         status = CHECK_PROBLEMS;
+    // A folder that cannot be listed is a folder that cannot be read.
+    if (!folderReport.listFailure.empty())
+        status = CHECK_UNUSABLE;
     // An error goes to standard error in text; in JSON the document is the answer.
     if (command.json)
         std::cout << checkJson(report, folderReport);
     else
-        (status == CHECK_UNUSABLE ? std::cerr : std::cout) << gameFolderText(folderReport) << '\n' << checkText(report);
+        (status == CHECK_UNUSABLE ? std::cerr : std::cout) << gameFolderText(folderReport) << '\n'
+                                                           << checkText(report, &folderReport);
     return status;
 }
 

@@ -4,8 +4,14 @@
 // and pass out, and last, where the eye lands above the prompt, the verdict.
 // Parts are made as lines first, so that the findings get the rows the
 // window has left and the verdict is never scrolled away.
+//
+// One folder: the report looks at the folder this program stands in and
+// reads the Torporline.ini and Torporline.dat there, whatever folder it was
+// started from (a shortcut's "Start in", a prompt elsewhere), as the game
+// reads them from its own folder.
 #include "cli/game_folder.h"
 
+#include <filesystem>
 #include <ostream>
 #include <sstream>
 
@@ -13,6 +19,7 @@
 #include "engine/check.h"
 #include "engine/game_folder_check.h"
 #include "host/platform.h"
+#include "host/printable.h"
 #include "views/check_screen.h"
 #include "views/game_folder_text.h"
 #include "views/preview_text.h"
@@ -50,16 +57,33 @@ void append(std::vector<std::string>& lines, const std::vector<std::string>& par
 }  // namespace
 
 int runGameFolderReport(std::ostream& out) {
+    const std::string place = defaultGameFolder();
+    // Every file of the report, the preview's too, is then read from here by
+    // its plain name, as the plug-in reads it from the game's folder.
+    std::error_code moved;
+    std::filesystem::current_path(place, moved);
+    GameFolderLook look;
+    look.wine = gameWine();
     const CheckReport report = checkFiles(readCheckFiles(SETTINGS_NAME, "Torporline.dat"));
-    const GameFolderReport folder = checkGameFolder(defaultGameFolder(), false);
+    const GameFolderReport folder = checkGameFolder(place, look);
     int status = checkStatus(report);
     if (status == CHECK_CLEAN && folderProblemCount(folder) > 0)
         status = CHECK_PROBLEMS;
+    if (!folder.listFailure.empty())
+        status = CHECK_UNUSABLE;
 
     std::vector<std::string> head = {"Torporline " TORPORLINE_VERSION
                                      ": the settings in this folder as the game takes them "
                                      "(README.txt tells more)",
                                      ""};
+    if (moved) {
+        std::string text;
+        appendWrapped(text,
+                      "Could not go into " + printable(place) + " (" + printable(moved.message()) +
+                          "): the files below are those of the folder it was started from",
+                      2, FOLDER_COLUMNS);
+        append(head, screenLines(text));
+    }
     // First whether the game loads the plug-in at all; its look-alike names
     // are told there, so the verdict below leaves them out.
     append(head, gameFolderLines(folder));
@@ -75,9 +99,7 @@ int runGameFolderReport(std::ostream& out) {
         append(preview, previewLines());
     }
     tail.emplace_back("");
-    append(tail, checkScreenVerdict(report, {}));
-    if (const std::string verdict = gameFolderVerdict(folder); !verdict.empty())
-        append(tail, screenLines(verdict));
+    append(tail, checkScreenVerdict(report, {}, &folder));
     // The folder's lines and the verdict first, then what fits of the
     // findings, the answer and the values (views/check_screen.h).
     const std::vector<std::string> lines = arrangeScreen(report, {head, values, preview, tail}, REPORT_ROWS);

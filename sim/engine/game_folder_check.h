@@ -19,13 +19,30 @@
 
 namespace sim {
 
-enum class FolderMark { Fine, Problem, Note };
+// Fine: looked at and as it should be. Problem and Note: looked at, and
+// wrong or harmless. Unconfirmed: what the files cannot tell (a version
+// without a number to compare, a setting of Wine's the folder does not hold,
+// a file the check could not read): never told as fine.
+enum class FolderMark { Fine, Problem, Note, Unconfirmed };
+
+// What a problem does to the plug-in in the game, mildest first: the folder's
+// verdict is the worst of its problems'.
+enum class FolderGrade {
+    Loads,          // it loads as it should (fine, a note, or unconfirmed)
+    LoadsWrongly,   // it loads, but not as meant: old code, twice, without its settings
+    LikelyNotLoad,  // the likely cause of its not loading: a loader made for another game build
+    WillNotLoad,    // nothing loads it from here: no game, no loader, no module it can load
+};
 
 struct FolderItem {
     std::string_view kind;  // stable, for scripts: "game", "script-loader", "asi-loader", "plugin", ...
     FolderMark mark;
     std::string text;  // the thing and what it is, made printable: one sentence
-    std::string fix;   // what to do, for a problem or a note; "" when fine
+    std::string fix;   // what to do, for a problem or a note, how to confirm when unconfirmed; "" when fine
+    FolderGrade grade = FolderGrade::Loads;  // what it does to the load (a problem's; Loads for the rest)
+    // Commands that do the fix, to type at the prompt the fix names, one a
+    // line so that each can be copied whole; the fix ends on a colon before them.
+    std::vector<std::string> commands = {};
 };
 
 // One of the modules looked at, for the JSON's fields.
@@ -46,15 +63,38 @@ struct GameFolderReport {
     std::string gameFolder;     // where RDR2.exe stands ("" when nowhere)
     FolderModule game, scriptLoader, asiLoader, plugin;
     std::vector<FolderItem> items;  // in the order looked at
+    std::string shownFolder;        // the folder looked at, absolute, made printable
+    // Why the folder itself could not be listed, in the system's words; then
+    // nothing in it was looked at, and the one item says so.
+    std::string listFailure;
+    std::string wine;  // as the check was told: "" for Windows itself
+};
+
+// Where the game is played, which the folder cannot tell: under Wine or
+// Proton an ASI loader beside RDR2.exe is loaded only when Wine is told to
+// prefer it to its own library of that name.
+struct GameFolderLook {
+    // The player named the folder as the game's (--game-folder), or it holds
+    // an install's files: then a folder without RDR2.exe is a problem.
+    bool meant = false;
+    // "" on Windows itself; under Wine its version ("8.0"), or a word for it
+    // ("Proton") where the game can only run through it.
+    std::string wine;
 };
 
 // Looks at `folder`, and when RDR2.exe is not there, at the folders above it.
-// `meant` says the player named the folder as the game's (--game-folder):
-// then a folder without RDR2.exe is a problem, not only a note. Names are
-// matched without regard to letter case, as Windows does. Never throws.
+// Names are matched without regard to letter case, as Windows does. Never throws.
+GameFolderReport checkGameFolder(const std::string& folder, const GameFolderLook& look);
 GameFolderReport checkGameFolder(const std::string& folder, bool meant);
 
 int folderProblemCount(const GameFolderReport& report);
+int folderUnconfirmedCount(const GameFolderReport& report);
+// The worst grade of the folder's problems: Loads when it has none.
+FolderGrade folderGrade(const GameFolderReport& report);
+
+// The game build a version names, its first three parts: ScriptHookRDR2.dll
+// 1.0.1491.18 is made for RDR2.exe 1.0.1491.x.
+std::array<std::uint16_t, 3> gameBuildOf(const std::array<std::uint16_t, 4>& version);
 
 // The version the tool was built as, "1.1.0", in the module's four parts.
 std::array<std::uint16_t, 4> toolModuleVersion();

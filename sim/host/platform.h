@@ -25,6 +25,12 @@ bool consoleIsThisProgramsAlone();
 // from wherever they unzipped it), elsewhere the current folder.
 std::string defaultGameFolder();
 
+// The Wine the game runs under where this program can tell, for what an ASI
+// loader needs there: on Windows "Wine " and its version when this program
+// runs under Wine or Proton (ntdll exports wine_get_version there alone), ""
+// on Windows itself; elsewhere "Proton", the one way the game runs there.
+std::string gameWine();
+
 // Whether the bytes lie wholly in the read-only data of the program or of a
 // library loaded into it, which nothing in the process can write: there a
 // text's address proves the text for as long as the module stays loaded.

@@ -28,6 +28,8 @@ bool folderIsWritable(const std::string& folder) { return access(folder.c_str(),
 
 bool consoleIsThisProgramsAlone() { return false; }
 
+std::string gameWine() { return "Proton"; }
+
 std::string defaultGameFolder() { return "."; }
 
 #ifdef __EMSCRIPTEN__

@@ -119,6 +119,17 @@ std::string defaultGameFolder() {
     return slash == std::string::npos ? "." : folder.substr(0, slash == 2 && folder[1] == ':' ? 3 : slash);
 }
 
+std::string gameWine() {
+    const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    const FARPROC found = ntdll != nullptr ? GetProcAddress(ntdll, "wine_get_version") : nullptr;
+    if (found == nullptr)
+        return "";
+    // NOLINTNEXTLINE(bugprone-casting-through-void): a function's address as GetProcAddress gives it, of its known type
+    const auto version = reinterpret_cast<const char* (*)()>(reinterpret_cast<void*>(found));
+    const char* text = version();
+    return text != nullptr ? std::string("Wine ") + text : "Wine";
+}
+
 bool consoleIsThisProgramsAlone() {
     // A console opened by Explorer holds this one process; one in a command
     // prompt also holds the shell. No console at all (output to a pipe) gives 0.

@@ -6,7 +6,9 @@
 #include "host/windows_module.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <system_error>
 #include <fstream>
 #include <vector>
 
@@ -198,11 +200,21 @@ WindowsModule readWindowsModule(const std::string& bytes) {
 
 WindowsModule readWindowsModuleFile(const std::string& path) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return {};
+    if (!std::filesystem::is_regular_file(path, error)) {
+        WindowsModule none;
+        // A name that is there but cannot be looked at (a link loop, a folder
+        // that may not be searched) is the check's failure, not the player's file.
+        if (error && error != std::errc::no_such_file_or_directory)
+            none.readFailure = error.message();
+        return none;
+    }
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
+    if (!in) {
+        WindowsModule none;
+        none.readFailure = std::generic_category().message(errno != 0 ? errno : EIO);
+        return none;
+    }
     return readWindowsModule([&in](std::uint64_t offset, std::size_t size, std::string& out) {
         out.assign(size, '\0');
         in.clear();

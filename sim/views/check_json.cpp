@@ -7,6 +7,7 @@
 
 #include "host/printable.h"
 #include "host/windows_module.h"
+#include "views/game_folder_text.h"
 
 namespace sim {
 namespace {
@@ -169,8 +170,24 @@ const char* markToken(FolderMark mark) {
         return "problem";
     case FolderMark::Note:
         return "note";
+    case FolderMark::Unconfirmed:
+        return "unconfirmed";
     }
     return "";
+}
+
+const char* gradeToken(const FolderItem& item) {
+    switch (item.grade) {
+    case FolderGrade::WillNotLoad:
+        return "will-not-load";
+    case FolderGrade::LikelyNotLoad:
+        return "likely-not-load";
+    case FolderGrade::LoadsWrongly:
+        return "loads-wrongly";
+    case FolderGrade::Loads:
+        break;
+    }
+    return "loads";
 }
 
 Json gameFolderJson(const GameFolderReport& folder) {
@@ -185,9 +202,17 @@ Json gameFolderJson(const GameFolderReport& folder) {
               {"plugin", moduleJson(folder.plugin)},
               {"items", Json::array()}};
     for (const FolderItem& item : folder.items) {
-        Json entry{{"kind", item.kind}, {"mark", markToken(item.mark)}, {"text", item.text}};
-        if (!item.fix.empty())
-            entry["fix"] = item.fix;
+        Json entry{
+            {"kind", item.kind}, {"mark", markToken(item.mark)}, {"text", item.text}, {"grade", gradeToken(item)}};
+        if (!item.fix.empty()) {
+            // The commands as one line cmd runs, after the words that name its prompt.
+            std::string fix = item.fix;
+            for (std::size_t i = 0; i < item.commands.size(); ++i)
+                fix += (i == 0 ? " " : " & ") + item.commands[i];
+            entry["fix"] = fix;
+        }
+        if (!item.commands.empty())
+            entry["commands"] = item.commands;
         json["items"].push_back(entry);
     }
     return json;
@@ -221,6 +246,11 @@ std::string checkJson(const CheckReport& report) { return dumped(checkDocument(r
 std::string checkJson(const CheckReport& report, const GameFolderReport& folder) {
     Json json = checkDocument(report);
     json["gameFolder"] = gameFolderJson(folder);
+    // The verdict the text ends on, as a grade and as its words.
+    std::string words;
+    for (const std::string& line : torporlineVerdictLines(folder, report))
+        words += (words.empty() ? "" : " ") + line.substr(line.find_first_not_of(' '));
+    json["verdict"] = {{"load", folderVerdictToken(folder, report)}, {"text", words}};
     return dumped(json);
 }
 

@@ -8,6 +8,7 @@
 
 #include "host/printable.h"
 #include "views/check_text.h"
+#include "views/game_folder_text.h"
 #include "views/wrapped_text.h"
 
 namespace sim {
@@ -229,7 +230,8 @@ std::vector<std::string> arrangeScreen(const CheckReport& report, const ScreenPa
     return lines;
 }
 
-std::vector<std::string> checkScreenVerdict(const CheckReport& report, const std::vector<std::string>& lookalikes) {
+std::vector<std::string> checkScreenVerdict(const CheckReport& report, const std::vector<std::string>& lookalikes,
+                                            const GameFolderReport* folder) {
     std::string text;
     const std::string settings = printable(report.settingsName);
     if (!report.errors.empty()) {
@@ -293,6 +295,10 @@ std::vector<std::string> checkScreenVerdict(const CheckReport& report, const std
                                        " (in Explorer, View > Show > File name extensions shows the whole name).";
         appendWrapped(text, advice, 2, SCREEN_COLUMNS);
     }
+    // Last, the one verdict every face ends on (views/game_folder_text.h).
+    if (folder != nullptr)
+        for (const std::string& line : torporlineVerdictLines(*folder, report))
+            text += line + '\n';
     return screenLines(text);
 }
 

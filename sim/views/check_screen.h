@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/check.h"
+#include "engine/game_folder_check.h"
 
 namespace sim {
 
@@ -22,7 +23,8 @@ std::vector<std::string> checkScreenFindings(const CheckReport& report, std::siz
 // What the player should know last: which file was read (or that none was,
 // or why it could not be), how many lines need fixing, and any look-alike
 // names in the folder (such as Torporline.ini.txt) with what to do.
-std::vector<std::string> checkScreenVerdict(const CheckReport& report, const std::vector<std::string>& lookalikes);
+std::vector<std::string> checkScreenVerdict(const CheckReport& report, const std::vector<std::string>& lookalikes,
+                                            const GameFolderReport* folder = nullptr);
 
 // The parts of the double-click report, each as lines: `values` and
 // `answer` (what these settings come to) start with their empty line, `tail`

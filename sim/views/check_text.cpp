@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "host/printable.h"
+#include "views/game_folder_text.h"
 #include "views/wrapped_text.h"
 
 namespace sim {
@@ -219,17 +220,26 @@ std::string checkVerdict(const CheckReport& report) {
     return verdict + (notes == 0 ? "." : "; " + noteWords + ".");
 }
 
-std::string checkText(const CheckReport& report) {
+std::string checkText(const CheckReport& report, const GameFolderReport* folder) {
     std::string out;
+    // Last, the one verdict every face ends on (views/game_folder_text.h).
+    const auto verdict = [&] {
+        if (folder != nullptr)
+            for (const std::string& line : torporlineVerdictLines(*folder, report))
+                out += line + '\n';
+    };
     for (const CheckError& error : report.errors)
         appendWrapped(out, "torporline-sim check: " + error.message, 2);
-    if (!report.errors.empty())
+    if (!report.errors.empty()) {
+        verdict();
         return out;
+    }
     appendSettings(out, report);
     appendState(out, report);
     appendFindings(out, report, Severity::Problem, "Problems", "");
     appendFindings(out, report, Severity::Note, "Notes", ", harmless as the files stand");
     appendWrapped(out, checkVerdict(report), 2);
+    verdict();
     return out;
 }
 

@@ -7,10 +7,11 @@
 #include <string>
 
 #include "engine/check.h"
+#include "engine/game_folder_check.h"
 
 namespace sim {
 
-std::string checkText(const CheckReport& report);
+std::string checkText(const CheckReport& report, const GameFolderReport* folder = nullptr);
 
 // How a finding reads on its own, in two lines: where and what, then the fix;
 // marked as a note where it stands among problems.

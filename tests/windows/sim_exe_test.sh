@@ -210,7 +210,7 @@ else
   [ "$report" = "$text" ] ||
     { echo "FAILED: the window's rows are not the report's lines:"; diff <(echo "$text") <(echo "$report") | head -n 10
       failures=$((failures + 1)); }
-  grep -B 2 "Press Enter" <<<"$report" | grep -qF "Torporline.ini read: 1 line needs fixing, as told above." ||
+  grep -B 3 "Press Enter" <<<"$report" | grep -qF "Torporline.ini read: 1 line needs fixing, as told above." ||
     { echo "FAILED: the verdict does not stand above the prompt"; failures=$((failures + 1)); }
   # Long enough for a program that would not wait to have ended.
   sleep 2

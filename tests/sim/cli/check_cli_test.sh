@@ -19,8 +19,10 @@ fits() {  # fits WHAT ROWS: the last output within ROWS lines and 99 columns
   [ "$widest" -le 99 ] || fail "$1: a line of $widest columns"
 }
 
-last_line_is() {  # last_line_is WHAT TEXT: the verdict stands last
-  [ "$(tail -n 1 <<<"$output")" = "$2" ] || fail "$1: the last line is '$(tail -n 1 <<<"$output")', not '$2'"
+last_line_is() {  # last_line_is WHAT TEXT: the settings' verdict stands last, above the one of folder and files
+  local above
+  above=$(awk '!/^ / { above = last; last = $0 } END { print above }' <<<"$output")
+  [ "$above" = "$2" ] || fail "$1: the line above the verdict is '$above', not '$2'"
 }
 
 # The shipped file: 27 rows leave the prompt, the line above it and the cursor's row.

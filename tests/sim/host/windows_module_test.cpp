@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <system_error>
 
 namespace {
 
@@ -155,6 +156,25 @@ TEST(WindowsModule, OnlyARegularFileIsRead) {
     EXPECT_FALSE(sim::readWindowsModuleFile(folder).isModule);
     EXPECT_FALSE(sim::readWindowsModuleFile(std::string(folder) + "/missing.dll").isModule);
     unlink(fifo.c_str());
+    rmdir(folder);
+}
+
+// A file that is there but cannot be opened says why, in the system's words,
+// so that the check can tell its own failure from a damaged download; what
+// is no file, or is not there, has no reason to give.
+TEST(WindowsModule, AFileThatCannotBeOpenedGivesItsReason) {
+    std::string made = (std::filesystem::temp_directory_path() / "windows_module_test_XXXXXX").string();
+    char* folder = made.data();
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string loop = std::string(folder) + "/RDR2.exe";
+    ASSERT_EQ(symlink("RDR2.exe", loop.c_str()), 0);
+    const sim::WindowsModule looped = sim::readWindowsModuleFile(loop);
+    EXPECT_FALSE(looped.isModule);
+    EXPECT_EQ(looped.readFailure, std::make_error_code(std::errc::too_many_symbolic_link_levels).message());
+    EXPECT_EQ(sim::readWindowsModuleFile(std::string(folder) + "/missing.dll").readFailure, "");
+    EXPECT_EQ(sim::readWindowsModuleFile(folder).readFailure, "");
+    EXPECT_EQ(sim::readWindowsModuleFile(std::string(FAKE_MODULES_DIR) + "/RDR2.exe").readFailure, "");
+    unlink(loop.c_str());
     rmdir(folder);
 }
 

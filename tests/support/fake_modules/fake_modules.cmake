@@ -1,7 +1,8 @@
 # Small Windows modules with version resources, built by the MinGW toolchain
 # on any build machine, for the game folder's check: the game's program, its
-# script loader, an ASI loader, and Torporline.asi as an old, a newer and as
-# this version. They go into FAKE_MODULES_DIR; the target fake_modules makes them.
+# script loader (of this game build, an older and a newer one), an ASI loader,
+# and Torporline.asi as an old, a newer and as this version. They go into
+# FAKE_MODULES_DIR; the target fake_modules makes them.
 find_program(FAKE_MODULES_CC NAMES x86_64-w64-mingw32-gcc NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 find_program(FAKE_MODULES_WINDRES NAMES x86_64-w64-mingw32-windres NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(FAKE_MODULES_DIR ${CMAKE_BINARY_DIR}/fake_modules)
@@ -32,6 +33,9 @@ endfunction()
 
 fake_module(RDR2.exe 1,0,1491,50 VFT_APP FAKE_PROGRAM)
 fake_module(ScriptHookRDR2.dll 1,0,1491,18 VFT_DLL)
+# The loaders of an older and of a newer game build than RDR2.exe's 1.0.1491.
+fake_module(ScriptHookRDR2-old.dll 1,0,1207,80 VFT_DLL)
+fake_module(ScriptHookRDR2-newer.dll 1,0,1632,1 VFT_DLL)
 fake_module(dinput8.dll 1,0,0,0 VFT_DLL FAKE_ASI_LOADER)
 fake_module(Torporline-old.asi 1,0,0,0 VFT_DLL)
 fake_module(Torporline-newer.asi 99,0,0,0 VFT_DLL)
