@@ -5,8 +5,6 @@
 // edit made again from its new text rather than over it.
 #include "host/settings_save.h"
 
-#include <filesystem>
-
 #include "host/printable.h"
 #include "host/settings_save_files.h"
 
@@ -27,8 +25,14 @@ SettingsSave failed(std::string failure, int reads) { return {SaveOutcome::Faile
 }  // namespace
 
 std::string temporarySettingsName(const std::string& target) {
-    const std::filesystem::path path(target);
-    return (path.parent_path() / ("." + path.filename().string() + ".set-new")).string();
+    // By hand, not std::filesystem: on Windows that would take the name through the ANSI code page.
+#ifdef _WIN32
+    const std::size_t slash = target.find_last_of("\\/");
+#else
+    const std::size_t slash = target.rfind('/');
+#endif
+    const std::size_t leaf = slash == std::string::npos ? 0 : slash + 1;
+    return target.substr(0, leaf) + "." + target.substr(leaf) + ".set-new";
 }
 
 bool save_files::injectedFailure(SaveStep step, int& error) {
