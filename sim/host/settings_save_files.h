@@ -4,7 +4,6 @@
 // with the whole sentence in `failure`, the system's reason at its end.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "host/input_file.h"
@@ -13,7 +12,8 @@
 namespace sim::save_files {
 
 struct FolderLock {
-    std::intptr_t handle = -1;
+    int descriptor = -1;     // POSIX: the folder, open and locked
+    void* handle = nullptr;  // Windows: the lock file, open without sharing
 };
 
 // The file a save writes for `path`: itself, or the file a symbolic link

@@ -120,7 +120,7 @@ bool lockFolder(const std::string& target, FolderLock& lock, std::string& failur
     }
     for (int tries = 0; tries < LOCK_TRIES; ++tries) {
         if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
-            lock.handle = descriptor;
+            lock.descriptor = descriptor;
             return true;
         }
         if (errno != EWOULDBLOCK && errno != EINTR) {
@@ -138,9 +138,9 @@ bool lockFolder(const std::string& target, FolderLock& lock, std::string& failur
 }
 
 void unlockFolder(FolderLock& lock) {
-    if (lock.handle >= 0)
-        close(static_cast<int>(lock.handle));  // lets go of the lock
-    lock.handle = -1;
+    if (lock.descriptor >= 0)
+        close(lock.descriptor);  // lets go of the lock
+    lock.descriptor = -1;
 }
 
 bool mayReplace(const std::string& target, std::string& failure) {

@@ -133,12 +133,12 @@ bool targetOf(const std::string& path, std::string& target, std::string& failure
         }
         return true;  // the read tells what this is
     }
-    wchar_t final[MAX_PATH * 4] = {};
-    const DWORD length = GetFinalPathNameByHandleW(file, final, MAX_PATH * 4, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    wchar_t reached[MAX_PATH * 4] = {};
+    const DWORD length = GetFinalPathNameByHandleW(file, reached, MAX_PATH * 4, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     CloseHandle(file);
     if (length == 0 || length >= MAX_PATH * 4)
         return true;
-    std::wstring resolved(final, length);
+    std::wstring resolved(reached, length);
     if (resolved.rfind(L"\\\\?\\UNC\\", 0) == 0)
         resolved = L"\\\\" + resolved.substr(8);
     else if (resolved.rfind(L"\\\\?\\", 0) == 0)
@@ -157,7 +157,7 @@ bool lockFolder(const std::string& target, FolderLock& lock, std::string& failur
         const HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                         FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (!stepFails(SaveStep::Lock, file == INVALID_HANDLE_VALUE, error)) {
-            lock.handle = reinterpret_cast<std::intptr_t>(file);
+            lock.handle = file;
             return true;
         }
         if (file != INVALID_HANDLE_VALUE)
@@ -185,9 +185,9 @@ bool lockFolder(const std::string& target, FolderLock& lock, std::string& failur
 }
 
 void unlockFolder(FolderLock& lock) {
-    if (lock.handle != -1)
-        CloseHandle(reinterpret_cast<HANDLE>(lock.handle));  // the system deletes the lock file
-    lock.handle = -1;
+    if (lock.handle != nullptr)
+        CloseHandle(lock.handle);  // the system deletes the lock file
+    lock.handle = nullptr;
 }
 
 bool mayReplace(const std::string& target, std::string& failure) {
