@@ -177,5 +177,23 @@ for round in $(seq 2 21); do
     fail "round $round: told saved, but the file holds $blink and $tired: $(cat first.txt second.txt)"
 done
 
+# Killed at any moment: the file is the old one or the new one, and the next
+# save takes away whatever the killed one left beside it.
+printf '[SETTINGS]\nCHANCE_TO_BLINK=1 ; mine\n' >killed.ini
+old=$(cat killed.ini)
+for round in $(seq 1 30); do
+  "${tool[@]}" set --ini killed.ini CHANCE_TO_BLINK=2 >/dev/null 2>&1 &
+  victim=$!
+  sleep "0.00$((round % 10))"
+  kill -KILL $victim 2>/dev/null
+  wait $victim 2>/dev/null
+  now=$(cat killed.ini)
+  [ "$now" = "$old" ] || [ "$now" = $'[SETTINGS]\nCHANCE_TO_BLINK=2 ; mine' ] ||
+    fail "round $round: a killed save left the file as: $now"
+  "${tool[@]}" set --ini killed.ini CHANCE_TO_BLINK=1 >/dev/null 2>&1 || fail "round $round: the next save failed"
+  [ -e .killed.ini.set-new ] && fail "round $round: the next save left the killed one's new file"
+  [ "$(cat killed.ini)" = "$old" ] || fail "round $round: the next save wrote $(cat killed.ini)"
+done
+
 [ $failures -eq 0 ] && echo "torporline-sim set: every case as expected"
 exit $((failures > 0))
