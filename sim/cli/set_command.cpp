@@ -1,17 +1,14 @@
 // torporline-sim set KEY=VALUE... [--ini FILE]: the values read as the plug-in
 // reads them, the engine's edit of the player's file (or the shipped layout
-// where there is no file), and a safe replace: the new text goes to a file
-// of its own beside the old one and is moved over it, as the plug-in saves
-// its count. The file is asked the same question as in every command first.
+// where there is no file), the host's safe save (host/settings_save.h), and
+// then the check of the file as saved, so that a value that fights another
+// or a key a broken header still hides is told, not left for the game.
 #include "cli/set_command.h"
 
 #include <CLI/CLI.hpp>
 
-#include <cerrno>
+#include <algorithm>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -19,12 +16,13 @@
 #include "engine/check_names.h"
 #include "engine/preview.h"
 #include "engine/settings_edit.h"
+#include "engine/check.h"
 #include "engine/settings_file.h"
 #include "host/input_file.h"
-#include "host/platform.h"
 #include "host/printable.h"
-#include "persistence/file_ops.h"
+#include "host/settings_save.h"
 #include "settings/windows_ini_rules.h"
+#include "views/check_text.h"
 #include "views/wrapped_text.h"
 
 namespace sim {
@@ -76,10 +74,22 @@ bool parseAssignment(const std::string& text, const SettingRow*& row, std::int32
     std::int64_t magnitude = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
     const std::int64_t number = negative ? -magnitude : magnitude;
-    if (digits.empty() || !(digits[0] >= '0' && digits[0] <= '9') || error != std::errc() ||
-        end != digits.data() + digits.size() || number < INT32_MIN || number > INT32_MAX) {
-        failure = std::string(row->key) + " takes a whole number from -2147483648 to 2147483647, not '" +
-                  printable(text.substr(equals + 1)) + "'";
+    const std::string given = "'" + printable(text.substr(equals + 1)) + "'";
+    const bool whole = !digits.empty() && digits[0] >= '0' && digits[0] <= '9' && error == std::errc() &&
+                       end == digits.data() + digits.size();
+    // A switch takes 1 or 0 alone: the plug-in takes any other number as
+    // on, and a word ("off", "true") as 0, which is what a player least expects.
+    if (row->onOff != nullptr && (!whole || (number != 0 && number != 1))) {
+        failure = std::string(row->key) + " is a switch: write " + valueHint(*row) + ", not " + given;
+        return false;
+    }
+    if (!whole) {
+        failure = std::string(row->key) + " takes " + valueHint(*row) + ", not " + given;
+        return false;
+    }
+    if (number < INT32_MIN || number > INT32_MAX) {
+        failure = std::string(row->key) + " takes " + valueHint(*row) +
+                  ", from -2147483648 to 2147483647 at most, not " + given;
         return false;
     }
     value = static_cast<std::int32_t>(number);
@@ -106,44 +116,59 @@ std::string changeLine(const SettingChange& change, bool newFile) {
     return line + ", " + at;
 }
 
-// Writes `bytes` to a new file beside `path` and moves it over `path`.
-bool replaceSettingsFile(const std::string& path, const std::string& bytes, std::string& failure) {
-    std::error_code error;
-    // Through a link to the file it names, which stays a link.
-    std::string target = path;
-    if (std::filesystem::is_symlink(path, error)) {
-        const std::filesystem::path resolved = std::filesystem::canonical(path, error);
-        if (!error)
-            target = resolved.string();
+// Findings of the settings file only, problems alone: what the game will do
+// otherwise than the file seems to say.
+std::vector<const Finding*> problemsOf(const CheckReport& report) {
+    std::vector<const Finding*> problems;
+    for (const Finding& finding : report.findings)
+        if (finding.file == FindingFile::Settings && finding.kind->severity == Severity::Problem)
+            problems.push_back(&finding);
+    return problems;
+}
+
+CheckReport checkOfBytes(const std::string& name, const std::string& bytes) {
+    CheckFiles files;
+    files.settingsName = name;
+    files.settings = {InputFileKind::Regular, bytes, {}};
+    files.state = {InputFileKind::Missing, {}, {}};
+    return checkFiles(files);
+}
+
+// The same mistake in both files, wherever lines moved.
+bool sameMistake(const Finding& a, const Finding& b) {
+    return a.kind == b.kind && a.key == b.key && a.section == b.section && a.suggestion == b.suggestion;
+}
+
+// What the check finds in the file as saved: problems the new values made
+// first, then those the file already had, and a last line that says which.
+void appendCheckOfSaved(std::string& text, const std::string& name, const std::string& before, bool newFile,
+                        const std::string& after) {
+    const CheckReport saved = checkOfBytes(name, after);
+    const std::vector<const Finding*> problems = problemsOf(saved);
+    if (problems.empty()) {
+        appendWrapped(text, "The check of the saved file finds no problem.", 0, WIDTH);
+        return;
     }
-    if (isReadOnlyFile(target.c_str())) {
-        failure = printable(path) + " is read-only, so it is left as it was: untick Read-only in its Properties " +
-                  "(right-click it in Explorer), or type attrib -r \"" + printable(path) +
-                  "\" at a command prompt, then set it again";
-        return false;
+    const CheckReport old = checkOfBytes(name, newFile ? std::string() : before);
+    const std::vector<const Finding*> oldProblems = problemsOf(old);
+    std::vector<const Finding*> made, kept;
+    for (const Finding* problem : problems) {
+        const bool was = std::any_of(oldProblems.begin(), oldProblems.end(),
+                                     [&](const Finding* earlier) { return sameMistake(*earlier, *problem); });
+        (was ? kept : made).push_back(problem);
     }
-    const std::string temporary = target + "." + std::to_string(processId()) + ".new";
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (out == nullptr) {
-        failure = "cannot write " + printable(temporary) + " beside it: " + std::strerror(errno);
-        return false;
-    }
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
-    const int writeError = errno;
-    written = std::fclose(out) == 0 && written;
-    if (written && std::filesystem::exists(target, error))
-        std::filesystem::permissions(temporary, std::filesystem::status(target, error).permissions(), error);
-    const ReplaceResult replaced = written ? replaceFile(temporary.c_str(), target.c_str()) : ReplaceResult::Failed;
-    if (replaced == ReplaceResult::Replaced)
-        return true;
-    std::remove(temporary.c_str());
-    if (!written)
-        failure = "cannot write " + printable(temporary) + " beside it: " + std::strerror(writeError);
-    else if (replaced == ReplaceResult::InUse)
-        failure = "another program holds " + printable(path) + " open: close it and try again";
-    else
-        failure = "cannot move " + printable(temporary) + " over it";
-    return false;
+    const auto list = [&](const std::vector<const Finding*>& findings, const std::string& heading) {
+        if (findings.empty())
+            return;
+        appendWrapped(text, heading, 0, WIDTH);
+        for (const Finding* finding : findings)
+            text += findingText(*finding);
+    };
+    list(made, made.size() == 1 ? "A problem these values make:" : "Problems these values make:");
+    list(kept, kept.size() == 1 ? "A problem the file already had, still there:"
+                                : "Problems the file already had, still there:");
+    const std::string count = std::to_string(problems.size()) + (problems.size() == 1 ? " problem" : " problems");
+    appendWrapped(text, "Saved, but the game will not do all the file says: " + count + " to fix, above.", 4, WIDTH);
 }
 
 }  // namespace
@@ -180,26 +205,39 @@ int runSetCommand(const SetCommand& command) {
         asked.emplace_back(row, value);
     }
 
-    const InputFile input = readInputFile(command.iniFile);
-    if (isInputFileError(input))
-        return fail(FILE_ERROR, inputFileProblem(command.iniFile, input));
-    const bool newFile = input.kind == InputFileKind::Missing;
-    SettingsRecord values = newFile ? defaultSettings() : settingsOfIni(input.bytes);
-    for (const auto& [row, value] : asked)
-        storeSetting(values, *row, value);
-    const SettingsEdit edit = newFile ? settingsFileFromNothing(values) : editSettingsFile(input.bytes, values);
-    if (!edit.done)
-        return fail(FILE_ERROR, "cannot change " + printable(command.iniFile) +
-                                    " so that the plug-in reads these values back: it is as it was");
-
     const std::string name = printable(command.iniFile);
+    // The edit, made again from the file's new text where another program
+    // saved it after it was read: that program's change is kept.
+    SettingsEdit edit;
+    bool newFile = false;
+    std::string original;
+    const SettingsSave save =
+        saveSettingsFile(command.iniFile, [&](const InputFile& file, std::string& bytes, std::string& failure) {
+            newFile = file.kind == InputFileKind::Missing;
+            original = file.bytes;
+            SettingsRecord values = newFile ? defaultSettings() : settingsOfIni(file.bytes);
+            for (const auto& [row, value] : asked)
+                storeSetting(values, *row, value);
+            edit = newFile ? settingsFileFromNothing(values) : editSettingsFile(file.bytes, values);
+            if (!edit.done) {
+                failure = "cannot change " + name + " so that the plug-in reads these values back";
+                return false;
+            }
+            if (edit.changes.empty() && !newFile)
+                return false;
+            bytes = edit.bytes;
+            return true;
+        });
+    if (save.outcome == SaveOutcome::Failed)
+        return fail(FILE_ERROR, save.failure + "; " +
+                                    (readInputFile(command.iniFile).kind == InputFileKind::Missing
+                                         ? std::string("nothing was written")
+                                         : name + " is as it was"));
+
     std::string text;
-    if (edit.changes.empty() && !newFile) {
+    if (save.outcome == SaveOutcome::Unchanged) {
         appendWrapped(text, "Nothing to change: " + name + " already gives these values, and is as it was.", 4, WIDTH);
     } else {
-        std::string failure;
-        if (!replaceSettingsFile(command.iniFile, edit.bytes, failure))
-            return fail(FILE_ERROR, failure + "; " + name + " is as it was");
         const std::size_t count = edit.changes.size();
         const std::string changed = std::to_string(count) + (count == 1 ? " setting" : " settings");
         appendWrapped(text,
@@ -211,10 +249,16 @@ int runSetCommand(const SetCommand& command) {
                       0, WIDTH);
         for (const SettingChange& change : edit.changes)
             appendWrapped(text, changeLine(change, newFile), 4, WIDTH);
+        if (save.reads > 1)
+            appendWrapped(text,
+                          "  Another program saved " + name +
+                              " while set was at work: its change is kept, these values set into it.",
+                          4, WIDTH);
+        appendCheckOfSaved(text, name, original, newFile, edit.bytes);
     }
     std::cout << text << std::flush;
     if (!std::cout)
-        return fail(NOT_TOLD, edit.changes.empty() && !newFile
+        return fail(NOT_TOLD, save.outcome == SaveOutcome::Unchanged
                                   ? "nothing to change, but that cannot be written to standard output"
                                   : "the file is saved, but what changed cannot be written to standard output");
     return SAVED;

@@ -158,6 +158,10 @@ std::vector<int> problemLines(const CheckReport& report);
 // mark as part of the first line.
 bool readUnderMarkedHeader(const CheckReport& report, const IniIntRead& read);
 
+// What to write for a setting: "a whole number of minutes, such as 36",
+// "1 to switch it on or 0 to switch it off" (for set's own words too).
+std::string valueHint(const SettingRow& row);
+
 // Player words: "rested", "tired", "very tired".
 const char* levelName(DrainLevel level);
 // "1 point", "4 points", "-1 minute": the count and its noun.

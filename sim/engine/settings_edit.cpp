@@ -175,46 +175,65 @@ bool sameAsHeld(const SettingRow& row, std::int32_t read, std::int32_t wanted) {
     return row.number != nullptr ? read == wanted : (read != 0) == (wanted != 0);
 }
 
-// How a value's number is replaced: in place, keeping the rest of the value;
-// or, where that would not read back (a quoted value that would grow past
-// the reader's 29 characters), the whole value.
-enum class ValueEdit { InPlace, WholeValue };
+// How far a value is rewritten, each key for itself: its number alone, as
+// far as the reader looks, keeping the rest of the value; or, where that
+// would not read back (a quoted value that would grow past the reader's 29
+// characters, digits that run on past them), from the value's start (inside
+// its quotes) to the end of the word the number begins, in decimal, keeping
+// what follows it (a comment, a closing quote); or, last, the whole value. A key goes
+// further only when its own value does not read back, never because another
+// key's did not.
+enum class ValueEdit { InPlace, WholeWord, WholeValue };
+
+bool isWordCharacter(char32_t c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '+' || c == '-';
+}
 
 struct Plan {
     std::vector<SettingsSpan> spans;
     std::vector<const SettingRow*> changed;
 };
 
+// The line end an added line takes: that of the line it follows, or of the
+// nearest line above with one. Following a lone CR with the file's first LF
+// would join the two into one CR LF and lose a line; a line in the ending of
+// the line above it is never joined to it.
+std::string_view endingAbove(const std::vector<LineSpan>& lines, std::size_t index) {
+    for (std::size_t at = index + 1; at-- > 0;)
+        if (!lines[at].ending.empty())
+            return lines[at].ending;
+    return "\r\n";  // Windows' own, for a file that has none
+}
+
 // A line for each key of `section` the reader does not find, after the
 // section's last key line (or its header): comments and blank lines after it
 // belong to what follows.
 void addKeysToSection(const Units& units, const std::vector<LineSpan>& lines, const IniSection& section,
-                      const std::vector<std::pair<const SettingRow*, std::int32_t>>& keys, std::string_view fileEnding,
-                      Plan& plan) {
-    const int lastLine = section.keys.empty() ? section.line : section.keys.back().line;
-    const LineSpan& after = lines[static_cast<std::size_t>(lastLine - 1)];
+                      const std::vector<std::pair<const SettingRow*, std::int32_t>>& keys, Plan& plan) {
+    const auto lastLine = static_cast<std::size_t>(section.keys.empty() ? section.line : section.keys.back().line);
+    const LineSpan& after = lines[lastLine - 1];
+    const std::string_view ending = endingAbove(lines, lastLine - 1);
     std::string text;
     for (const auto& [row, value] : keys)
-        text += std::string(row->key) + "=" + decimal(value) +
-                std::string(after.ending.empty() ? fileEnding : after.ending);
+        text += std::string(row->key) + "=" + decimal(value) + std::string(ending);
     if (!after.ending.empty()) {
         plan.spans.push_back({after.next, 0, units.encoded(text)});
         return;
     }
     // The file's last line: its own end first, none after the new lines, as the file had none.
-    text.insert(0, fileEnding);
-    text.resize(text.size() - fileEnding.size());
+    text.insert(0, ending);
+    text.resize(text.size() - ending.size());
     if (units.appendPoint() != units.bytes.size())
-        text += fileEnding;
+        text += ending;
     plan.spans.push_back({units.appendPoint(), 0, units.encoded(text)});
 }
 
 // The sections the reader finds nowhere, at the end, after a blank line.
 void addSections(const Units& units, const std::vector<LineSpan>& lines,
-                 const std::vector<std::pair<const SettingRow*, std::int32_t>>& keys, std::string_view fileEnding,
-                 Plan& plan) {
+                 const std::vector<std::pair<const SettingRow*, std::int32_t>>& keys, Plan& plan) {
     if (keys.empty())
         return;
+    const std::string_view fileEnding = endingAbove(lines, lines.size() - 1);
     const bool endsInLineEnd = lines.back().start == lines.back().end;
     const bool emptyFile = units.bytes.size() == units.begin;
     std::string text;
@@ -243,16 +262,10 @@ void addSections(const Units& units, const std::vector<LineSpan>& lines,
     plan.spans.push_back({units.appendPoint(), 0, units.encoded(text)});
 }
 
-Plan planEdit(std::string_view original, const IniDocument& document, const SettingsRecord& values, ValueEdit how) {
+Plan planEdit(std::string_view original, const IniDocument& document, const SettingsRecord& values,
+              const std::vector<ValueEdit>& how) {
     const Units units = unitsOf(original);
     const std::vector<LineSpan> lines = splitLines(units);
-    std::string_view fileEnding = "\r\n";  // Windows' own, for a file that has none
-    for (const LineSpan& line : lines)
-        if (!line.ending.empty()) {
-            fileEnding = line.ending;
-            break;
-        }
-
     Plan plan;
     std::vector<std::pair<const IniSection*, std::vector<std::pair<const SettingRow*, std::int32_t>>>> toSections;
     std::vector<std::pair<const SettingRow*, std::int32_t>> newSections;
@@ -283,22 +296,32 @@ Plan planEdit(std::string_view original, const IniDocument& document, const Sett
             plan.spans.push_back({parts.nameEnd, 0, units.encoded("=" + decimal(wanted))});
             continue;
         }
-        if (how == ValueEdit::WholeValue) {
+        const ValueEdit keyEdit = how[static_cast<std::size_t>(&row - SETTING_ROWS)];
+        if (keyEdit == ValueEdit::WholeValue) {
             plan.spans.push_back({parts.valueStart, parts.valueEnd - parts.valueStart, units.encoded(decimal(wanted))});
             continue;
         }
         const NumberSpan number = numberSpan(*read.key);
-        const std::size_t start = units.advance(parts.valueStart, number.start);
-        const std::size_t end = units.advance(parts.valueStart, number.end);
-        std::string text = numberText(wanted, number.base, number.upperCase);
+        const bool quoted = parts.valueStart < parts.valueEnd && units.at(parts.valueStart) == '"';
+        std::size_t start = units.advance(parts.valueStart, number.start);
+        std::size_t end = units.advance(parts.valueStart, number.end);
+        if (keyEdit == ValueEdit::WholeWord) {
+            start = quoted ? units.next(parts.valueStart) : parts.valueStart;
+            while (end < parts.valueEnd && isWordCharacter(units.at(end)))
+                end = units.next(end);
+        }
+        // The whole word in decimal, which no base's digits outgrow: 0b and
+        // 32 digits would run past the reader's cut themselves.
+        std::string text =
+            keyEdit == ValueEdit::WholeWord ? decimal(wanted) : numberText(wanted, number.base, number.upperCase);
         // Text that was no number ("abc", "; lower blinks") stays, after a space.
         if (number.start == number.end && number.end < number.after)
             text += ' ';
         plan.spans.push_back({start, end - start, units.encoded(text)});
     }
     for (const auto& [section, keys] : toSections)
-        addKeysToSection(units, lines, *section, keys, fileEnding, plan);
-    addSections(units, lines, newSections, fileEnding, plan);
+        addKeysToSection(units, lines, *section, keys, plan);
+    addSections(units, lines, newSections, plan);
     std::stable_sort(plan.spans.begin(), plan.spans.end(),
                      [](const SettingsSpan& a, const SettingsSpan& b) { return a.at < b.at; });
     return plan;
@@ -317,17 +340,21 @@ std::string applied(std::string_view original, const std::vector<SettingsSpan>& 
 }
 
 // The changes as the edited file holds them, or false when it does not read
-// back as asked, in every key and in its encoding.
+// back as asked, in every key and in its encoding; `astray` then names the
+// keys read otherwise than asked.
 bool readBack(const std::string& bytes, IniEncoding encoding, const SettingsRecord& values,
-              const std::vector<const SettingRow*>& changed, const IniDocument& before, SettingsEdit& edit) {
+              const std::vector<const SettingRow*>& changed, const IniDocument& before, SettingsEdit& edit,
+              std::vector<const SettingRow*>& astray) {
     const IniDocument document = parseIniText(bytes);
     if (document.encoding != encoding)
         return false;
     for (const SettingRow& row : SETTING_ROWS) {
         const IniIntRead read = readIniIntFrom(document, row.section, row.key, row.defaultValue);
         if (!sameAsHeld(row, read.value, settingValue(values, row)))
-            return false;
+            astray.push_back(&row);
     }
+    if (!astray.empty())
+        return false;
     edit.changes.clear();
     for (const SettingRow* row : changed) {
         const IniIntRead was = readIniIntFrom(before, row->section, row->key, row->defaultValue);
@@ -346,17 +373,30 @@ std::int32_t settingValue(const SettingsRecord& values, const SettingRow& row) {
 
 SettingsEdit editSettingsFile(std::string_view original, const SettingsRecord& values) {
     const IniDocument document = parseIniText(original);
-    for (const ValueEdit how : {ValueEdit::InPlace, ValueEdit::WholeValue}) {
+    std::vector<ValueEdit> how(SETTING_COUNT, ValueEdit::InPlace);
+    // Each round takes only the keys that did not read back one step
+    // further; a round that can take none further ends the edit unmade.
+    for (;;) {
         Plan plan = planEdit(original, document, values, how);
         SettingsEdit edit;
         edit.bytes = applied(original, plan.spans);
-        if (readBack(edit.bytes, document.encoding, values, plan.changed, document, edit)) {
+        std::vector<const SettingRow*> astray;
+        if (readBack(edit.bytes, document.encoding, values, plan.changed, document, edit, astray)) {
             edit.done = true;
             edit.spans = std::move(plan.spans);
             return edit;
         }
+        bool further = false;
+        for (const SettingRow* row : astray) {
+            ValueEdit& keyEdit = how[static_cast<std::size_t>(row - SETTING_ROWS)];
+            if (keyEdit != ValueEdit::WholeValue) {
+                keyEdit = keyEdit == ValueEdit::InPlace ? ValueEdit::WholeWord : ValueEdit::WholeValue;
+                further = true;
+            }
+        }
+        if (!further)
+            return {};
     }
-    return {};
 }
 
 SettingsEdit settingsFileFromNothing(const SettingsRecord& values) {

@@ -1,6 +1,8 @@
 // Saving new values into a player's own Torporline.ini the way a careful hand
 // would: only the number of each key whose value changes is rewritten, on the
-// very line the plug-in's reader takes that key from, and every other byte
+// very line the plug-in's reader takes that key from (where a number cannot
+// grow in place and still be read whole, that key's word or value, never
+// another key's), and every other byte
 // (comments, blank lines, the order, text after a number, line ends, the
 // encoding) stays as it was. A key the reader finds nowhere gets a line at the
 // end of its section, and a section it finds nowhere is added at the end of

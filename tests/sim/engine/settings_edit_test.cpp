@@ -3,6 +3,7 @@
 // missing key needs) differs from the file the player wrote.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -121,6 +122,18 @@ TEST(SettingsEdit, EachShapeOfLineGetsItsNumberChangedWhereTheReaderTakesIt) {
          std::string("\xFF\xFE[\0S\0E\0T\0T\0I\0N\0G\0S\0]\0\r\0\n\0C\0H\0A\0N\0C\0E\0_\0T\0O\0_\0"
                      "B\0L\0I\0N\0K\0=\0005\0\r\0\n\0x",
                      65)},
+        {"after a lone CR, a section added in CRs: the file's first LF would join it and lose a line",
+         "[SETTINGS]\nCHANCE_TO_BLINK=5\r",
+         {{"CORE_DRAIN_TIMER", 7}},
+         "[SETTINGS]\nCHANCE_TO_BLINK=5\r\r[TIMERS]\rCORE_DRAIN_TIMER=7\r"},
+        {"a key added after the last line takes the line end above it, not the file's first",
+         "[SETTINGS]\nENABLE_PASS_OUT=1\r\n[TIMERS]\r\nCORE_DRAIN_TIMER=2",
+         {{"MINUTES_UNTIL_TIRED", 40}},
+         "[SETTINGS]\nENABLE_PASS_OUT=1\r\n[TIMERS]\r\nCORE_DRAIN_TIMER=2\r\nMINUTES_UNTIL_TIRED=40"},
+        {"a key added below a line that ends in CR takes CR",
+         "[TIMERS]\nCORE_DRAIN_TIMER=2\r; below\n",
+         {{"MINUTES_UNTIL_TIRED", 40}},
+         "[TIMERS]\nCORE_DRAIN_TIMER=2\rMINUTES_UNTIL_TIRED=40\r; below\n"},
         {"an empty file gets Windows line ends",
          "",
          {{"CHANCE_TO_BLINK", 6}, {"ENABLE_PERSISTENCE", 0}},
@@ -160,14 +173,41 @@ TEST(SettingsEdit, TheChangesTellWhatTheValueWasAndWhereItNowStands) {
 }
 
 // A quoted value whose number grows to the 29 characters the reader copies
-// would lose its last digit: the whole value is written instead.
+// would lose its last digit: the padding inside its quotes goes instead.
 TEST(SettingsEdit, AValueThatWouldNotReadBackInPlaceIsWrittenWhole) {
     const std::string before = "[SETTINGS]\nCHANCE_TO_BLINK=\"                  5\"\n";
     const SettingsRecord wanted = with(readerValues(before), {{"CHANCE_TO_BLINK", -2147483647}});
     const sim::SettingsEdit edit = sim::editSettingsFile(before, wanted);
     ASSERT_TRUE(edit.done);
-    EXPECT_EQ(edit.bytes, "[SETTINGS]\nCHANCE_TO_BLINK=-2147483647\n");
+    EXPECT_EQ(edit.bytes, "[SETTINGS]\nCHANCE_TO_BLINK=\"-2147483647\"\n");
     expectSameValues(pluginReads(edit.bytes), wanted);
+}
+
+// One key that must be written from its value's start never takes the
+// other keys' comments with it: each goes only as far as it needs.
+TEST(SettingsEdit, AKeyThatMustBeRewrittenFurtherLeavesTheOthersAsTheyWere) {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::initializer_list<std::pair<const char*, std::int32_t>> changes;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"a quoted number that grows beside keys with comments",
+         "[TIMERS]\nMINUTES_UNTIL_TIRED=\"                         36\"\n[SETTINGS]\n"
+         "CHANCE_TO_BLINK=35 ; lower blinks\nENABLE_PASS_OUT=1 ; my note\n",
+         {{"CHANCE_TO_BLINK", 20}, {"MINUTES_UNTIL_TIRED", 1234567}, {"ENABLE_PASS_OUT", 0}},
+         "[TIMERS]\nMINUTES_UNTIL_TIRED=\"1234567\"\n[SETTINGS]\n"
+         "CHANCE_TO_BLINK=20 ; lower blinks\nENABLE_PASS_OUT=0 ; my note\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SettingsRecord wanted = with(readerValues(c.before), c.changes);
+        const sim::SettingsEdit edit = sim::editSettingsFile(c.before, wanted);
+        ASSERT_TRUE(edit.done);
+        EXPECT_EQ(edit.bytes, c.after);
+        expectSameValues(pluginReads(edit.bytes), wanted);
+    }
 }
 
 TEST(SettingsEdit, WithoutAFileTheShippedLayoutHoldsTheValues) {
@@ -263,69 +303,105 @@ std::int32_t drawnValue(std::mt19937& random, const SettingRow& row) {
     }
 }
 
-std::vector<std::filesystem::path> corpusFiles() {
+std::vector<std::filesystem::path> iniFilesIn(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(TORPORLINE_INI_CORPUS))
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().extension() == ".ini")
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
 }
 
-TEST(SettingsEdit, OverEveryLayoutOnlyTheChangedNumbersDifferAndTheReaderGivesTheNewValues) {
-    std::mt19937 random(25);
-    const std::vector<std::filesystem::path> files = corpusFiles();
-    ASSERT_FALSE(files.empty()) << "no corpus at " << TORPORLINE_INI_CORPUS;
-    for (const std::filesystem::path& file : files) {
-        const std::string before = readFile(file);
-        const IniDocument document = parseIniText(before);
-        const std::vector<Character> characters = charactersOf(before);
-        const bool wide = isUtf16(before), big = before.starts_with("\xFE\xFF");
-        for (int round = 0; round < 40; ++round) {
-            SCOPED_TRACE(file.filename().string() + ", round " + std::to_string(round));
-            SettingsRecord wanted = readerValues(before);
-            for (const SettingRow& row : SETTING_ROWS)
-                if (random() % 3 == 0)
-                    storeSetting(wanted, row, drawnValue(random, row));
-            const sim::SettingsEdit edit = sim::editSettingsFile(before, wanted);
-            ASSERT_TRUE(edit.done);
-            expectSameValues(pluginReads(edit.bytes), wanted);
+// Edits `before` `rounds` times with values drawn at random and holds each
+// edit to what was asked: the reader gives the new values; the spans, in
+// order and apart, make the edited file from the player's; a value changes
+// on the line the reader took it from, one span a line, only on the lines of
+// keys asked to change, and never takes a comment, a line end or a header
+// with it.
+void expectOnlyTheAskedBytesChange(const std::string& name, const std::string& before, std::mt19937& random,
+                                   int rounds) {
+    const IniDocument document = parseIniText(before);
+    const std::vector<Character> characters = charactersOf(before);
+    const bool wide = isUtf16(before), big = before.starts_with("\xFE\xFF");
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(name + ", round " + std::to_string(round));
+        SettingsRecord wanted = readerValues(before);
+        for (const SettingRow& row : SETTING_ROWS)
+            if (random() % 3 == 0)
+                storeSetting(wanted, row, drawnValue(random, row));
+        const sim::SettingsEdit edit = sim::editSettingsFile(before, wanted);
+        ASSERT_TRUE(edit.done);
+        expectSameValues(pluginReads(edit.bytes), wanted);
 
-            // The spans, in order and apart, make the edited file from the player's.
-            std::string rebuilt;
-            std::size_t at = 0;
-            for (const sim::SettingsSpan& span : edit.spans) {
-                ASSERT_GE(span.at, std::max(at, markBytes(before)));
-                ASSERT_LE(span.at + span.removed, before.size());
-                rebuilt += before.substr(at, span.at - at) + span.inserted;
-                at = span.at + span.removed;
-            }
-            ASSERT_EQ(rebuilt + before.substr(at), edit.bytes);
+        std::string rebuilt;
+        std::size_t at = 0;
+        for (const sim::SettingsSpan& span : edit.spans) {
+            ASSERT_GE(span.at, std::max(at, markBytes(before)));
+            ASSERT_LE(span.at + span.removed, before.size());
+            rebuilt += before.substr(at, span.at - at) + span.inserted;
+            at = span.at + span.removed;
+        }
+        ASSERT_EQ(rebuilt + before.substr(at), edit.bytes);
 
-            // A value is changed on the line the reader took it from, and only its number goes.
-            for (const sim::SettingChange& change : edit.changes) {
-                if (change.added)
-                    continue;
-                const IniIntRead read = readIniIntFrom(document, change.row->section, change.row->key, 0);
-                ASSERT_NE(read.key, nullptr);
-                const bool onItsLine = std::any_of(edit.spans.begin(), edit.spans.end(), [&](const auto& span) {
-                    return lineAt(characters, span.at) == read.key->line;
-                });
-                EXPECT_TRUE(onItsLine) << change.row->key;
+        std::vector<int> editedLines;
+        for (const sim::SettingChange& change : edit.changes) {
+            if (change.added)
+                continue;
+            const IniIntRead read = readIniIntFrom(document, change.row->section, change.row->key, 0);
+            ASSERT_NE(read.key, nullptr);
+            editedLines.push_back(read.key->line);
+            const bool onItsLine = std::any_of(edit.spans.begin(), edit.spans.end(), [&](const auto& span) {
+                return lineAt(characters, span.at) == read.key->line;
+            });
+            EXPECT_TRUE(onItsLine) << change.row->key;
+        }
+        std::vector<int> spanLines;
+        for (const sim::SettingsSpan& span : edit.spans) {
+            const std::string removed = asciiOf(before.substr(span.at, span.removed), wide, big);
+            const std::string inserted = asciiOf(span.inserted, wide, big);
+            EXPECT_EQ(removed.find_first_of("\r\n;[]="), std::string::npos) << removed;
+            EXPECT_EQ(inserted.find('?'), std::string::npos) << inserted;
+            // Whole lines are added only at a line's start, or at the file's end
+            // (before a UTF-16 file's odd last byte).
+            const bool addsLines = inserted.find_first_of("\r\n") != std::string::npos;
+            if (addsLines && span.at + 1 < before.size()) {
+                EXPECT_TRUE(startsALine(characters, span.at)) << inserted;
             }
-            for (const sim::SettingsSpan& span : edit.spans) {
-                const std::string removed = asciiOf(before.substr(span.at, span.removed), wide, big);
-                const std::string inserted = asciiOf(span.inserted, wide, big);
-                EXPECT_EQ(removed.find_first_of("\r\n;[]="), std::string::npos) << removed;
-                EXPECT_EQ(inserted.find('?'), std::string::npos) << inserted;
-                // Whole lines are added only at a line's start, or at the file's end
-                // (before a UTF-16 file's odd last byte).
-                if (inserted.find_first_of("\r\n") != std::string::npos && span.at + 1 < before.size()) {
-                    EXPECT_TRUE(startsALine(characters, span.at)) << inserted;
-                }
-            }
+            if (addsLines)
+                continue;
+            const int line = lineAt(characters, span.at);
+            EXPECT_NE(std::find(editedLines.begin(), editedLines.end(), line), editedLines.end())
+                << "a span on line " << line << ", whose key was not asked to change: " << removed;
+            EXPECT_EQ(std::find(spanLines.begin(), spanLines.end(), line), spanLines.end())
+                << "two spans on line " << line;
+            spanLines.push_back(line);
         }
     }
+}
+
+TEST(SettingsEdit, OverEveryLayoutOnlyTheChangedNumbersDifferAndTheReaderGivesTheNewValues) {
+    std::mt19937 random(25);
+    const std::vector<std::filesystem::path> files = iniFilesIn(TORPORLINE_INI_CORPUS);
+    ASSERT_FALSE(files.empty()) << "no corpus at " << TORPORLINE_INI_CORPUS;
+    for (const std::filesystem::path& file : files)
+        expectOnlyTheAskedBytesChange(file.filename().string(), readFile(file), random, 40);
+}
+
+// The generator's files mix quotes, long values, bases and encodings in
+// shapes the corpus never tries, a few rounds each.
+TEST(SettingsEdit, OverGeneratedFilesOnlyTheChangedNumbersDifferAndTheReaderGivesTheNewValues) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("settings-edit-generated-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::remove_all(folder);
+    const std::string command = std::string(TORPORLINE_INI_GENERATOR) + " 31 3000 " + folder.string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::mt19937 random(31);
+    const std::vector<std::filesystem::path> files = iniFilesIn(folder);
+    ASSERT_FALSE(files.empty());
+    for (const std::filesystem::path& file : files)
+        expectOnlyTheAskedBytesChange(file.filename().string(), readFile(file), random, 3);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
