@@ -48,7 +48,7 @@ int runCheckCommand(const CheckCommand& command) {
     const bool named = !command.gameFolder.empty();
     const std::string folder = named ? command.gameFolder : defaultGameFolder();
     const auto inFolder = [&](const std::string& file, bool given, const char* name) {
-        return named && !given ? (std::filesystem::path(folder) / name).string() : file;
+        return named && !given ? nameOf(pathOf(folder) / name) : file;
     };
     const CheckReport report =
         checkFiles(readCheckFiles(inFolder(command.iniFile, command.iniGiven, "Torporline.ini"),

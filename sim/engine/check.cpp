@@ -56,7 +56,7 @@ CheckFiles readCheckFiles(const std::string& settingsName, const std::string& st
     files.state = readInputFile(stateName);
     files.stateReadOnly = files.state.kind == InputFileKind::Regular && isReadOnlyFile(stateName.c_str());
     // Each save writes a new file beside the state file and moves it over.
-    const std::string folder = std::filesystem::path(stateName).parent_path().string();
+    const std::string folder = nameOf(pathOf(stateName).parent_path());
     files.stateFolderWritable = folderIsWritable(folder.empty() ? "." : folder);
     return files;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "host/platform.h"
 #include "host/printable.h"
 #include "host/version.h"
 #include "host/windows_module.h"
@@ -45,7 +46,7 @@ std::vector<Entry> listed(const fs::path& folder) {
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         std::error_code kind;
-        entries.push_back({it->path().filename().string(), it->is_directory(kind)});
+        entries.push_back({nameOf(it->path().filename()), it->is_directory(kind)});
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
     return entries;
@@ -66,7 +67,7 @@ FolderModule moduleAt(const fs::path& folder, const std::string& name) {
     module.found = !name.empty();
     if (!module.found)
         return module;
-    const WindowsModule read = readWindowsModuleFile((folder / name).string());
+    const WindowsModule read = readWindowsModuleFile(nameOf(folder / pathOf(name)));
     module.isModule = read.isModule;
     module.is64Bit = read.isModule && read.machine == ModuleMachine::Amd64;
     module.isDll = read.isDll;
@@ -207,7 +208,7 @@ void checkAsiLoader(GameFolderReport& report, const Folders& folders) {
     // The first that loads and names .asi files; else the first of all.
     const FolderModule* chosen = &candidates.front();
     for (const FolderModule& module : candidates)
-        if (unloadable(module, true).empty() && fileNamesAsiFiles((folders.game / module.name).string())) {
+        if (unloadable(module, true).empty() && fileNamesAsiFiles(nameOf(folders.game / pathOf(module.name)))) {
             chosen = &module;
             break;
         }
@@ -216,7 +217,7 @@ void checkAsiLoader(GameFolderReport& report, const Folders& folders) {
     if (const std::string problem = unloadable(*chosen, true); !problem.empty())
         report.items.push_back({"asi-loader", FolderMark::Problem, name + ", the ASI loader, " + problem,
                                 "put the dinput8.dll of ScriptHookRDR2's package in its place"});
-    else if (!fileNamesAsiFiles((folders.game / chosen->name).string()))
+    else if (!fileNamesAsiFiles(nameOf(folders.game / pathOf(chosen->name))))
         report.items.push_back({"asi-loader", FolderMark::Note,
                                 name + " is here, but it names no .asi files, so it may be no ASI loader",
                                 "if Torporline does not load, put the dinput8.dll of ScriptHookRDR2's package "
@@ -238,7 +239,7 @@ std::vector<SubfolderFile> subfolderFiles(const Folders& folders, std::string_vi
     std::vector<fs::path> places;
     for (const Entry& entry : folders.entries)
         if (entry.folder)
-            places.push_back(folders.game / entry.name);
+            places.push_back(folders.game / pathOf(entry.name));
     if (folders.given != folders.game && std::find(places.begin(), places.end(), folders.given) == places.end())
         places.push_back(folders.given);
     for (const fs::path& place : places)
@@ -416,9 +417,9 @@ GameFolderReport checkGameFolderNames(const std::string& folder, bool meant) {
     report.folder = folder;
     Folders folders;
     std::error_code error;
-    folders.given = fs::absolute(folder.empty() ? "." : folder, error).lexically_normal();
+    folders.given = fs::absolute(pathOf(folder.empty() ? "." : folder), error).lexically_normal();
     if (error)
-        folders.given = folder;
+        folders.given = pathOf(folder);
     // "D:\Games\RDR2\" and "D:/Games/RDR2/." name the folder, not an empty name in it.
     if (!folders.given.has_filename() && folders.given.has_parent_path() && folders.given.has_relative_path())
         folders.given = folders.given.parent_path();
