@@ -20,6 +20,21 @@
 
 namespace sim {
 
+namespace {
+
+// CLI11's own check of a folder makes its path from the name byte by byte on
+// Windows, where no folder outside ASCII would be found (host/platform.h):
+// this one asks through the host's path, in CLI11's words.
+std::string existingFolder(std::string& folder) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(pathOf(folder), error);
+    if (!std::filesystem::exists(status))
+        return "Directory does not exist: " + folder;
+    return std::filesystem::is_directory(status) ? std::string() : "Directory is actually a file: " + folder;
+}
+
+}  // namespace
+
 void addCheckOptions(CLI::App& checkLine, CheckCommand& command) {
     CLI::App* check = &checkLine;
     check->add_option("--ini", command.iniFile, optionHelp("The settings file (default: ./Torporline.ini)"))
@@ -34,7 +49,7 @@ void addCheckOptions(CLI::App& checkLine, CheckCommand& command) {
                                 "Torporline.ini and Torporline.dat are then the files checked (default: the "
                                 "folder of torporline-sim.exe on Windows, the current folder elsewhere)"))
         ->type_name("DIR")
-        ->check(CLI::ExistingDirectory);
+        ->check(CLI::Validator(existingFolder, "DIR"));
     check->add_flag("--json", command.json, optionHelp("One JSON document instead of text (described in README.md)"));
 }
 
