@@ -154,6 +154,28 @@ TEST(WindowsModule, OnlyARegularFileIsRead) {
     EXPECT_FALSE(sim::fileNamesAsiFiles(fifo));
     EXPECT_FALSE(sim::readWindowsModuleFile(folder).isModule);
     EXPECT_FALSE(sim::readWindowsModuleFile(std::string(folder) + "/missing.dll").isModule);
+    // A file that cannot be read is told apart from one whose bytes are no
+    // module, with the reason: a file that opens and fails every read too.
+    const std::string failing = std::string(folder) + "/ScriptHookRDR2.dll";
+    ASSERT_EQ(symlink("/proc/self/mem", failing.c_str()), 0);
+    struct Case {
+        std::string path;
+        const char* unreadable;
+    };
+    const Case cases[] = {
+        {fifo, "a FIFO (named pipe)"},
+        {folder, "a folder"},
+        {std::string(folder) + "/missing.dll", "not found"},
+        {failing, "input/output error"},
+        {std::string(FAKE_MODULES_DIR) + "/RDR2.exe", ""},
+    };
+    for (const Case& c : cases) {
+        const sim::WindowsModule module = sim::readWindowsModuleFile(c.path);
+        EXPECT_EQ(module.unreadable, c.unreadable) << c.path;
+        EXPECT_EQ(module.isModule, c.unreadable[0] == '\0') << c.path;
+    }
+    EXPECT_FALSE(sim::fileNamesAsiFiles(failing));
+    unlink(failing.c_str());
     unlink(fifo.c_str());
     rmdir(folder);
 }
