@@ -58,7 +58,9 @@ class OpenedInputFile {
   private:
     InputFileKind kind_ = InputFileKind::Missing;
     std::string what_;
-    std::intptr_t handle_ = -1;  // a HANDLE on Windows, a file descriptor elsewhere; -1 when not open
+    // Each system keeps its own: on Windows the HANDLE, elsewhere the file descriptor, while open.
+    [[maybe_unused]] void* handle_ = nullptr;
+    [[maybe_unused]] int descriptor_ = -1;
 };
 
 // The sentence for a file that could not be used, naming it as given (made

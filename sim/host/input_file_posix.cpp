@@ -118,7 +118,7 @@ OpenedInputFile::OpenedInputFile(const std::string& path) {
         file = failed(InputFileKind::NotRegular, kindOfNode(status.st_mode));
         close(descriptor);
     } else if (descriptor >= 0) {
-        handle_ = descriptor;
+        descriptor_ = descriptor;
         file.kind = InputFileKind::Regular;
     }
     kind_ = file.kind;
@@ -126,8 +126,8 @@ OpenedInputFile::OpenedInputFile(const std::string& path) {
 }
 
 OpenedInputFile::~OpenedInputFile() {
-    if (handle_ != -1)
-        close(static_cast<int>(handle_));
+    if (descriptor_ != -1)
+        close(descriptor_);
 }
 
 void OpenedInputFile::readAt(std::uint64_t offset, std::size_t size, std::string& bytes) {
@@ -139,8 +139,7 @@ void OpenedInputFile::readAt(std::uint64_t offset, std::size_t size, std::string
     bytes.resize(size);
     std::size_t got = 0;
     while (got < size) {
-        const ssize_t count =
-            pread(static_cast<int>(handle_), bytes.data() + got, size - got, static_cast<off_t>(offset + got));
+        const ssize_t count = pread(descriptor_, bytes.data() + got, size - got, static_cast<off_t>(offset + got));
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0) {

@@ -123,14 +123,14 @@ OpenedInputFile::OpenedInputFile(const std::string& path) {
     kind_ = file.kind;
     what_ = std::move(file.what);
     if (kind_ == InputFileKind::Regular)
-        handle_ = reinterpret_cast<std::intptr_t>(handle);
+        handle_ = handle;
     else
         CloseHandle(handle);
 }
 
 OpenedInputFile::~OpenedInputFile() {
-    if (handle_ != -1)
-        CloseHandle(reinterpret_cast<HANDLE>(handle_));
+    if (handle_ != nullptr)
+        CloseHandle(handle_);
 }
 
 void OpenedInputFile::readAt(std::uint64_t offset, std::size_t size, std::string& bytes) {
@@ -148,7 +148,7 @@ void OpenedInputFile::readAt(std::uint64_t offset, std::size_t size, std::string
         at.OffsetHigh = static_cast<DWORD>(from >> 32);
         const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size - got, 1u << 30));
         DWORD count = 0;
-        if (!ReadFile(reinterpret_cast<HANDLE>(handle_), bytes.data() + got, wanted, &count, &at)) {
+        if (!ReadFile(handle_, bytes.data() + got, wanted, &count, &at)) {
             // Past the end, a read at an offset fails with this code.
             const DWORD error = GetLastError();
             if (error == ERROR_HANDLE_EOF)

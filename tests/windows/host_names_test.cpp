@@ -21,7 +21,7 @@ const char* const NAMES[] = {"Zo\xC3\xAB", "\xD0\x94\xD0\xBC\xD0\xB8\xD1\x82\xD1
                              "Red Dead Redemption 2"};
 
 std::filesystem::path scratchFolder(const char* test) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "torporline-host-names" / test;
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "torporline-host-names" / test;
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     std::filesystem::create_directories(folder);
@@ -44,7 +44,10 @@ TEST(HostNames, ANameGoesToAPathAndBackAsItIs) {
         const std::string folderName = sim::nameOf(folder);
         EXPECT_NE(GetFileAttributesA(folderName.c_str()), INVALID_FILE_ATTRIBUTES);
         EXPECT_TRUE(sim::folderIsWritable(folderName));
-        const std::string file = folderName + "\\" + text + ".ini";
+        std::string file = folderName;
+        file += "\\";
+        file += text;
+        file += ".ini";
         std::FILE* out = std::fopen(file.c_str(), "wb");
         ASSERT_NE(out, nullptr);
         std::fputs("[TIMERS]\r\n", out);
