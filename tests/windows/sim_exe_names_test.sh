@@ -128,6 +128,8 @@ for user in "${users[@]}"; do
     screen_of check | grep -qxF -- "$line" || fail "check on a console under $user has no row '$line'"
   done <<<"$named"
   tmux -S "$socket" kill-server 2>/dev/null
+  run_in "$game" check --json --ini "$user.ini"
+  holds "check --json --ini '$user.ini'" "\"path\": \"$user.ini\","
 
   run_in "$game" preview --ini "$user.ini" --sessions 20 --hours 1
   status_is "preview --ini '$user.ini'" 0
