@@ -16,6 +16,19 @@ function(torporline_version_resource target file_name file_type description)
   target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/${target}_version.rc)
 endfunction()
 
+# The application manifest that makes a program's active code page UTF-8
+# (sim/cli/windows/utf8.manifest), for torporline-sim.exe and the tests that
+# run its host code with the names it takes.
+function(torporline_utf8_manifest target)
+  set(MANIFEST_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
+  set(MANIFEST_FILE ${CMAKE_BINARY_DIR}/${target}.manifest)
+  configure_file(${CMAKE_SOURCE_DIR}/sim/cli/windows/utf8.manifest ${MANIFEST_FILE} @ONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/sim/cli/windows/utf8_manifest.rc.in ${CMAKE_BINARY_DIR}/${target}_manifest.rc @ONLY)
+  target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/${target}_manifest.rc)
+  # windres reads the manifest itself: a change to it must rebuild the resource.
+  set_source_files_properties(${CMAKE_BINARY_DIR}/${target}_manifest.rc PROPERTIES OBJECT_DEPENDS ${MANIFEST_FILE})
+endfunction()
+
 set(LOADER_DEF ${CMAKE_SOURCE_DIR}/src/runtime/ScriptHookRDR2.def)
 if(MSVC)
   set(LOADER_IMPORT_LIB ${CMAKE_BINARY_DIR}/ScriptHookRDR2.lib)
@@ -57,6 +70,7 @@ endif()
 # with nothing installed: the C and C++ runtimes linked in.
 if(MINGW)
   torporline_version_resource(torporline-sim torporline-sim.exe VFT_APP "Torporline simulator: checks and previews Torporline.ini")
+  torporline_utf8_manifest(torporline-sim)
   target_link_options(torporline-sim PRIVATE -static -static-libgcc -static-libstdc++ -s)
 endif()
 

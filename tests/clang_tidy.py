@@ -43,7 +43,8 @@ def emscripten_arguments(compiler):
     line = next(line for line in out.splitlines() if '-target' in line and 'clang' in line)
     words = shlex.split(line)
     arguments = ['--extra-arg-before=--target=' + words[words.index('-target') + 1]]
-    arguments += ['--extra-arg=' + w for w in words if w.startswith(('--sysroot=', '-D'))]
+    # -iwithsysroot: the compat headers (xlocale.h, which libc++'s <locale> needs there).
+    arguments += ['--extra-arg=' + w for w in words if w.startswith(('--sysroot=', '-D', '-iwithsysroot'))]
     return arguments + ['--extra-arg=-fwasm-exceptions']
 
 

@@ -21,6 +21,27 @@
 
 namespace sim {
 
+namespace {
+
+// CLI11's own check of a folder makes its path from the name byte by byte on
+// Windows, where no folder outside ASCII would be found (host/platform.h):
+// this one asks through the host's path, in CLI11's words.
+// The system's own reason: a link loop or a folder that may not be searched
+// is not a folder that does not exist.
+std::string existingFolder(std::string& folder) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(pathOf(folder), error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return "Directory does not exist: " + printable(folder);
+    if (error)
+        return "Directory cannot be opened: " + printable(folder) + ": " + printable(error.message());
+    if (!std::filesystem::is_directory(status))
+        return "Directory is actually a file: " + printable(folder);
+    return "";
+}
+
+}  // namespace
+
 void addCheckOptions(CLI::App& checkLine, CheckCommand& command) {
     CLI::App* check = &checkLine;
     check->add_option("--ini", command.iniFile, optionHelp("The settings file (default: ./Torporline.ini)"))
@@ -35,21 +56,7 @@ void addCheckOptions(CLI::App& checkLine, CheckCommand& command) {
                                 "Torporline.ini and Torporline.dat are then the files checked (default: the "
                                 "folder of torporline-sim.exe on Windows, the current folder elsewhere)"))
         ->type_name("DIR")
-        ->check(
-            [](const std::string& name) -> std::string {
-                // The system's own reason: a link loop or a folder that may
-                // not be searched is not a folder that does not exist.
-                std::error_code error;
-                const std::filesystem::file_status status = std::filesystem::status(name, error);
-                if (status.type() == std::filesystem::file_type::not_found)
-                    return "Directory does not exist: " + printable(name);
-                if (error)
-                    return "Directory cannot be opened: " + printable(name) + ": " + printable(error.message());
-                if (!std::filesystem::is_directory(status))
-                    return "Directory is actually a file: " + printable(name);
-                return "";
-            },
-            "DIR");
+        ->check(CLI::Validator(existingFolder, "DIR"));
     check->add_flag("--json", command.json, optionHelp("One JSON document instead of text (described in README.md)"));
 }
 
@@ -67,7 +74,7 @@ int runCheckCommand(const CheckCommand& command) {
     std::error_code differs;
     const bool here = std::filesystem::equivalent(folder, ".", differs) && !differs;
     const auto inFolder = [&](const std::string& file, bool given, const char* name) {
-        return !given && !here ? (std::filesystem::path(folder) / name).string() : file;
+        return !given && !here ? nameOf(pathOf(folder) / name) : file;
     };
     const CheckReport report =
         checkFiles(readCheckFiles(inFolder(command.iniFile, command.iniGiven, "Torporline.ini"),

@@ -91,6 +91,7 @@ int runGameFolder() {
 
 // NOLINTNEXTLINE(bugprone-exception-escape): past the options' handler only a fault throws; terminate reports it
 int main(int argc, char** argv) {
+    sim::writeUtf8ToConsole();
     if (argc <= 1)
         return runGameFolder();
     CLI::App app{

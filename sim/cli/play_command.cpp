@@ -149,8 +149,7 @@ Output output;
 constexpr std::size_t WRITE_AT = 16384;
 
 void writeOut() {
-    if (!output.failed && output.line.length != 0 &&
-        std::fwrite(output.line.storage.get(), 1, output.line.length, stdout) != output.line.length) {
+    if (!output.failed && output.line.length != 0 && !writeStandardOutput(output.line.view())) {
         output.failed = true;
         output.error = errno;
     }

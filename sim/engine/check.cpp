@@ -55,19 +55,19 @@ namespace {
 std::vector<LookalikeFile> readLookalikes(const std::string& settingsName) {
     namespace fs = std::filesystem;
     std::vector<LookalikeFile> lookalikes;
-    const fs::path settings(settingsName);
-    const std::string leaf = settings.filename().string();
+    const fs::path settings = pathOf(settingsName);
+    const std::string leaf = nameOf(settings.filename());
     const fs::path folder = settings.parent_path();
     std::error_code error;
     fs::directory_iterator entries(folder.empty() ? fs::path(".") : folder, error);
     for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
-        // A name the narrow conversion refuses (a code page that cannot hold
-        // it) is passed over, never the end of the check.
+        // A name that cannot be told as text (a lone surrogate) is passed
+        // over, never the end of the check.
         try {
-            const std::string name = entries->path().filename().string();
+            const std::string name = nameOf(entries->path().filename());
             std::error_code kindError;
             if (looksLikeSettingsName(name, leaf) && entries->is_regular_file(kindError))
-                lookalikes.push_back({name, readInputFile((folder.empty() ? fs::path(name) : folder / name).string())});
+                lookalikes.push_back({name, readInputFile(nameOf(folder.empty() ? pathOf(name) : folder / pathOf(name)))});
         } catch (const std::exception&) {
             continue;
         }
@@ -87,7 +87,7 @@ CheckFiles readCheckFiles(const std::string& settingsName, const std::string& st
     files.state = readInputFile(stateName);
     files.stateReadOnly = files.state.kind == InputFileKind::Regular && isReadOnlyFile(stateName.c_str());
     // Each save writes a new file beside the state file and moves it over.
-    const std::string folder = std::filesystem::path(stateName).parent_path().string();
+    const std::string folder = nameOf(pathOf(stateName).parent_path());
     files.stateFolderWritable = folderIsWritable(folder.empty() ? "." : folder);
     files.lookalikes = readLookalikes(settingsName);
     return files;

@@ -11,6 +11,7 @@
 
 #include "engine/check_judges.h"
 #include "engine/check_kinds.h"
+#include "host/platform.h"
 #include "host/printable.h"
 
 namespace sim {
@@ -73,7 +74,7 @@ bool looksLikeSettingsName(std::string_view name, std::string_view settingsLeaf)
 }
 
 void judgeLookalikes(CheckReport& report, const CheckFiles& files) {
-    const std::string settings = printable(std::filesystem::path(report.settingsName).filename().string());
+    const std::string settings = printable(nameOf(pathOf(report.settingsName).filename()));
     for (const LookalikeFile& lookalike : files.lookalikes) {
         if (lookalike.file.kind != InputFileKind::Regular)
             continue;

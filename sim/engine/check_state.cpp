@@ -12,6 +12,7 @@
 #include "engine/check_kinds.h"
 #include "game/game_functions.h"
 #include "host/host.h"
+#include "host/platform.h"
 #include "host/printable.h"
 #include "host/saved_count.h"
 #include "tiredness/stages.h"
@@ -116,7 +117,7 @@ void judgeSaving(CheckReport& report, const CheckFiles& files) {
     if (report.state.found && files.stateReadOnly)
         report.findings.push_back(stateFinding(report, findingKind("state-read-only")));
     if (!files.stateFolderWritable) {
-        const std::string folder = std::filesystem::path(report.stateName).parent_path().string();
+        const std::string folder = nameOf(pathOf(report.stateName).parent_path());
         Finding finding = stateFinding(report, findingKind("state-folder-not-writable"));
         finding.fields.emplace_back("folder", folder.empty() ? "of the game (the current folder)" : printable(folder));
         report.findings.push_back(std::move(finding));

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "host/platform.h"
 #include "host/printable.h"
 #include "host/version.h"
 #include "host/windows_module.h"
@@ -59,7 +60,7 @@ Listing listing(const fs::path& folder) {
     fs::directory_iterator it(folder, error);
     for (fs::directory_iterator end; !error && it != end; it.increment(error)) {
         std::error_code kind;
-        list.entries.push_back({it->path().filename().string(), it->is_directory(kind)});
+        list.entries.push_back({nameOf(it->path().filename()), it->is_directory(kind)});
     }
     if (error)
         list.failure = error.message();
@@ -89,8 +90,9 @@ Module moduleAt(const fs::path& folder, const std::string& name) {
     module.facts.found = !name.empty();
     if (!module.facts.found)
         return module;
-    const WindowsModule read = readWindowsModuleFile((folder / name).string());
-    module.readFailure = read.readFailure;
+    const WindowsModule read = readWindowsModuleFile(nameOf(folder / pathOf(name)));
+    // A name the listing gave that is gone by now is as missing as one it never gave.
+    module.readFailure = read.unreadable == "not found" ? "" : read.unreadable;
     module.facts.isModule = read.isModule;
     module.facts.is64Bit = read.isModule && read.machine == ModuleMachine::Amd64;
     module.facts.isDll = read.isDll;
@@ -317,7 +319,7 @@ FolderItem asiLoaderItem(GameFolderReport& report, const Folders& folders, const
     // The first that loads and names .asi files; else the first of all.
     const Module* chosen = &candidates.front();
     for (const Module& module : candidates)
-        if (unloadable(module.facts, true).empty() && fileNamesAsiFiles((folders.game / module.facts.name).string())) {
+        if (unloadable(module.facts, true).empty() && fileNamesAsiFiles(nameOf(folders.game / pathOf(module.facts.name)))) {
             chosen = &module;
             break;
         }
@@ -329,7 +331,7 @@ FolderItem asiLoaderItem(GameFolderReport& report, const Folders& folders, const
         return {"asi-loader", FolderMark::Problem, name + ", the ASI loader, " + problem,
                 "put the dinput8.dll of ScriptHookRDR2's package, from " + std::string(LOADER_PAGE) + ", in its place",
                 FolderGrade::WillNotLoad};
-    if (!fileNamesAsiFiles((folders.game / chosen->facts.name).string()))
+    if (!fileNamesAsiFiles(nameOf(folders.game / pathOf(chosen->facts.name))))
         return {"asi-loader", FolderMark::Unconfirmed,
                 name + " is here, but it names no .asi files: whether it is an ASI loader could not be confirmed",
                 "if Torporline does not load, put the dinput8.dll of ScriptHookRDR2's package beside RDR2.exe"};
@@ -357,7 +359,7 @@ std::vector<SubfolderFile> subfolderFiles(const Folders& folders, std::string_vi
     std::vector<fs::path> places;
     for (const Entry& entry : folders.entries)
         if (entry.folder)
-            places.push_back(folders.game / entry.name);
+            places.push_back(folders.game / pathOf(entry.name));
     if (folders.given != folders.game && std::find(places.begin(), places.end(), folders.given) == places.end())
         places.push_back(folders.given);
     for (const fs::path& place : places)
@@ -585,9 +587,9 @@ GameFolderReport checkGameFolderNames(const std::string& folder, const GameFolde
     report.wine = look.wine;
     Folders folders;
     std::error_code error;
-    folders.given = fs::absolute(folder.empty() ? "." : folder, error).lexically_normal();
+    folders.given = fs::absolute(pathOf(folder.empty() ? "." : folder), error).lexically_normal();
     if (error)
-        folders.given = folder;
+        folders.given = pathOf(folder);
     // "D:\Games\RDR2\" and "D:/Games/RDR2/." name the folder, not an empty name in it.
     if (!folders.given.has_filename() && folders.given.has_parent_path() && folders.given.has_relative_path())
         folders.given = folders.given.parent_path();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace sim {
@@ -34,6 +35,33 @@ inline constexpr std::size_t INPUT_FILE_LIMIT = std::size_t{1024} * 1024;
 // that whole when it holds at most INPUT_FILE_LIMIT bytes. Never blocks on a
 // FIFO or a device, never throws.
 InputFile readInputFile(const std::string& path);
+
+// A regular file opened for reading in parts, asked about as readInputFile
+// asks (never a FIFO or a device opened, every sharing flag on Windows) but of
+// any size: a game's program is tens of megabytes, of which only the headers
+// are read. Open when `kind` is Regular; otherwise `kind` and `what` say why,
+// in readInputFile's words. Closed when it goes.
+class OpenedInputFile {
+  public:
+    explicit OpenedInputFile(const std::string& path);
+    ~OpenedInputFile();
+    OpenedInputFile(const OpenedInputFile&) = delete;
+    OpenedInputFile& operator=(const OpenedInputFile&) = delete;
+
+    InputFileKind kind() const { return kind_; }
+    const std::string& what() const { return what_; }
+    // Up to `size` bytes from `offset` into `bytes`: fewer at the file's
+    // end, none past it. A read that fails gives none, and from then on the
+    // file is Unreadable with the system's reason.
+    void readAt(std::uint64_t offset, std::size_t size, std::string& bytes);
+
+  private:
+    InputFileKind kind_ = InputFileKind::Missing;
+    std::string what_;
+    // Each system keeps its own: on Windows the HANDLE, elsewhere the file descriptor, while open.
+    [[maybe_unused]] void* handle_ = nullptr;
+    [[maybe_unused]] int descriptor_ = -1;
+};
 
 // The sentence for a file that could not be used, naming it as given (made
 // printable) and saying why: "Torporline.ini is a FIFO (named pipe), not a

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "host/input_file.h"
 
@@ -73,22 +74,85 @@ InputFile readOpened(int descriptor) {
     }
 }
 
+// The one open, of what stat() found to be a regular file (and, when
+// `limited`, of at most INPUT_FILE_LIMIT bytes): -1 with the answer in `file`
+// when it is not one, is not there or cannot be opened.
+int openRegular(const std::string& path, bool limited, InputFile& file) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        file = fromError(errno);
+        return -1;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        file = failed(InputFileKind::NotRegular, kindOfNode(status.st_mode));
+        return -1;
+    }
+    if (limited && (status.st_size < 0 || static_cast<std::uintmax_t>(status.st_size) > INPUT_FILE_LIMIT)) {
+        file = failed(InputFileKind::TooLarge, "");
+        return -1;
+    }
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        file = fromError(errno);
+    return descriptor;
+}
+
 }  // namespace
 
 InputFile readInputFile(const std::string& path) {
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0)
-        return fromError(errno);
-    if (!S_ISREG(status.st_mode))
-        return failed(InputFileKind::NotRegular, kindOfNode(status.st_mode));
-    if (status.st_size < 0 || static_cast<std::uintmax_t>(status.st_size) > INPUT_FILE_LIMIT)
-        return failed(InputFileKind::TooLarge, "");
-    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    InputFile file;
+    const int descriptor = openRegular(path, true, file);
     if (descriptor < 0)
-        return fromError(errno);
-    InputFile file = readOpened(descriptor);
+        return file;
+    file = readOpened(descriptor);
     close(descriptor);
     return file;
+}
+
+OpenedInputFile::OpenedInputFile(const std::string& path) {
+    InputFile file;
+    const int descriptor = openRegular(path, false, file);
+    struct stat status {};
+    if (descriptor >= 0 && (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))) {
+        // Swapped for something else between the look and the open.
+        file = failed(InputFileKind::NotRegular, kindOfNode(status.st_mode));
+        close(descriptor);
+    } else if (descriptor >= 0) {
+        descriptor_ = descriptor;
+        file.kind = InputFileKind::Regular;
+    }
+    kind_ = file.kind;
+    what_ = std::move(file.what);
+}
+
+OpenedInputFile::~OpenedInputFile() {
+    if (descriptor_ != -1)
+        close(descriptor_);
+}
+
+void OpenedInputFile::readAt(std::uint64_t offset, std::size_t size, std::string& bytes) {
+    bytes.clear();
+    // An offset no file reaches, as a spoilt header may give, reads nothing.
+    const auto largest = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
+    if (kind_ != InputFileKind::Regular || offset > largest || size > largest - offset)
+        return;
+    bytes.resize(size);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t count = pread(descriptor_, bytes.data() + got, size - got, static_cast<off_t>(offset + got));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            kind_ = InputFileKind::Unreadable;
+            what_ = reasonOf(errno);
+            bytes.clear();
+            return;
+        }
+        if (count == 0)
+            break;
+        got += static_cast<std::size_t>(count);
+    }
+    bytes.resize(got);
 }
 
 }  // namespace sim

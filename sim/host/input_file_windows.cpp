@@ -2,8 +2,11 @@
 // "NUL", "COM1" in any folder), a pipe or a folder; the file is opened with
 // every sharing flag, as a player's editor may hold it open, and asked what
 // it is before a byte is read, so the console is never read as a settings file.
+// The name goes to CreateFileA as it is: the program's ANSI code page is
+// UTF-8 (platform_windows.cpp), so any name the player gave reaches the file.
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "host/input_file.h"
@@ -47,7 +50,9 @@ InputFile fromError(DWORD error) {
     }
 }
 
-InputFile readOpened(HANDLE handle) {
+// Whether the handle is a file on disk, and its size: Regular, or the kind
+// and words of what it is instead.
+InputFile askOpened(HANDLE handle, unsigned long long& size) {
     switch (GetFileType(handle)) {
     case FILE_TYPE_DISK:
         break;
@@ -63,11 +68,17 @@ InputFile readOpened(HANDLE handle) {
         return fromError(GetLastError());
     if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         return failed(InputFileKind::NotRegular, "a folder");
-    const unsigned long long size =
-        (static_cast<unsigned long long>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
+    size = (static_cast<unsigned long long>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
+    return {InputFileKind::Regular, {}, {}};
+}
+
+InputFile readOpened(HANDLE handle) {
+    unsigned long long size = 0;
+    InputFile file = askOpened(handle, size);
+    if (file.kind != InputFileKind::Regular)
+        return file;
     if (size > INPUT_FILE_LIMIT)
         return failed(InputFileKind::TooLarge, "");
-    InputFile file{InputFileKind::Regular, {}, {}};
     char buffer[65536];
     for (;;) {
         DWORD count = 0;
@@ -81,19 +92,78 @@ InputFile readOpened(HANDLE handle) {
     }
 }
 
+// Backup semantics let a folder be opened too, so that it is named as one
+// rather than refused as "access is denied".
+HANDLE openForReading(const std::string& path) {
+    return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
 }  // namespace
 
 InputFile readInputFile(const std::string& path) {
-    // Backup semantics let a folder be opened too, so that it is named as one
-    // rather than refused as "access is denied".
-    const HANDLE handle =
-        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle = openForReading(path);
     if (handle == INVALID_HANDLE_VALUE)
         return fromError(GetLastError());
     InputFile file = readOpened(handle);
     CloseHandle(handle);
     return file;
+}
+
+OpenedInputFile::OpenedInputFile(const std::string& path) {
+    const HANDLE handle = openForReading(path);
+    if (handle == INVALID_HANDLE_VALUE) {
+        InputFile why = fromError(GetLastError());
+        kind_ = why.kind;
+        what_ = std::move(why.what);
+        return;
+    }
+    unsigned long long size = 0;
+    InputFile file = askOpened(handle, size);
+    kind_ = file.kind;
+    what_ = std::move(file.what);
+    if (kind_ == InputFileKind::Regular)
+        handle_ = handle;
+    else
+        CloseHandle(handle);
+}
+
+OpenedInputFile::~OpenedInputFile() {
+    if (handle_ != nullptr)
+        CloseHandle(handle_);
+}
+
+void OpenedInputFile::readAt(std::uint64_t offset, std::size_t size, std::string& bytes) {
+    bytes.clear();
+    if (kind_ != InputFileKind::Regular)
+        return;
+    bytes.resize(size);
+    std::size_t got = 0;
+    while (got < size) {
+        // A read at an offset of its own: the handle is synchronous, so it
+        // waits, and nothing depends on where the last read left the file.
+        OVERLAPPED at{};
+        const std::uint64_t from = offset + got;
+        at.Offset = static_cast<DWORD>(from);
+        at.OffsetHigh = static_cast<DWORD>(from >> 32);
+        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size - got, 1u << 30));
+        DWORD count = 0;
+        if (!ReadFile(handle_, bytes.data() + got, wanted, &count, &at)) {
+            // Past the end, a read at an offset fails with this code.
+            const DWORD error = GetLastError();
+            if (error == ERROR_HANDLE_EOF)
+                break;
+            const InputFile why = fromError(error);
+            kind_ = InputFileKind::Unreadable;
+            what_ = why.what.empty() ? reasonOf(error) : why.what;
+            bytes.clear();
+            return;
+        }
+        if (count == 0)
+            break;
+        got += count;
+    }
+    bytes.resize(got);
 }
 
 }  // namespace sim

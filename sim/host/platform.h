@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace sim {
 
@@ -19,6 +21,26 @@ bool folderIsWritable(const std::string& folder);
 // double-click in Explorer: it closes as the program ends, so the program
 // should wait before it does.
 bool consoleIsThisProgramsAlone();
+
+// Names are UTF-8 text throughout the simulator: Linux's bytes as they are,
+// and on Windows what the program's manifest makes its ANSI code page, so that
+// its command line, its own path and the narrow API all carry any name. A path
+// is made from such a name, and a path's name read back, only through these
+// two: on Windows std::filesystem::path reads a narrow string byte by byte
+// ("Zoë" would become "ZoÃ«" and name no folder there is), and its string()
+// throws on a name Windows holds that is not well-formed UTF-16 (that gets
+// U+FFFD here instead). Neither ever throws.
+std::filesystem::path pathOf(const std::string& name);
+std::string nameOf(const std::filesystem::path& path);
+
+// Text goes out as UTF-8, the program's own and the names in it alike: to a
+// pipe or a file as those bytes, and to a console (on Windows) as the
+// characters they are, through std::cout, std::cerr and
+// writeStandardOutput from the moment this is called, first in main.
+void writeUtf8ToConsole();
+// Writes the bytes to standard output, as std::fwrite to stdout does; false,
+// with errno set, when not all of them could be written.
+bool writeStandardOutput(std::string_view text);
 
 // The folder the game folder's check looks at unless told: on Windows the
 // folder of this program itself (a player starts it from the game folder, or

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdint>
 
 #include "host/platform.h"
@@ -29,6 +30,17 @@ bool folderIsWritable(const std::string& folder) { return access(folder.c_str(),
 bool consoleIsThisProgramsAlone() { return false; }
 
 std::string gameWine() { return "Proton"; }
+// A name is bytes, and so is a path's name: nothing to convert.
+std::filesystem::path pathOf(const std::string& name) { return name; }
+
+std::string nameOf(const std::filesystem::path& path) { return path.string(); }
+
+// A terminal shows the bytes in its own encoding, which is the player's to choose.
+void writeUtf8ToConsole() {}
+
+bool writeStandardOutput(std::string_view text) {
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+}
 
 std::string defaultGameFolder() { return "."; }
 

@@ -2,11 +2,21 @@
 // nothing about whether files may be created in it (the game folder under
 // Program Files has it clear and still refuses a player without
 // administrator rights), so the check creates a file and lets it vanish.
+// Names go to the narrow API as they are: the program's manifest makes its
+// ANSI code page UTF-8 (sim/cli/windows/utf8.manifest), and the conversions
+// to and from UTF-16 below use that same code page, so that on a Windows too
+// old for the manifest the names still agree with what the narrow API takes.
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <streambuf>
 
 #include "host/platform.h"
 
@@ -99,6 +109,8 @@ void endAsStopRequested() {
     if (!stopRequested())
         return;
     // What a console program ended by Ctrl-C reports: STATUS_CONTROL_C_EXIT.
+    std::cout.flush();
+    std::cerr.flush();
     std::fflush(nullptr);
     // The session can end before the handler's thread has: Wine's
     // ExitProcess, ending a thread that is on its way out itself, now and
@@ -109,12 +121,146 @@ void endAsStopRequested() {
     ExitProcess(0xC000013Au);
 }
 
+std::filesystem::path pathOf(const std::string& name) {
+    if (name.empty())
+        return {};
+    // A byte that is no character of the code page becomes U+FFFD: such a
+    // name cannot be one Windows gave, so it names nothing there.
+    const int size = static_cast<int>(std::min<std::size_t>(name.size(), INT_MAX));
+    const int wide = MultiByteToWideChar(CP_ACP, 0, name.data(), size, nullptr, 0);
+    if (wide <= 0)
+        return {};
+    std::wstring text(static_cast<std::size_t>(wide), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, name.data(), size, text.data(), wide);
+    return text;
+}
+
+std::string nameOf(const std::filesystem::path& path) {
+    const std::wstring& text = path.native();
+    if (text.empty())
+        return {};
+    const int size = static_cast<int>(std::min<std::size_t>(text.size(), INT_MAX));
+    const int narrow = WideCharToMultiByte(CP_ACP, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    if (narrow <= 0)
+        return {};
+    std::string name(static_cast<std::size_t>(narrow), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.data(), size, name.data(), narrow, nullptr, nullptr);
+    return name;
+}
+
+namespace {
+
+// Text for a console, written through WriteConsoleW: the C runtime's own
+// console output under Wine writes a byte at a time and reads each as a
+// character of the code page ("ZoÃ«" for "Zoë"), whatever the console's
+// code page, and a console shows UTF-16 as it is everywhere. The bytes of a
+// character cut in two by a write wait for the rest.
+class ConsoleText : public std::streambuf {
+  public:
+    explicit ConsoleText(HANDLE console) : console_(console) { setp(buffer_, buffer_ + sizeof buffer_); }
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (!writeOut(false))
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    // A flush writes all, so that nothing is held back when the program ends.
+    int sync() override { return writeOut(true) ? 0 : -1; }
+
+  private:
+    // Writes what is held, but for the start of a character cut short when
+    // not `all`: the buffer is full, and the rest of it comes next.
+    bool writeOut(bool all) {
+        const std::size_t held = static_cast<std::size_t>(pptr() - pbase());
+        const std::size_t whole = all ? held : held - cutShort(buffer_, held);
+        bool written = true;
+        if (whole > 0) {
+            const int wide = MultiByteToWideChar(CP_UTF8, 0, buffer_, static_cast<int>(whole), text_, TEXT_SIZE);
+            DWORD count = 0;
+            written = wide > 0 && WriteConsoleW(console_, text_, static_cast<DWORD>(wide), &count, nullptr) &&
+                      count == static_cast<DWORD>(wide);
+        }
+        std::memmove(buffer_, buffer_ + whole, held - whole);
+        setp(buffer_, buffer_ + sizeof buffer_);
+        pbump(static_cast<int>(held - whole));
+        if (!written)
+            errno = EIO;
+        return written;
+    }
+
+    // The bytes at the end that begin a UTF-8 sequence without its last
+    // bytes: 0 to 3.
+    static std::size_t cutShort(const char* bytes, std::size_t size) {
+        for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
+            const auto byte = static_cast<unsigned char>(bytes[size - back]);
+            if ((byte & 0xC0u) == 0x80u)
+                continue;  // a continuation byte: its lead is further back
+            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            return length > back ? back : 0;
+        }
+        return 0;
+    }
+
+    static constexpr int TEXT_SIZE = 4096;
+    HANDLE console_;
+    char buffer_[TEXT_SIZE];
+    wchar_t text_[TEXT_SIZE];  // a byte gives at most one UTF-16 unit
+};
+
+ConsoleText* consoleOutput = nullptr;  // standard output's, while that is a console
+
+// The console behind a standard handle, or null for a pipe or a file.
+HANDLE consoleOf(DWORD which) {
+    const HANDLE handle = GetStdHandle(which);
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode) ? handle : nullptr;
+}
+
+}  // namespace
+
+void writeUtf8ToConsole() {
+    // Never destroyed: std::cout is flushed after every static object has gone.
+    if (const HANDLE console = consoleOf(STD_OUTPUT_HANDLE)) {
+        consoleOutput = new ConsoleText(console);
+        std::cout.rdbuf(consoleOutput);
+    }
+    if (const HANDLE console = consoleOf(STD_ERROR_HANDLE)) {
+        auto* text = new ConsoleText(console);
+        std::cerr.rdbuf(text);
+        std::clog.rdbuf(text);
+    }
+}
+
+bool writeStandardOutput(std::string_view text) {
+    if (consoleOutput == nullptr)
+        return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    return consoleOutput->sputn(text.data(), static_cast<std::streamsize>(text.size())) ==
+               static_cast<std::streamsize>(text.size()) &&
+           consoleOutput->pubsync() == 0;
+}
+
 std::string defaultGameFolder() {
-    char path[MAX_PATH * 4];
-    const DWORD size = GetModuleFileNameA(nullptr, path, static_cast<DWORD>(sizeof path));
-    if (size == 0 || size >= sizeof path)
-        return ".";
-    std::string folder(path, size);
+    // A path can be far longer than MAX_PATH, and the buffer is cut short
+    // without an error: it grows until the whole path fits.
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD size = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (size == 0)
+            return ".";
+        if (size < path.size()) {
+            path.resize(size);
+            break;
+        }
+        if (path.size() >= 32768)
+            return ".";
+        path.resize(path.size() * 2);
+    }
+    const std::string folder = nameOf(std::filesystem::path(path));
     const std::size_t slash = folder.find_last_of("\\/");
     return slash == std::string::npos ? "." : folder.substr(0, slash == 2 && folder[1] == ':' ? 3 : slash);
 }

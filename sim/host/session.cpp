@@ -129,14 +129,17 @@ struct ScratchStateFile {
         std::error_code failed;
         const std::filesystem::path folder = std::filesystem::temp_directory_path(failed);
         const std::string stem = "torporline-sim-" + std::to_string(processId()) + ".dat";
-        file = ((failed ? std::filesystem::path(".") : folder) / stem).string();
+        // The temporary folder is under the player's user folder, whose name
+        // may be any: the names go through the host's conversions.
+        file = nameOf((failed ? std::filesystem::path(".") : folder) / stem);
         temporary = file + ".new";
-        std::filesystem::remove(file, failed);
-        if (std::filesystem::is_regular_file(playersFile, failed))
-            std::filesystem::copy_file(playersFile, file, std::filesystem::copy_options::overwrite_existing, failed);
+        std::filesystem::remove(pathOf(file), failed);
+        if (std::filesystem::is_regular_file(pathOf(playersFile), failed))
+            std::filesystem::copy_file(pathOf(playersFile), pathOf(file),
+                                       std::filesystem::copy_options::overwrite_existing, failed);
         // The plug-in leaves a read-only file alone: so it must the copy.
         if (isReadOnlyFile(playersFile.c_str()))
-            std::filesystem::permissions(file, std::filesystem::perms::owner_read, failed);
+            std::filesystem::permissions(pathOf(file), std::filesystem::perms::owner_read, failed);
         inUse = true;
     }
 
@@ -144,10 +147,10 @@ struct ScratchStateFile {
         if (!inUse)
             return;
         std::error_code failed;
-        std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                     failed);
-        std::filesystem::remove(file, failed);
-        std::filesystem::remove(temporary, failed);
+        std::filesystem::permissions(pathOf(file),
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, failed);
+        std::filesystem::remove(pathOf(file), failed);
+        std::filesystem::remove(pathOf(temporary), failed);
         inUse = false;
     }
 };

@@ -6,11 +6,9 @@
 #include "host/windows_module.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <filesystem>
-#include <system_error>
-#include <fstream>
 #include <vector>
+
+#include "host/input_file.h"
 
 namespace sim {
 namespace {
@@ -199,43 +197,33 @@ WindowsModule readWindowsModule(const std::string& bytes) {
 }
 
 WindowsModule readWindowsModuleFile(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        WindowsModule none;
-        // A name that is there but cannot be looked at (a link loop, a folder
-        // that may not be searched) is the check's failure, not the player's file.
-        if (error && error != std::errc::no_such_file_or_directory)
-            none.readFailure = error.message();
-        return none;
+    OpenedInputFile file(path);
+    if (file.kind() != InputFileKind::Regular) {
+        WindowsModule unread;
+        unread.unreadable = file.kind() == InputFileKind::Missing ? "not found" : file.what();
+        return unread;
     }
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        WindowsModule none;
-        none.readFailure = std::generic_category().message(errno != 0 ? errno : EIO);
-        return none;
+    WindowsModule module = readWindowsModule(
+        [&file](std::uint64_t offset, std::size_t size, std::string& out) { file.readAt(offset, size, out); });
+    // A file that opens and then fails a read (a disk error, a cloud copy
+    // that cannot be fetched) is as unread as one that does not open.
+    if (file.kind() != InputFileKind::Regular) {
+        module = {};
+        module.unreadable = file.what();
     }
-    return readWindowsModule([&in](std::uint64_t offset, std::size_t size, std::string& out) {
-        out.assign(size, '\0');
-        in.clear();
-        in.seekg(static_cast<std::streamoff>(offset));
-        in.read(out.data(), static_cast<std::streamsize>(size));
-        out.resize(in ? size : static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    });
+    return module;
 }
 
 bool fileNamesAsiFiles(const std::string& path) {
     constexpr std::size_t CHUNK = std::size_t{1024} * 1024, LIMIT = 16 * CHUNK;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return false;
-    std::ifstream in(path, std::ios::binary);
+    OpenedInputFile file(path);
     const std::string wide(".\0a\0s\0i\0", 8);
     std::string window;  // the last bytes of the chunk before, so that no name is cut in two
-    for (std::size_t read = 0; in && read < LIMIT; read += CHUNK) {
-        std::string chunk(CHUNK, '\0');
-        in.read(chunk.data(), static_cast<std::streamsize>(CHUNK));
-        chunk.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    std::string chunk;
+    for (std::size_t read = 0; file.kind() == InputFileKind::Regular && read < LIMIT; read += CHUNK) {
+        file.readAt(read, CHUNK, chunk);
+        if (chunk.empty())
+            break;
         std::string text = window;
         text.append(chunk);
         std::transform(text.begin(), text.end(), text.begin(),
@@ -243,6 +231,8 @@ bool fileNamesAsiFiles(const std::string& path) {
         if (text.find(".asi") != std::string::npos || text.find(wide) != std::string::npos)
             return true;
         window = text.substr(text.size() > wide.size() ? text.size() - wide.size() : 0);
+        if (chunk.size() < CHUNK)
+            break;
     }
     return false;
 }

@@ -23,10 +23,12 @@ struct WindowsModule {
     bool isDll = false;                      // a library (Torporline.asi, the loaders), not a program (RDR2.exe)
     bool hasVersion = false;                 // a version resource with its fixed part
     std::array<std::uint16_t, 4> version{};  // the file version: 1.0.1491.50
-    // Why the file's bytes could not be read at all, in the system's words
-    // ("Permission denied"); "" when they were read, or when it is no file.
-    // A file that cannot be read says nothing of what it is.
-    std::string readFailure;
+    // From a file only: why its bytes could not be read, as the end of a
+    // sentence: the system's reason ("access is denied", "another program
+    // holds it open", "permission denied"), what it is instead ("a folder"),
+    // or "not found". Empty when they were read; when not, nothing is known
+    // of what the file is, and every field above stays at its default.
+    std::string unreadable;
 };
 
 // Reads `size` bytes at `offset` of the file into `bytes`; fewer (or none)
@@ -39,8 +41,8 @@ using ReadBytesAt = std::function<void(std::uint64_t offset, std::size_t size, s
 WindowsModule readWindowsModule(const ReadBytesAt& readAt);
 // The same over bytes in memory.
 WindowsModule readWindowsModule(const std::string& bytes);
-// The same for a regular file (anything else is no module; one that cannot
-// be opened gives its reason in readFailure); never blocks on a FIFO or a device.
+// The same for a regular file; anything else, or a file that cannot be
+// opened or read, is told in `unreadable`. Never blocks on a FIFO or a device.
 WindowsModule readWindowsModuleFile(const std::string& path);
 
 // Whether the file's first 16 MiB hold ".asi", in 8-bit or UTF-16 text, in

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "host/platform.h"
 #include "host/printable.h"
 #include "views/check_screen.h"
 #include "views/wrapped_text.h"
@@ -140,7 +141,7 @@ const char* folderVerdictToken(const GameFolderReport& folder, const CheckReport
 }
 
 std::vector<std::string> torporlineVerdictLines(const GameFolderReport& folder, const CheckReport& files) {
-    const std::string settings = printable(std::filesystem::path(files.settingsName).filename().string());
+    const std::string settings = printable(nameOf(pathOf(files.settingsName).filename()));
     const int problems = folderProblemCount(folder);
     const int fileProblems = files.errors.empty() ? problemCount(files) : 0;
     const std::string toFix = ": fix the " + things(problems) + " marked [x] above";
@@ -163,7 +164,7 @@ std::vector<std::string> torporlineVerdictLines(const GameFolderReport& folder, 
         verdict = "Torporline loads from here, as far as its files tell";
     // Then the files, in as few words: their findings are told above.
     if (!files.errors.empty())
-        verdict += "; " + printable(std::filesystem::path(files.errors.front().path).filename().string()) +
+        verdict += "; " + printable(nameOf(pathOf(files.errors.front().path).filename())) +
                    " cannot be used, as told above";
     else if (fileProblems > 0)
         verdict += "; " + counted(fileProblems, "problem", "problems") + " in the files, as told above";

@@ -13,8 +13,8 @@ namespace sim {
 
 inline constexpr std::size_t CONSOLE_COLUMNS = 99;
 
-// Columns as a console counts them: one per UTF-8 character (wide East Asian
-// characters, which take two, are not told apart).
+// Columns as a console counts them: one per UTF-8 character, two for a wide
+// East Asian one (漢字, かな, 한글) or a picture of the emoji.
 std::size_t columnsOf(std::string_view text);
 
 // Appends `line` and a line end, broken at spaces into lines of at most

@@ -163,6 +163,33 @@ TEST_F(WindowsModule, AMinuteStepDrainsTheCoresAndSavesTheCount) {
     EXPECT_FALSE(std::filesystem::exists(folder / "Torporline.dat.new"));
 }
 
+// The game's working folder can be under any user folder, in letters the
+// system's code page does not hold (here 1252, as on a Western-European
+// Windows, which the game runs in): the plug-in names its files relative to
+// that folder, so Windows finds them by the folder's own UTF-16 name.
+TEST_F(WindowsModule, SettingsAndCountAreKeptInAFolderOfAnyName) {
+    EXPECT_EQ(GetACP(), 1252u) << "the case is a code page that cannot hold these names";
+    const wchar_t* const users[] = {L"Zo\u00EB", L"\u0414\u043C\u0438\u0442\u0440\u0438\u0439", L"\u0396\u03C9\u03AE",
+                                    L"\u5C0F\u6797 \u7F8E\u54B2"};
+    for (const wchar_t* user : users) {
+        const std::filesystem::path game = folder / user / L"Games" / L"Red Dead Redemption 2";
+        const std::u8string name = game.u8string();
+        SCOPED_TRACE(std::string(name.begin(), name.end()));
+        std::filesystem::create_directories(game);
+        ASSERT_TRUE(SetCurrentDirectoryW(game.c_str()));
+        std::ofstream(game / L"Torporline.ini", std::ios::binary) << "[TIRED_CORE_DRAIN]\r\nTIRED_HEALTH_DRAIN=9\r\n";
+        std::ofstream(game / L"Torporline.dat", std::ios::binary) << "40";
+        playMinuteSteps(2);
+        // Read from this folder: 9 a minute step at the tired level; saved here.
+        EXPECT_EQ(world.cores[0], 82);
+        std::ifstream in(game / L"Torporline.dat", std::ios::binary);
+        std::ostringstream saved;
+        saved << in.rdbuf();
+        EXPECT_EQ(saved.str(), "42");
+        EXPECT_FALSE(std::filesystem::exists(game / L"Torporline.dat.new"));
+    }
+}
+
 TEST_F(WindowsModule, TheCountSurvivesAnUnloadAndAReload) {
     load();
     ASSERT_TRUE(runner::runMinuteSteps(3));

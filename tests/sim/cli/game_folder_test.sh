@@ -171,7 +171,7 @@ if [ "$mode" = linux ]; then
       fail "an unlistable folder: status $status in: $output"
     make_game "$scratch/unreadable" && chmod 000 "$scratch/unreadable/RDR2.exe"
     output=$(cd "$scratch" && as_nobody "$tool" check --game-folder "$scratch/unreadable" 2>&1); status=$?
-    { grep -qF "[?]  RDR2.exe is here but could not be read (Permission denied)" <<<"$output" &&
+    { grep -qF "[?]  RDR2.exe is here but could not be read (permission denied)" <<<"$output" &&
       ! grep -qF "not a Windows module" <<<"$output"; } || fail "an unreadable RDR2.exe: status $status in: $output"
     chmod 755 "$scratch/locked"
   fi

@@ -139,8 +139,8 @@ Torporline should load from here, if what is marked [?] holds, and nothing to fi
      R"(Will the game load Torporline from this folder,
   <dir>/Red Dead Redemption 2? Yes, as far as its
   files tell (confirm what is marked [?]):
-  [?]  RDR2.exe is here but could not be read (Too many levels of symbolic links), so its version
-       could not be confirmed
+  [?]  RDR2.exe is here but could not be read (a loop of symbolic links), so its version could not
+       be confirmed
        confirm: let this program read it (its Properties > Security), or check it by hand
   [?]  ScriptHookRDR2.dll 1.0.1491.18 beside RDR2.exe (no version given): whether it is made for
        this game build could not be confirmed
@@ -526,8 +526,8 @@ Torporline will not load from here: fix the 1 thing marked [x] above.
   [ok] RDR2.exe 1.0.1491.50: this is the game folder
   [ok] ScriptHookRDR2.dll 1.0.1491.18, made for this RDR2.exe's game build, 1.0.1491
   [ok] dinput8.dll: an ASI loader, which loads the .asi files beside RDR2.exe
-  [?]  Torporline.asi is here but could not be read (Too many levels of symbolic links), so what it
-       is could not be confirmed
+  [?]  Torporline.asi is here but could not be read (a loop of symbolic links), so what it is could
+       not be confirmed
        confirm: let this program read it (its Properties > Security), or check it by hand
 Torporline should load from here, if what is marked [?] holds, and nothing to fix in
   Torporline.ini.

@@ -200,6 +200,12 @@ TEST(Printable, KeepsWhatAReaderCanSeeAndEscapesTheRest) {
         {"past U+10FFFF \xF4\x90\x80\x80", "past U+10FFFF \\xF4\\x90\\x80\\x80"},
         {"C1 control \xC2\x85", "C1 control \\xC2\\x85"},
         {"no-break space \xC2\xA0", "no-break space \xC2\xA0"},
+        // Names of players' folders as they are, beside what is still escaped in them.
+        {"C:\\Users\\Zo\xC3\xAB\\Games", "C:\\Users\\Zo\xC3\xAB\\Games"},
+        {"\xD0\x94\xD0\xBC\xD0\xB8\xD1\x82\xD1\x80\xD0\xB8\xD0\xB9\t\xCE\x96\xCF\x89\xCE\xAE",
+         "\xD0\x94\xD0\xBC\xD0\xB8\xD1\x82\xD1\x80\xD0\xB8\xD0\xB9\\x09\xCE\x96\xCF\x89\xCE\xAE"},
+        {"\xE5\xB0\x8F\xE6\x9E\x97\xE7\xBE", "\xE5\xB0\x8F\xE6\x9E\x97\\xE7\\xBE"},
+        {"Zo\xEB, Zo\xC3\xAB\x1B[2J", "Zo\\xEB, Zo\xC3\xAB\\x1B[2J"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(sim::printable(row.bytes), row.shown) << row.bytes;

@@ -155,6 +155,28 @@ TEST(WindowsModule, OnlyARegularFileIsRead) {
     EXPECT_FALSE(sim::fileNamesAsiFiles(fifo));
     EXPECT_FALSE(sim::readWindowsModuleFile(folder).isModule);
     EXPECT_FALSE(sim::readWindowsModuleFile(std::string(folder) + "/missing.dll").isModule);
+    // A file that cannot be read is told apart from one whose bytes are no
+    // module, with the reason: a file that opens and fails every read too.
+    const std::string failing = std::string(folder) + "/ScriptHookRDR2.dll";
+    ASSERT_EQ(symlink("/proc/self/mem", failing.c_str()), 0);
+    struct Case {
+        std::string path;
+        const char* unreadable;
+    };
+    const Case cases[] = {
+        {fifo, "a FIFO (named pipe)"},
+        {folder, "a folder"},
+        {std::string(folder) + "/missing.dll", "not found"},
+        {failing, "input/output error"},
+        {std::string(FAKE_MODULES_DIR) + "/RDR2.exe", ""},
+    };
+    for (const Case& c : cases) {
+        const sim::WindowsModule module = sim::readWindowsModuleFile(c.path);
+        EXPECT_EQ(module.unreadable, c.unreadable) << c.path;
+        EXPECT_EQ(module.isModule, c.unreadable[0] == '\0') << c.path;
+    }
+    EXPECT_FALSE(sim::fileNamesAsiFiles(failing));
+    unlink(failing.c_str());
     unlink(fifo.c_str());
     rmdir(folder);
 }
@@ -170,10 +192,12 @@ TEST(WindowsModule, AFileThatCannotBeOpenedGivesItsReason) {
     ASSERT_EQ(symlink("RDR2.exe", loop.c_str()), 0);
     const sim::WindowsModule looped = sim::readWindowsModuleFile(loop);
     EXPECT_FALSE(looped.isModule);
-    EXPECT_EQ(looped.readFailure, std::make_error_code(std::errc::too_many_symbolic_link_levels).message());
-    EXPECT_EQ(sim::readWindowsModuleFile(std::string(folder) + "/missing.dll").readFailure, "");
-    EXPECT_EQ(sim::readWindowsModuleFile(folder).readFailure, "");
-    EXPECT_EQ(sim::readWindowsModuleFile(std::string(FAKE_MODULES_DIR) + "/RDR2.exe").readFailure, "");
+    // A loop of links is there, but nothing can be read of it: never "not found".
+    EXPECT_NE(looped.unreadable, "");
+    EXPECT_NE(looped.unreadable, "not found");
+    EXPECT_EQ(sim::readWindowsModuleFile(std::string(folder) + "/missing.dll").unreadable, "not found");
+    EXPECT_EQ(sim::readWindowsModuleFile(folder).unreadable, "a folder");
+    EXPECT_EQ(sim::readWindowsModuleFile(std::string(FAKE_MODULES_DIR) + "/RDR2.exe").unreadable, "");
     unlink(loop.c_str());
     rmdir(folder);
 }

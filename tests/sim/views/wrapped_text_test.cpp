@@ -26,6 +26,14 @@ TEST(WrappedText, BreaksAtTheLastSpaceThatFits) {
         {"trailing    ", 0, 8, "trailing\n"},
         // Columns are characters, not bytes: four two-byte letters fit four columns.
         {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 0, 4, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\n\xC3\xA9\n"},
+        // A Han character takes two columns, as the console shows it: three
+        // fit seven columns, and a path of them breaks at its space.
+        {"\xE5\xB0\x8F\xE6\x9E\x97\xE7\xBE\x8E\xE5\x92\xB2", 0, 7,
+         "\xE5\xB0\x8F\xE6\x9E\x97\xE7\xBE\x8E\n\xE5\x92\xB2\n"},
+        {"C:\\Users\\\xE5\xB0\x8F\xE6\x9E\x97 \xE7\xBE\x8E\xE5\x92\xB2", 2, 14,
+         "C:\\Users\\\xE5\xB0\x8F\xE6\x9E\x97\n  \xE7\xBE\x8E\xE5\x92\xB2\n"},
+        // Cyrillic and Greek letters are one column each, as Latin ones are.
+        {"\xD0\x94\xD0\xBC\xCE\x96\xCF\x89", 0, 4, "\xD0\x94\xD0\xBC\xCE\x96\xCF\x89\n"},
         {"", 0, 5, "\n"},
     };
     for (const Row& row : rows) {
@@ -33,6 +41,7 @@ TEST(WrappedText, BreaksAtTheLastSpaceThatFits) {
         sim::appendWrapped(out, row.line, row.indent, row.width);
         EXPECT_EQ(out, row.wrapped) << "'" << row.line << "' in " << row.width;
     }
+    EXPECT_EQ(sim::columnsOf("Zo\xC3\xAB \xE5\xB0\x8F\xE6\x9E\x97"), 8u);
 }
 
 TEST(WrappedText, ALongLineEndsInLinesThatAllFit) {
