@@ -61,7 +61,7 @@ int runGameFolderReport(std::ostream& out) {
     // Every file of the report, the preview's too, is then read from here by
     // its plain name, as the plug-in reads it from the game's folder.
     std::error_code moved;
-    std::filesystem::current_path(place, moved);
+    std::filesystem::current_path(pathOf(place), moved);
     GameFolderLook look;
     look.wine = gameWine();
     const CheckReport report = checkFiles(readCheckFiles(SETTINGS_NAME, "Torporline.dat"));

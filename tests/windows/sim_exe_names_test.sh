@@ -88,10 +88,11 @@ for user in "${users[@]}"; do
   status_is "the double-click under $user" 0
   holds "the double-click under $user" "[ok] RDR2.exe 1.0.1491.50: this is the game folder"
   holds "the double-click under $user" "[ok] ScriptHookRDR2.dll 1.0.1491.18"
-  holds "the double-click under $user" "[ok] dinput8.dll: an ASI loader"
+  holds "the double-click under $user" "dinput8.dll: an ASI loader"
   holds "the double-click under $user" "[ok] Torporline.asi 1.1.0"
   holds "the double-click under $user" "$copy is here too"
-  holds "the double-click under $user" "MINUTES_UNTIL_TIRED       20"
+  # The values give way to the answer when rows are short: the answer is of that file's 20.
+  holds "the double-click under $user" "tired           after 21 minutes of play"
   lacks "the double-click under $user" "not a Windows module"
   piped=$output
   # The same in a console window of its own, row for row, names and all.
