@@ -2,6 +2,12 @@
 // passed out; how often blinks and pass-outs come; how fast the cores drain),
 // then the charts behind them, and the status line.
 
+import uPlot from 'uplot';
+import { $, COLORS, CORE_COLORS, CORE_NAMES, DASHES, MOST_SESSIONS, escape, state } from './state.js';
+import { labelOf } from './sets.js';
+import { showFileBox } from './file.js';
+import * as Charts from './charts.js';
+
 function run(setName) {
   const set = state.sets[setName];
   return set && set.result && set.result.preview && set.result.preview.runs ? set.result.preview.runs[0] : null;
@@ -11,7 +17,7 @@ function shownSets() {
   return ['A', 'B'].filter((name) => run(name));
 }
 
-const number = (value, digits) => value.toLocaleString('en', { maximumFractionDigits: digits === undefined ? 1 : digits });
+export const number = (value, digits) => value.toLocaleString('en', { maximumFractionDigits: digits === undefined ? 1 : digits });
 
 // "1 h 25 min" of play, from hours.
 function playTime(hours) {
@@ -233,7 +239,7 @@ const NOT_MODELLED = 'What the simulated sessions leave out: eating, drinking, t
   'the cores in the game (here they only fall); sleeping, which starts the count again; and saved games: each ' +
   'session starts fully rested.';
 
-function render() {
+export function render() {
   const sets = shownSets();
   showFileBox();
   if (sets.length === 0) return;
@@ -242,7 +248,7 @@ function render() {
   $('not-modelled').textContent = NOT_MODELLED;
 }
 
-function showStatus() {
+export function showStatus() {
   const parts = [];
   for (const name of ['A', 'B']) {
     const set = state.sets[name];
@@ -258,7 +264,7 @@ function showStatus() {
   $('status').textContent = parts.join(' · ');
 }
 
-function showError(text) {
+export function showError(text) {
   $('status').className = 'error';
   $('status').textContent = text;
 }

@@ -5,8 +5,6 @@
 // request can replace an older one of the same set still waiting; once a set
 // is shown, more sessions refine its figures, a few at a time, while
 // nothing else waits.
-'use strict';
-
 let engine = null;
 let failed = null;
 const queue = [];
