@@ -91,8 +91,7 @@ class PageTest(unittest.TestCase):
         self.downloads = os.path.join(self.folder.name, "downloads")
         os.mkdir(self.downloads)
         self.driver = start_browser(self.downloads)
-        self.driver.get("file://" + urllib.parse.quote(os.path.abspath(PAGE)))
-        self.wait_for_figures()
+        self.open_page()
 
     def tearDown(self):
         self.driver.quit()
@@ -110,6 +109,22 @@ class PageTest(unittest.TestCase):
             time.sleep(0.05)
         status = self.js("return document.getElementById('status').textContent")
         self.fail(f"the page never showed {what}; status: {status}")
+
+    # The page is ready to be read once its scripts have run to the end (the presets read, the controls
+    # wired) and the figures of its values are drawn: the table of moments and every chart. Asked with no
+    # name the page may not have yet, so that a page still loading is waited for, never read.
+    READY = """
+        if (document.readyState !== 'complete' || !window.tunerState || !window.tunerCharts) return null;
+        const A = tunerState.sets.A;
+        if (!tunerState.defaults || !A.values || !A.result || !A.result.preview || A.shown < 200) return null;
+        if (Object.keys(A.result.settings).some((key) => A.values[key] !== A.result.settings[key])) return null;
+        if (!document.querySelector('#moments td[data-set=A] .moment')) return null;
+        return ['blinks', 'chance-blink', 'chance-pass-out', 'cores', 'first-pass-out'].every((id) => tunerCharts[id]);"""
+
+    def open_page(self, address=""):
+        """Opens the page (with `address` after its path) and waits until it is ready."""
+        self.driver.get("file://" + urllib.parse.quote(os.path.abspath(PAGE)) + address)
+        self.wait_until(self.READY, "its first figures drawn")
 
     def wait_for_figures(self, set_name="A"):
         """Waits for the figures of the set's current values; returns [sessions, preview, file, check]."""
@@ -133,12 +148,12 @@ class PageTest(unittest.TestCase):
         return preview
 
     def downloaded(self):
+        # The browser writes a download under another name and gives it its own when it is whole.
         path = os.path.join(self.downloads, "Torporline.ini")
         deadline = time.monotonic() + WAIT_SECONDS
         while not os.path.exists(path) and time.monotonic() < deadline:
             time.sleep(0.05)
         self.assertTrue(os.path.exists(path), "no Torporline.ini was downloaded")
-        time.sleep(0.2)  # the download's last write
         with open(path, "rb") as file:
             data = file.read()
         os.remove(path)
@@ -584,8 +599,7 @@ class PageTest(unittest.TestCase):
         self.assertTrue(self.leaving_asks())
         self.js("window.onbeforeunload = null; tunerState.sets.A.savedValues = tunerState.sets.A.values;")  # no dialog
         # The address is cleared, so that only the browser's storage can bring the values back.
-        self.driver.get(self.driver.current_url.split("#")[0])
-        self.wait_for_figures()
+        self.open_page()
         value = "return [document.getElementById('input-CHANCE_TO_BLINK').value," \
                 " document.getElementById('input-ENABLE_PASS_OUT').checked, tunerState.sets.A.values.CHANCE_TO_BLINK]"
         self.assertEqual(self.js(value), ["61", False, 61])
@@ -711,8 +725,7 @@ class PageTest(unittest.TestCase):
         # Opened afresh, in a browser with nothing stored: the address alone gives the values, the rest the defaults.
         self.driver.quit()
         self.driver = start_browser(self.downloads)
-        self.driver.get("file://" + urllib.parse.quote(os.path.abspath(PAGE)) +
-                        "#MINUTES_UNTIL_TIRED=50&ENABLE_PASS_OUT=0&CHANCE_TO_BLINK=1.5&NOT_A_KEY=3")
+        self.open_page("#MINUTES_UNTIL_TIRED=50&ENABLE_PASS_OUT=0&CHANCE_TO_BLINK=1.5&NOT_A_KEY=3")
         _, preview, _, _ = self.wait_for_figures()
         settings = preview["runs"][0]["settings"]
         self.assertEqual([settings["MINUTES_UNTIL_TIRED"], settings["ENABLE_PASS_OUT"], settings["CHANCE_TO_BLINK"]],
