@@ -24,8 +24,17 @@ function schedule() {
 }
 
 // What the engine's records leave out, asked once: the settings' keys and
-// defaults, the figures' places and the preview's fixed words.
+// defaults, the figures' places, the preview's fixed words, and the names of
+// the records' fields in their order.
 let layout = null;
+// Each record's fields by name, as their places in it, and its length.
+let places = null;
+
+function placesOf(names) {
+  const of = { length: names.length };
+  names.forEach((name, i) => { of[name] = i; });
+  return of;
+}
 const utf8 = new TextDecoder();
 
 function text(pointer) {
@@ -71,6 +80,7 @@ function records(place) {
 function decodeOpened({ numbers, bytes }) {
   let at = 0;
   const next = () => numbers[at++];
+  const F = places.finding;
   const problems = next(), notes = next();
   const settings = {};
   for (const setting of layout.settings) {
@@ -97,16 +107,17 @@ function decodeOpened({ numbers, bytes }) {
     at = findingsAt;
     const findings = new Array(next());
     for (let i = 0; i < findings.length; ++i) {
-      const finding = { kind: texts[next()], severity: next() === 0 ? 'problem' : 'note',
-        file: next() === 0 ? 'settings' : 'state' };
-      const section = next(), key = next(), message = next(), fix = next(), line = next(), suggestion = next();
-      if (section >= 0) finding.section = texts[section];
-      if (key >= 0) finding.key = texts[key];
-      if (line > 0) finding.line = line;
-      finding.message = texts[message];
-      finding.fix = texts[fix];
-      if (suggestion >= 0) finding.suggestion = texts[suggestion];
-      const alternatives = next();
+      const f = at;
+      at += F.length;
+      const finding = { kind: texts[numbers[f + F.kind]], severity: numbers[f + F.note] === 0 ? 'problem' : 'note',
+        file: numbers[f + F.stateFile] === 0 ? 'settings' : 'state' };
+      if (numbers[f + F.section] >= 0) finding.section = texts[numbers[f + F.section]];
+      if (numbers[f + F.key] >= 0) finding.key = texts[numbers[f + F.key]];
+      if (numbers[f + F.line] > 0) finding.line = numbers[f + F.line];
+      finding.message = texts[numbers[f + F.message]];
+      finding.fix = texts[numbers[f + F.fix]];
+      if (numbers[f + F.suggestion] >= 0) finding.suggestion = texts[numbers[f + F.suggestion]];
+      const alternatives = numbers[f + F.alternatives];
       if (alternatives > 0) {
         finding.alternatives = new Array(alternatives);
         for (let j = 0; j < alternatives; ++j) finding.alternatives[j] = texts[next()];
@@ -148,16 +159,19 @@ const lastCheck = {};
 function decode(set, numbers, bytes) {
   let at = 0;
   const next = () => numbers[at++];
-  // The JSON documents write a figure that is no number as null.
-  const figure = () => { const value = numbers[at++]; return Number.isFinite(value) ? value : null; };
+  // Where the next record of these fields starts: its numbers are read by their places from there.
+  const record = (fields) => { const start = at; at += fields.length; return start; };
+  const { answer: A, spread: S, chance: C, minute: M } = places;
   if (next() !== 0) return { error: utf8.decode(bytes) };
-  const options = { sessions: next(), hours: next(), seed: next(), startMinutesAwake: next() };
-  const sleepHours = next(), sleepMinutes = next();
-  options.sleepEvery = sleepHours > 0 ? { awakeMinuteSteps: sleepHours * 60, asleepMinuteSteps: sleepMinutes } : null;
-  options.busyFraction = next();
-  const speed = { seconds: next(), processes: next() };
-  const countAfterPassOut = next(), minuteSteps = next(), gameErrors = next();
-  const fileLength = next(), checkLength = next(), briefLines = next();
+  const head = record(A);
+  const options = { sessions: numbers[head + A.sessions], hours: numbers[head + A.hours], seed: numbers[head + A.seed],
+    startMinutesAwake: numbers[head + A.startMinutesAwake] };
+  options.sleepEvery = numbers[head + A.sleepEveryHours] > 0 ?
+    { awakeMinuteSteps: numbers[head + A.sleepEveryHours] * 60, asleepMinuteSteps: numbers[head + A.sleepMinutes] } : null;
+  options.busyFraction = numbers[head + A.busyFraction];
+  const speed = { seconds: numbers[head + A.seconds], processes: numbers[head + A.processes] };
+  const countAfterPassOut = numbers[head + A.countAfterPassOut];
+  const fileLength = numbers[head + A.fileLength], checkLength = numbers[head + A.checkLength], briefCount = numbers[head + A.briefCount];
   const settings = () => {
     const values = {};
     for (const setting of layout.settings) {
@@ -168,10 +182,13 @@ function decode(set, numbers, bytes) {
   };
   const read = settings();
   const run = { settingsFile: layout.settingsFile, settingsFound: true, settings: settings(), countAfterPassOut };
+  // The JSON documents write a figure that is no number as null.
+  const finite = (value) => (Number.isFinite(value) ? value : null);
   const spread = () => {
-    const sessions = next();
-    const out = sessions > 0 ? { mean: figure(), p10: figure(), p50: figure(), p90: figure() } : (at += 4, {});
-    out.sessions = sessions;
+    const s = record(S);
+    const out = numbers[s + S.sessions] > 0 ? { mean: finite(numbers[s + S.mean]), p10: finite(numbers[s + S.p10]), p50: finite(numbers[s + S.p50]),
+      p90: finite(numbers[s + S.p90]) } : {};
+    out.sessions = numbers[s + S.sessions];
     return out;
   };
   const figures = {};
@@ -187,25 +204,29 @@ function decode(set, numbers, bytes) {
   run.heavyBlinksByHour = byHour;
   const chances = new Array(next());
   for (let i = 0; i < chances.length; ++i) {
-    const minutesAwake = next();
-    const heavyBlink = { tries: next(), hits: next(), exact: figure() };
-    chances[i] = { minutesAwake, heavyBlink, passOut: { tries: next(), hits: next(), exact: figure() } };
+    const c = record(C);
+    chances[i] = { minutesAwake: numbers[c + C.minutesAwake],
+      heavyBlink: { tries: numbers[c + C.blinkTries], hits: numbers[c + C.blinks], exact: finite(numbers[c + C.blinkChance]) },
+      passOut: { tries: numbers[c + C.passOutTries], hits: numbers[c + C.passOuts], exact: finite(numbers[c + C.passOutChance]) } };
   }
   run.chanceByMinutesAwake = chances;
   const minutes = new Array(next());
-  for (let i = 0; i < minutes.length; ++i)
-    minutes[i] = { minute: i, steps: next(), heavyBlinks: next(), passOuts: next(), coreSum: [next(), next(), next()] };
+  for (let i = 0; i < minutes.length; ++i) {
+    const m = record(M);
+    minutes[i] = { minute: i, steps: numbers[m + M.steps], heavyBlinks: numbers[m + M.heavyBlinks], passOuts: numbers[m + M.passOuts],
+      coreSum: [numbers[m + M.healthCoreSum], numbers[m + M.staminaCoreSum], numbers[m + M.deadEyeCoreSum]] };
+  }
   run.byMinuteOfPlay = minutes;
   const binMinutes = next();
   const bins = new Array(next());
   for (let i = 0; i < bins.length; ++i) bins[i] = next();
   run.firstPassOutHistogram = { binMinutes, sessions: bins };
-  run.minuteSteps = minuteSteps;
-  run.gameErrors = gameErrors;
+  run.minuteSteps = numbers[head + A.minuteSteps];
+  run.gameErrors = numbers[head + A.gameErrors];
 
   const file = utf8.decode(bytes.subarray(0, fileLength));
   if (checkLength > 0) lastCheck[set] = JSON.parse(utf8.decode(bytes.subarray(fileLength, fileLength + checkLength)));
-  const brief = briefLines > 0 ? utf8.decode(bytes.subarray(fileLength + checkLength)).split('\n', briefLines) : [];
+  const brief = briefCount > 0 ? utf8.decode(bytes.subarray(fileLength + checkLength)).split('\n', briefCount) : [];
   const preview = { schemaVersion: layout.schemaVersion, version: layout.version, options, runs: [run],
     notModelled: layout.notModelled, speed };
   return { file, settings: read, check: lastCheck[set], brief, preview };
@@ -304,6 +325,7 @@ onmessage = (event) => {
 TorporlineEngine().then((module) => {
   engine = module;
   layout = JSON.parse(text(engine._tunerLayout()));
+  places = Object.fromEntries(Object.entries(layout.records).map(([name, fields]) => [name, placesOf(fields)]));
   postMessage({ kind: 'ready' });
   schedule();
 }, (caught) => {

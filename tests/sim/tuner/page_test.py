@@ -191,8 +191,10 @@ class PageTest(unittest.TestCase):
         with open(os.path.join(folder, "Torporline.ini"), "wb") as file:
             file.write(crlf(ini_path))
         report = subprocess.run([SIM], cwd=folder, capture_output=True, text=True, timeout=300, stdin=subprocess.DEVNULL)
-        told = [match.group(2) for match in re.finditer(r"^  (tired|very tired|first pass-out) +(.*)$", report.stdout,
-                                                         re.MULTILINE)]
+        # Each moment's words, its lines in the report joined again: the page wraps them at its own width.
+        told = [" ".join([match.group(2)] + re.findall(r"^ {18}(\S.*)$", match.group(3), re.MULTILINE))
+                for match in re.finditer(r"^  (tired|very tired|first pass-out) +(.*)\n((?: {18}\S.*\n)*)",
+                                         report.stdout, re.MULTILINE)]
         self.assertEqual(len(told), 3, report.stdout)
         self.assertIn("the median of 200 simulated sessions", report.stdout)
         first = self.wait_until(f"return tunerTimings.length > {change} && tunerTimings[{change}]", "its first figures")
