@@ -31,8 +31,9 @@ string(PREPEND style "${library_style}\n")
 
 # An entry module and all it imports as one script, run as soon as it is read.
 function(bundle entry variable)
-  execute_process(COMMAND "${ESBUILD}" "${PAGE_DIR}/${entry}" --bundle --format=iife --charset=utf8 --log-level=warning
-    OUTPUT_VARIABLE text ERROR_VARIABLE errors RESULT_VARIABLE failed)
+  # From the page's folder, so that the names of the modules in the bundle's comments are the repository's.
+  execute_process(COMMAND "${ESBUILD}" "page/${entry}" --bundle --format=iife --charset=utf8 --log-level=warning
+    WORKING_DIRECTORY "${PAGE_DIR}/.." OUTPUT_VARIABLE text ERROR_VARIABLE errors RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "esbuild could not bundle ${entry}:\n${errors}")
   endif()

@@ -92,20 +92,25 @@ function table(element, plan, data) {
 // readout}, y: likewise, series: [{ label, color, dash, steps, dots, edge }],
 // bands: [{ upper, lower, fill }] (indices of edge series), data: [xs, ys...] }.
 // Every box is placed before any width is read, so that the page is laid
-// out once for all the charts, not once for each.
+// out once for all the charts, not once for each; and a width is read only
+// for a chart to be made, as a kept one follows its place's width already.
 export function drawAll(container, plans) {
   const elements = plans.map((plan) => box(container, plan));
-  const widths = elements.map((element) => Math.max(Math.floor(element.querySelector('.plot').clientWidth), 200));
+  const widths = elements.map((element, i) => (kept[plans[i].id] ? null :
+    Math.max(Math.floor(element.querySelector('.plot').clientWidth), 200)));
   plans.forEach((plan, i) => plot(elements[i], plan, widths[i]));
   return elements;
 }
 
 function plot(element, plan, width) {
   const place = element.querySelector('.plot');
-  const signature = JSON.stringify([plan.series.map((s) => [s.label, s.color, s.dash, !!s.steps, !!s.dots, !!s.edge]),
+  // The series' names are not in it: a set's name changes at its first edit
+  // ("Default, edited"), which must not cost making every chart again.
+  const signature = JSON.stringify([plan.series.map((s) => [s.color, s.dash, !!s.steps, !!s.dots, !!s.edge]),
     plan.x.title, plan.y.title]);
   let chart = kept[plan.id];
   if (chart && chart.signature !== signature) {
+    if (width === null) width = chart.plot.width;  // made again in the same place
     chart.plot.destroy();
     chart = null;
   }
@@ -117,9 +122,21 @@ function plot(element, plan, width) {
     plan.series.forEach((line, i) => { if (line.edge && rows[i + 1]) rows[i + 1].hidden = true; });
   } else {
     chart.plan = plan;
+    renameSeries(chart.plot, plan);
     chart.plot.setData(plan.data);
   }
   tableLater(plan.id, element, plan);
+}
+
+// The series' names in the chart and its legend, where they changed.
+function renameSeries(made, plan) {
+  const rows = made.root.querySelectorAll('.u-legend .u-series');
+  plan.series.forEach((line, i) => {
+    if (made.series[i + 1].label === line.label) return;
+    made.series[i + 1].label = line.label;
+    const name = rows[i + 1] && rows[i + 1].querySelector('.u-label');
+    if (name) name.textContent = line.label;
+  });
 }
 
 // The tables follow the charts a moment after the last draw: a reader of

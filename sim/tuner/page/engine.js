@@ -68,8 +68,9 @@ worker.onmessage = (event) => {
     const answer = answerOf(message);
     return answer.error ? promise.reject(new Error(answer.error)) : promise.resolve(answer);
   }
-  // The worker waits after the very first figures until they are on the
-  // screen (or, in a tab not shown, a moment), whether they are drawn or not.
+  // The worker waits after the very first figures, and to refine a change's
+  // first figures, until they are on the screen (or, in a tab not shown, a
+  // moment), whether they are drawn or not.
   if (message.first) afterPaint(() => worker.postMessage({ kind: 'painted' }));
   const set = state.sets[message.set];
   if (!set || message.generation !== set.generation) return;  // an answer to values since changed

@@ -5,6 +5,7 @@ import { $, CLOCK_SCALE, FIELDS, INT32_MAX, INT32_MIN, KEYS, escape, layout, sta
 import { evaluate } from './engine.js';
 import { commit } from './history.js';
 import { refreshCompareWithA } from './sets.js';
+import { number } from './figures.js';
 
 export function buildFields() {
   const form = $('fields');
@@ -128,7 +129,7 @@ function setValue(key, value, keep, typed) {
 
 function hoursText(minutes) {
   const hours = minutes * CLOCK_SCALE / 60;
-  return `${hours.toLocaleString('en', { maximumFractionDigits: 1 })} in-game hours`;
+  return `${number(hours, 1)} in-game hours`;
 }
 
 // Puts the values of A into the controls; `except` is the key being typed

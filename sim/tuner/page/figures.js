@@ -17,7 +17,14 @@ function shownSets() {
   return ['A', 'B'].filter((name) => run(name));
 }
 
-export const number = (value, digits) => value.toLocaleString('en', { maximumFractionDigits: digits === undefined ? 1 : digits });
+// A number in the player's words, "1,234.5": a formatter made once for each
+// count of digits, as making one costs more than a whole redraw's other text.
+const formats = new Map();
+export const number = (value, digits = 1) => {
+  let format = formats.get(digits);
+  if (!format) formats.set(digits, format = new Intl.NumberFormat('en', { maximumFractionDigits: digits }));
+  return format.format(value);
+};
 
 // "1 h 25 min" of play, from hours.
 function playTime(hours) {
@@ -254,14 +261,16 @@ export function showStatus() {
     const set = state.sets[name];
     if (!set) continue;
     const computing = state.changedAt[name] !== undefined;
-    const shown = set.shown ? `figures from ${set.shown.toLocaleString('en')} simulated sessions of ${state.hours} hours` : '';
+    const shown = set.shown ? `figures from ${number(set.shown, 0)} simulated sessions of ${state.hours} hours` : '';
     parts.push(`${labelOf(name)}: ${computing ? 'working them out…' : shown}` +
       `${!computing && set.shown < MOST_SESSIONS ? ', more on the way' : ''}`);
   }
   const last = state.timings[state.timings.length - 1];
   if (last) parts.push(`last change shown in ${Math.round(last.ms)} ms`);
-  $('status').className = '';
-  $('status').textContent = parts.join(' · ');
+  // Written only when it changes: each write lays the line out again, and is read out.
+  const text = parts.join(' · ');
+  if ($('status').className !== '') $('status').className = '';
+  if ($('status').textContent !== text) $('status').textContent = text;
 }
 
 export function showError(text) {

@@ -13,15 +13,21 @@ let warm = false;  // whether the engine has played any session yet
 const SESSIONS_WHILE_COLD = 50;
 // After the very first figures, the worker waits until the page says they
 // are painted: on one core, sessions played meanwhile would take the time the
-// page needs to draw them.
+// page needs to draw them. After a change's first figures it waits the same
+// way to refine them, though never to answer the next change.
 let holding = false;
+let holdingRefinements = false;
 
 function schedule() {
-  if (!scheduled && !holding && engine && queue.length > 0) {
-    scheduled = true;
-    setTimeout(serveOne, 0);
-  }
+  if (scheduled || holding || !engine || queue.length === 0) return;
+  if (holdingRefinements && queue.every((request) => request.refine)) return;
+  scheduled = true;
+  // A message to itself, not a timeout: a chain of timeouts waits at least 4 ms a turn.
+  turns.port2.postMessage(null);
 }
+// The worker's own turns: one request each, after whatever messages came meanwhile.
+const turns = new MessageChannel();
+turns.port1.onmessage = () => serveOne();
 
 // What the engine's records leave out, asked once: the settings' keys and
 // defaults, the figures' places, the preview's fixed words, and the names of
@@ -285,9 +291,12 @@ function serveOne() {
   } catch (caught) {
     error = String(caught && caught.message ? caught.message : caught);
   }
+  // `first`: figures the page tells the worker it has painted.
+  const first = cold || (request.kind === 'evaluate' && !request.refine && !error);
   postMessage({ kind: request.kind, id: request.id, set: request.set, generation: request.generation,
-    sessions: request.sessions, answer, error, ms: performance.now() - started, first: cold });
+    sessions: request.sessions, answer, error, ms: performance.now() - started, first });
   if (cold) holding = true;
+  else if (first) holdingRefinements = true;
   // The engine adds only the sessions not yet played, so each step costs about the first one.
   const next = Math.min(request.sessions + request.moreSessions, request.maxSessions);
   if (!error && request.kind === 'evaluate' && next > request.sessions &&
@@ -310,6 +319,7 @@ onmessage = (event) => {
   }
   if (request.kind === 'painted') {
     holding = false;
+    holdingRefinements = false;
     schedule();
     return;
   }

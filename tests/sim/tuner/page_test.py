@@ -227,6 +227,12 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.js("return document.getElementById('input-MINUTES_UNTIL_VERY_TIRED').value"), "60")
         _, after, file, _ = self.wait_for_figures()
         self.assertEqual(after["runs"][0]["settings"]["MINUTES_UNTIL_VERY_TIRED"], 60)
+        # The set's new name on each chart's curves and legend, the charts kept as they were.
+        named = self.wait_until("const plot = tunerCharts.blinks.plot; return plot.series[1].label.startsWith('Default, edited')"
+                                " && [plot.series[1].label, document.querySelector('#chart-blinks .u-legend').textContent]",
+                                "the edited set's name on the chart")
+        self.assertEqual(named[0], "Default, edited: mean")
+        self.assertIn("Default, edited: mean", named[1])
         self.assertNotEqual(after["runs"][0]["figures"]["reached"], before["runs"][0]["figures"]["reached"])
         self.assert_figures_are_the_tools(self.write("moved.ini", file.encode("ascii")))
 
