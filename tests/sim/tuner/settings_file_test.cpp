@@ -195,8 +195,11 @@ TEST_F(TunerSettingsFile, MoreSessionsOfTheSameValuesAddUpToOneRunOfThemAll) {
     EXPECT_EQ(other["runs"][0]["settings"]["MINUTES_UNTIL_TIRED"], 31);
     EXPECT_EQ(preview("B", gentler, 9), whole);
     EXPECT_NE(other["runs"][0]["figures"]["reached"], whole["runs"][0]["figures"]["reached"]);
-    // Fewer sessions than played: a run of that many.
-    EXPECT_EQ(preview("A", gentler, 3)["options"]["sessions"], 3);
+    // Fewer sessions than set B has played of these values: a run of that many, not the figures of the
+    // sessions played, as set A gives them from its first session.
+    const nlohmann::json fewer = preview("B", gentler, 3);
+    EXPECT_EQ(fewer["options"]["sessions"], 3);
+    EXPECT_EQ(fewer, preview("A", gentler, 3));
     EXPECT_TRUE(nlohmann::json::parse(sim::evaluationJson(folderName, "C", gentler, {1, 1, 1})).contains("error"));
 }
 
@@ -250,7 +253,13 @@ TEST(TunerSave, TheOpenedFileComesBackWithOnlyTheChangedNumberAndWithoutOneTheSh
         values.CHANCE_TO_BLINK = 50;
         return values;
     }());
+    // Every byte above 0x7F, in a comment: each is one character of its code in the JSON.
+    std::string high;
+    for (int byte = 0x80; byte <= 0xFF; ++byte)
+        high += static_cast<char>(byte);
     const Case cases[] = {
+        {"every byte above 0x7F", true, "; " + high + "\n[SETTINGS]\nCHANCE_TO_BLINK=35\n",
+         R"({"CHANCE_TO_BLINK": 20})", "; " + high + "\n[SETTINGS]\nCHANCE_TO_BLINK=20\n"},
         {"a player's file, LF ends, bytes above 0x7F and a NUL", true,
          std::string("; caf\xE9\n[SETTINGS]\nCHANCE_TO_BLINK=35 ; lower blinks\n\0\n", 46),
          R"({"CHANCE_TO_BLINK": 20})",
