@@ -350,6 +350,15 @@ class PageTest(unittest.TestCase):
         self.assertEqual((values["MINUTES_UNTIL_TIRED"], values["CHANCE_TO_BLINK"]), (45, 20))
         self.assertIn("1 value changed and every other line of your file as it was",
                       self.js("return document.getElementById('file-box').textContent"))
+        # Saved again after another change: the player's file still, with both values changed.
+        number = self.driver.find_element(By.ID, "input-CHANCE_TO_BLINK")
+        number.send_keys(Keys.CONTROL, "a")
+        number.send_keys("25", Keys.TAB)
+        self.driver.find_element(By.ID, "save").click()
+        self.assertEqual(self.downloaded(), mine.replace(b"MINUTES_UNTIL_TIRED=60", b"MINUTES_UNTIL_TIRED=45")
+                         .replace(b"CHANCE_TO_BLINK=20 ", b"CHANCE_TO_BLINK=25 "))
+        self.assertIn("2 values changed and every other line of your file as it was",
+                      self.js("return document.getElementById('file-box').textContent"))
 
     def test_undo_redo_and_reset_by_the_keyboard(self):
         number = self.driver.find_element(By.ID, "input-MINUTES_UNTIL_PASS_OUT")
@@ -365,6 +374,11 @@ class PageTest(unittest.TestCase):
         body.send_keys(Keys.CONTROL, "z")
         self.assertEqual(self.js(value), ["96", True])
         body.send_keys(Keys.CONTROL, "y")
+        self.assertEqual(self.js(value), ["120", True])
+        # Redo by Ctrl+Shift+Z too, as other programs have it.
+        body.send_keys(Keys.CONTROL, Keys.SHIFT, "z")
+        self.assertEqual(self.js(value), ["120", False])
+        body.send_keys(Keys.CONTROL, "z")
         self.assertEqual(self.js(value), ["120", True])
         self.driver.find_element(By.ID, "reset").click()
         self.assertEqual(self.js(value), ["96", True])
@@ -432,6 +446,35 @@ class PageTest(unittest.TestCase):
                         self.assertTrue(any(sum(abs(a - b) for a, b in zip(pixel, want)) < 60 for pixel in near),
                                         f"{series} at ({x:.2f}, {y:.2f}) should show near pixel ({px:.0f}, {py:.0f})")
 
+
+    def test_the_cores_row_and_the_blinks_band_are_the_figures(self):
+        # The Hardcore preset, whose drains while very tired are not those while tired.
+        self.driver.find_element(By.CSS_SELECTOR, "#preset option[value='2']").click()
+        # The refined figures, the last of which are always drawn, and what the page shows of them.
+        run, text, band = self.wait_until("""
+            const A = tunerState.sets.A;
+            if (A.label !== 'Hardcore' || A.shown !== 2000 || tunerState.changedAt.A !== undefined) return null;
+            const plot = tunerCharts.blinks.plot;
+            return [A.result.preview.runs[0],
+                    document.querySelector('td[data-set=A][data-level=cores] .moment').textContent,
+                    plot.bands.map((b) => b.series.map((s) => plot.data[s].map((y) => y)))];""",
+                                          "the refined Hardcore figures")
+        points = run["figures"]["corePointsPerHour"]
+        for level, words in [("tired", text[:text.rfind("very tired")]), ("veryTired", text[text.rfind("very tired"):])]:
+            with self.subTest(level=level):
+                shown = [int(re.search(rf"{name} ([\d,]+)", words).group(1).replace(",", ""))
+                         for name in ("health", "stamina", "Dead Eye")]
+                # Rounded as the page rounds, half away from zero.
+                self.assertEqual(shown, [int(points[level][core]["mean"] + 0.5) for core in ("health", "stamina", "deadEye")],
+                                 text)
+        self.assertNotEqual(points["tired"], points["veryTired"])
+        # The blinks chart's band: from the first session in ten with fewer blinks to the first with more.
+        self.assertEqual(len(band), 1)
+        upper, lower = band[0]
+        hours = run["heavyBlinksByHour"]
+        self.assertEqual(upper, [hour.get("p90", 0) for hour in hours])
+        self.assertEqual(lower, [hour.get("p10", 0) for hour in hours])
+        self.assertTrue(any(high > low for high, low in zip(upper, lower)), "a band of no width")
 
     # ---- any window ----
 
@@ -564,7 +607,10 @@ class PageTest(unittest.TestCase):
                  ("4294967337", 41, "The plug-in reads this as 41"),
                  ("-2147483648", -2147483648, None),
                  ("+40", 40, None),
-                 ("2147483647", 2147483647, None)]
+                 ("2147483647", 2147483647, None),
+                 # The plug-in reads only the first 29 characters of a value.
+                 ("0" * 27 + "4567", 45, "The plug-in reads this as 45"),
+                 ("0" * 28 + "1", 1, None)]
         field = self.driver.find_element(By.ID, "input-MINUTES_UNTIL_TIRED")
         for text, applied, words in cases:
             with self.subTest(text=text):
@@ -578,8 +624,14 @@ class PageTest(unittest.TestCase):
                             note: note.hidden ? null : note.textContent, fits: f.scrollWidth <= f.clientWidth,
                             applied: tunerState.sets.A.values.MINUTES_UNTIL_TIRED}""")
                 self.assertEqual(shown["value"], text)
-                self.assertTrue(shown["fits"], "the field cuts the text off")
+                if len(text) <= 11:  # a 32-bit number and its sign
+                    self.assertTrue(shown["fits"], "the field cuts the text off")
                 self.assertEqual(shown["applied"], before if applied is None else applied)
+                if applied is not None:
+                    # What the plug-in's own reader (the tool's) makes of the same text in a file.
+                    path = self.write("typed.ini", f"[TIMERS]\r\nMINUTES_UNTIL_TIRED={text}\r\n".encode())
+                    read = json.loads(sim("check", "--json", "--ini", path, check=False).stdout)["settings"]
+                    self.assertEqual([s["value"] for s in read if s["key"] == "MINUTES_UNTIL_TIRED"], [applied])
                 self.assertEqual(shown["marked"], applied is None)
                 if words is None:
                     self.assertIsNone(shown["note"])
