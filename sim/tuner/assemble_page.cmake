@@ -29,10 +29,12 @@ read_text("${PAGE_DIR}/tuner.css" style)
 read_text("${UPLOT_DIR}/uPlot.min.css" library_style)
 string(PREPEND style "${library_style}\n")
 
-# An entry module and all it imports as one script, run as soon as it is read.
+# An entry module and all it imports as one script, run as soon as it is read:
+# without the blanks and comments, which the browser would read at every load,
+# and with the names as written, so that an error's trace still reads.
 function(bundle entry variable)
-  # From the page's folder, so that the names of the modules in the bundle's comments are the repository's.
   execute_process(COMMAND "${ESBUILD}" "page/${entry}" --bundle --format=iife --charset=utf8 --log-level=warning
+    --minify-whitespace --minify-syntax
     WORKING_DIRECTORY "${PAGE_DIR}/.." OUTPUT_VARIABLE text ERROR_VARIABLE errors RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "esbuild could not bundle ${entry}:\n${errors}")
