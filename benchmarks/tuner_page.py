@@ -1,18 +1,23 @@
 #!/usr/bin/python3
 # The tuner page's figures as a player feels them, in headless Chromium (run
 # it under `taskset -c 0` for one core), each beside its target:
-#   - load: from the page's navigation to its first charts on the screen;
-#   - drag: a slider dragged with the mouse, from each input event to the
-#     first painted frame whose figures are of that value or a later one
-#     (an input overtaken by the next is counted to the frame that shows the
-#     next), with the worker's evaluation of 200 sessions x 8 h at each step;
+#   - load: from the page's navigation to its first charts on the screen, and
+#     to the charts of 200 sessions;
+#   - drag: the first drag after the page loaded, a slider dragged with the
+#     mouse, from each input event to the first painted frame whose figures
+#     are of that value or a later one (an input overtaken by the next is
+#     counted to the frame that shows the next), with the worker's
+#     evaluation of 200 sessions x 8 h at each step;
+#   - step: a single keyboard step of a slider after a pause (the figures
+#     refined, the page idle), from the key's input event to the first
+#     painted frame of its figures;
 #   - a 1 MiB settings file of unknown keys opened: from the choice of the
 #     file to its figures drawn, and the longest stretch the page's main
 #     thread was busy meanwhile (its long tasks, as the browser reports them).
 # The page records nothing for this: a script put in before the page's own
 # watches its charts and its input events from outside.
 #
-#   tuner_page.py PAGE [LOADS] [PARTS]   PARTS: some of load,drag,open (all by default)
+#   tuner_page.py PAGE [LOADS] [PARTS]   PARTS: some of load,drag,step,open (all by default)
 import os
 import statistics
 import sys
@@ -22,10 +27,13 @@ import urllib.parse
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 
 page = os.path.abspath(sys.argv[1])
 loads = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-parts = sys.argv[3].split(",") if len(sys.argv) > 3 else ["load", "drag", "open"]
+parts = sys.argv[3].split(",") if len(sys.argv) > 3 else ["load", "drag", "step", "open"]
+STEPS = 15  # single keyboard steps, each after a pause
 SLIDER = "CHANCE_TO_BLINK"
 
 # Before the page's own scripts: when the charts first change after each
@@ -40,7 +48,7 @@ window.benchmark = { frames: [], inputs: [], longTasks: [], messages: [] };
   window.Worker = function (...given) {
     const worker = new PageWorker(...given);
     worker.addEventListener('message', (event) => window.benchmark.messages.push(
-      { at: performance.now(), kind: event.data.kind, ms: event.data.ms }));
+      { at: performance.now(), kind: event.data.kind, ms: event.data.ms, sessions: event.data.sessions }));
     return worker;
   };
   window.Worker.prototype = PageWorker.prototype;
@@ -139,6 +147,11 @@ def drag():
         time.sleep(1 / 60)
         mouse("mouseMoved", start + (width - 16) * step / steps, buttons=1)
     mouse("mouseReleased", start + width - 8, clickCount=1)
+    return input_to_paint()
+
+
+def input_to_paint():
+    """From each input since the lists were emptied to the first painted frame of its figures or later ones."""
     last = driver.execute_script("return window.benchmark.inputs.at(-1).value")
     wait_in_page(f"window.benchmark.frames.some((frame) => frame.value === {last})", 60)
     inputs, frames, timings = driver.execute_script(
@@ -154,6 +167,31 @@ def drag():
         pending = pending[shown[-1] + 1:]
     engine = [timing["engineMs"] for timing in timings if timing["sessions"] == 200]
     return latencies, engine
+
+
+def keyboard_steps():
+    """Single steps of the slider by the arrow keys, each once the figures are refined and the page idle."""
+    latencies, engine, parts = [], [], []
+    slider = driver.find_element(By.ID, f"slider-{SLIDER}")
+    for step in range(STEPS):
+        wait_in_page(REFINED)
+        # A pause as a player's between two steps: every timer of the last change has run.
+        driver.execute_async_script("setTimeout(arguments[arguments.length - 1], 400)")
+        driver.execute_script("window.benchmark.frames.length = 0; window.benchmark.inputs.length = 0;"
+                              " window.tunerTimings.length = 0;")
+        # Down first: a drag before may have left the slider at its end.
+        slider.send_keys(Keys.ARROW_LEFT if step % 2 == 0 else Keys.ARROW_RIGHT)
+        step_latencies, step_engine = input_to_paint()
+        latencies += step_latencies
+        engine += step_engine
+        # Where the time went: to the worker's start, in the worker, and from its answer to the frame.
+        parts.append(driver.execute_script(f"""
+            const input = window.benchmark.inputs[0].at;
+            const answer = window.benchmark.messages.find((m) => m.at > input && m.kind === 'evaluate' &&
+              m.sessions >= 200);
+            const frame = window.benchmark.frames.find((f) => f.value === window.benchmark.inputs[0].value);
+            return answer && frame ? [answer.at - answer.ms - input, answer.ms, frame.at - answer.at] : null;"""))
+    return latencies, engine, [part for part in parts if part]
 
 
 def open_large_file(folder):
@@ -197,13 +235,27 @@ def spread(values):
     return f"median {statistics.median(values):.0f} ms, {min(values):.0f} to {max(values):.0f} ms"
 
 
+def p95(values):
+    return sorted(values)[max(0, -(-len(values) * 95 // 100) - 1)]
+
+
 def drag_slider():
     latencies, engine = drag()
-    print(f"a slider dragged, input to painted frame: {spread(latencies)} over {len(latencies)} inputs "
-          f"(target: median at most 50 ms)")
+    print(f"the first drag after loading, input to painted frame: {spread(latencies)}, p95 {p95(latencies):.0f} ms "
+          f"over {len(latencies)} inputs (target: median at most 50 ms, p95 at most 40 ms)")
     if engine:
         print(f"the worker's evaluation of 200 sessions x 8 h during the drag: {spread(engine)} over "
               f"{len(engine)} evaluations (target: at most 12 ms)")
+
+
+def step_slider():
+    latencies, engine, parts = keyboard_steps()
+    print(f"a single keyboard step after a pause, key to painted frame: {spread(latencies)} over {len(latencies)} "
+          f"steps (target: median at most 25 ms)")
+    if parts:
+        waited, worked, drawn = (statistics.median(part[i] for part in parts) for i in range(3))
+        print(f"   medians: {waited:.1f} ms to the worker's start, {worked:.1f} ms in the worker (200 sessions x 8 h), "
+              f"{drawn:.1f} ms from its answer to the painted frame")
 
 
 def open_file():
@@ -228,10 +280,12 @@ try:
         times.append(load())
     if "load" in parts:
         print(f"load to first charts, each in a new browser: {spread([first for first, _ in times])} over "
-              f"{loads} loads (target: at most 500 ms); to figures of 200 sessions: "
-              f"{spread([of200 for _, of200 in times])}")
+              f"{loads} loads (target: at most 500 ms); to the charts of 200 sessions: "
+              f"{spread([of200 for _, of200 in times])} (target: median at most 300 ms)")
     if "drag" in parts:
         drag_slider()
+    if "step" in parts:
+        step_slider()
     if "open" in parts:
         open_file()
 finally:

@@ -6,7 +6,8 @@
 # the default Torporline.ini and of each preset, in README.txt (and the
 # default's whole double-click report in README.md). release_settings_test.sh
 # holds README.txt to it.
-#   docs/regenerate.sh [TORPORLINE_SIM]   (default: build/linux/torporline-sim)
+#   docs/regenerate.sh [TORPORLINE_SIM]   (default: build/linux/torporline-sim, with its build's
+#   fake_modules beside it)
 set -euo pipefail
 docs=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$docs")
@@ -19,9 +20,16 @@ cd "$scratch"
 "$tool" preview --sessions 10000 --hours 8 --compare Gentle.ini --svg preview-compare.svg > preview-compare-output.txt
 cp preview-output.txt preview.svg preview-compare-output.txt preview-compare.svg "$docs/"
 
-# The double-click's short preview of each release file, played where it is the Torporline.ini.
+# The double-click's short preview of each release file, played where it is the Torporline.ini,
+# in a game folder as README.md shows it: the stand-in modules of the tests (the linux build's
+# fake_modules target) as the game, its script loader, an ASI loader and the plug-in.
+modules=$(dirname "$tool")/fake_modules
+for module in RDR2.exe ScriptHookRDR2.dll dinput8.dll Torporline.asi; do
+  [ -f "$modules/$module" ] || { echo "regenerate: no $modules/$module: build the linux preset's fake_modules" >&2; exit 1; }
+done
+mkdir -p folder && cp "$modules/RDR2.exe" "$modules/ScriptHookRDR2.dll" "$modules/dinput8.dll" "$modules/Torporline.asi" folder/
 for file in Torporline.ini presets/Gentle.ini presets/Hardcore.ini; do
-  mkdir -p folder && cp "$root/dist/$file" folder/Torporline.ini
+  cp "$root/dist/$file" folder/Torporline.ini
   (cd folder && "$tool" </dev/null || true) > "report-$(basename "$file")"
   sed -n '/^What these settings come to/,/^  first pass-out /p' "report-$(basename "$file")" > "brief-$(basename "$file")"
 done
@@ -29,8 +37,13 @@ done
 python3 - "$root" <<'PY'
 import re, sys
 root = sys.argv[1]
+# The block of the first ``` after the marker's words, which a paragraph may
+# break over lines anywhere between two of them.
 def replace_block(text, start_marker, block):
-    start = text.index("```\n", text.index(start_marker)) + 4
+    found = re.search(r"\s+".join(map(re.escape, start_marker.split())), text)
+    if not found:
+        sys.exit(f"README.md no longer says {start_marker!r}, which marks the block to make anew")
+    start = text.index("```\n", found.end()) + 4
     end = text.index("```\n", start)
     return text[:start] + block + text[end:]
 

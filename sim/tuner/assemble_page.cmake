@@ -1,5 +1,6 @@
 # Run at build time: makes the one-file page from tuner.html by putting in its
-# styles, its scripts, the engine's script (WebAssembly inside), the presets
+# styles, its modules bundled by esbuild into one script for the page and one
+# for the worker, the engine's script (WebAssembly inside), the presets
 # (the shipped files, with the zip's CR LF line ends) and the version. A
 # script text must not close its <script> element early (nor open an HTML
 # comment in it), so that is refused.
@@ -24,19 +25,24 @@ endfunction()
 
 read_text("${PAGE_DIR}/tuner.html" page)
 read_text("${PAGE_DIR}/tuner.css" style)
-# The charts' library, a script of its own; its styles before the page's own.
-read_text("${UPLOT_DIR}/uPlot.iife.min.js" library)
+# The charts' library's styles before the page's own.
 read_text("${UPLOT_DIR}/uPlot.min.css" library_style)
 string(PREPEND style "${library_style}\n")
-# The page's scripts joined in the order given, one script on the page.
-set(script "")
-foreach(name IN LISTS SCRIPTS)
-  read_text("${PAGE_DIR}/${name}.js" text)
-  string(APPEND script "${text}\n")
-endforeach()
-read_text("${PAGE_DIR}/worker.js" worker)
-# The script that starts the worker, on its own before the library's.
-read_text("${PAGE_DIR}/boot.js" boot)
+
+# An entry module and all it imports as one script, run as soon as it is read:
+# without the blanks and comments, which the browser would read at every load,
+# and with the names as written, so that an error's trace still reads.
+function(bundle entry variable)
+  execute_process(COMMAND "${ESBUILD}" "page/${entry}" --bundle --format=iife --charset=utf8 --log-level=warning
+    --minify-whitespace --minify-syntax
+    WORKING_DIRECTORY "${PAGE_DIR}/.." OUTPUT_VARIABLE text ERROR_VARIABLE errors RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "esbuild could not bundle ${entry}:\n${errors}")
+  endif()
+  set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
+bundle(start.js script)
+bundle(worker.js worker)
 read_text("${ENGINE}" engine)
 
 set(presets_json "")
@@ -59,7 +65,7 @@ foreach(preset IN LISTS PRESETS)
   math(EXPR index "${index} + 1")
 endforeach()
 
-foreach(part style library script worker boot engine)
+foreach(part style script worker engine)
   foreach(mark "</script" "<!--")
     string(FIND "${${part}}" "${mark}" found)
     if(NOT found EQUAL -1)
@@ -72,8 +78,6 @@ string(REPLACE "@VERSION@" "${VERSION}" page "${page}")
 string(REPLACE "/*TUNER:STYLE*/" "${style}" page "${page}")
 string(REPLACE "/*TUNER:PRESETS*/" "[${presets_json}]" page "${page}")
 string(REPLACE "/*TUNER:WORKER*/" "${worker}" page "${page}")
-string(REPLACE "/*TUNER:BOOT*/" "${boot}" page "${page}")
-string(REPLACE "/*TUNER:LIBRARY*/" "${library}" page "${page}")
 string(REPLACE "/*TUNER:SCRIPT*/" "${script}" page "${page}")
 # The engine last: its text is not searched for the other marks.
 string(REPLACE "/*TUNER:ENGINE*/" "${engine}" page "${page}")

@@ -14,26 +14,26 @@ target_link_options(torporline_tuner_engine PRIVATE
 set_target_properties(torporline_tuner_engine PROPERTIES SUFFIX ".js")
 
 set(TUNER_PAGE "${CMAKE_BINARY_DIR}/Torporline Tuner.html")
-# The page's scripts, run as one script in this order: each part of the page
-# in a file of its own, what they share first and the wiring last.
-set(PAGE_SCRIPTS charts state engine fields history sets file kept figures start)
-set(PAGE_SOURCES page/tuner.html page/tuner.css page/worker.js page/boot.js)
-foreach(script IN LISTS PAGE_SCRIPTS)
-  list(APPEND PAGE_SOURCES page/${script}.js)
-endforeach()
-list(TRANSFORM PAGE_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
-# uPlot, the charts' library, from npm at the version package-lock.json pins
-# (npm ci in this folder, which ./dev runs), built into the page.
-set(UPLOT_DIR ${CMAKE_CURRENT_SOURCE_DIR}/node_modules/uplot/dist)
-if(NOT EXISTS ${UPLOT_DIR}/uPlot.iife.min.js)
+# The page's modules, each part of the page in a file of its own: esbuild
+# bundles the entry (start.js) with every module it imports, uPlot (the
+# charts' library) among them, into the page's one script, and the worker's
+# module into the worker's. Both come from npm at the versions
+# package-lock.json pins (npm ci in this folder, which ./dev runs); the build
+# itself needs no network.
+file(GLOB PAGE_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/page/*.js)
+list(APPEND PAGE_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/page/tuner.html ${CMAKE_CURRENT_SOURCE_DIR}/page/tuner.css)
+set(NPM_DIR ${CMAKE_CURRENT_SOURCE_DIR}/node_modules)
+set(ESBUILD ${NPM_DIR}/.bin/esbuild)
+if(NOT EXISTS ${ESBUILD} OR NOT EXISTS ${NPM_DIR}/uplot/dist/uPlot.esm.js)
   message(FATAL_ERROR "the page's npm packages are missing: run 'npm ci' in sim/tuner (./dev test does)")
 endif()
-list(APPEND PAGE_SOURCES ${UPLOT_DIR}/uPlot.iife.min.js ${UPLOT_DIR}/uPlot.min.css)
+list(APPEND PAGE_SOURCES ${NPM_DIR}/uplot/dist/uPlot.esm.js ${NPM_DIR}/uplot/dist/uPlot.min.css
+  ${CMAKE_CURRENT_SOURCE_DIR}/package-lock.json)
 set(PRESET_FILES ${CMAKE_SOURCE_DIR}/dist/Torporline.ini ${CMAKE_SOURCE_DIR}/dist/presets/Gentle.ini
   ${CMAKE_SOURCE_DIR}/dist/presets/Hardcore.ini)
 add_custom_command(OUTPUT ${TUNER_PAGE}
   COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${CMAKE_CURRENT_SOURCE_DIR}/page
-    -DENGINE=$<TARGET_FILE:torporline_tuner_engine> "-DPRESETS=${PRESET_FILES}" "-DSCRIPTS=${PAGE_SCRIPTS}" -DUPLOT_DIR=${UPLOT_DIR}
+    -DENGINE=$<TARGET_FILE:torporline_tuner_engine> "-DPRESETS=${PRESET_FILES}" -DESBUILD=${ESBUILD} -DUPLOT_DIR=${NPM_DIR}/uplot/dist
     -DVERSION=${PROJECT_VERSION} "-DOUTPUT=${TUNER_PAGE}" -P ${CMAKE_CURRENT_SOURCE_DIR}/assemble_page.cmake
   DEPENDS torporline_tuner_engine ${PAGE_SOURCES} ${PRESET_FILES} ${CMAKE_CURRENT_SOURCE_DIR}/assemble_page.cmake
   VERBATIM)

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/check.h"
@@ -50,23 +49,18 @@ std::string checkText(const std::string& folder, std::string_view bytes) {
 }
 
 // The three moments as torporline-sim's short preview words them ("after 37
-// minutes of play, 18.5 in-game hours awake"): its own view's lines, less
-// their labels, so the page says what the tool says.
-std::vector<std::string> briefLines(const PreviewReport& report) {
-    std::ostringstream printed;
-    printPreviewBrief(printed, report);
-    std::istringstream text(printed.str());
-    std::vector<std::string> lines;
-    std::string line;
-    std::getline(text, line);  // the heading
-    while (std::getline(text, line)) {
-        const std::size_t label = line.find_first_not_of(' ');
-        const std::size_t gap = line.find("  ", label == std::string::npos ? 0 : label);
-        const std::size_t words = gap == std::string::npos ? std::string::npos : line.find_first_not_of(' ', gap);
-        if (words != std::string::npos)
-            lines.push_back(line.substr(words));
+// minutes of play, 18.5 in-game hours awake"), each one text: the words the
+// brief's view makes of the run, its lines joined as the page wraps them
+// itself, so the page says what the tool says.
+std::vector<std::string> briefWords(const PreviewReport& report) {
+    std::vector<std::string> moments;
+    for (const std::vector<std::string>& lines : briefMomentWords(report, report.runs.at(0))) {
+        std::string words;
+        for (const std::string& line : lines)
+            words += (words.empty() ? "" : " ") + line;
+        moments.push_back(std::move(words));
     }
-    return lines;
+    return moments;
 }
 
 // The page's values over the defaults; false with a reason for anything else.
@@ -232,14 +226,128 @@ struct TextTable {
     }
 };
 
+// The records' fields, each with its name and where its number comes from:
+// the engine pushes the numbers in these tables' order, and the worker finds
+// each by its name in the layout (tunerLayoutJson's "records"), so the two
+// sides cannot disagree on a place.
+
+// What an evaluation's answer holds besides its lists.
+struct Answer {
+    const PreviewReport& report;
+    const PreviewRun& run;
+    std::size_t fileLength;
+    std::size_t checkLength;  // 0: the check is that of the set's previous answer, its file unchanged
+    std::size_t briefCount;
+};
+struct AnswerField {
+    const char* name;
+    double (*of)(const Answer&);
+};
+const AnswerField ANSWER_FIELDS[] = {
+    {"sessions", [](const Answer& a) { return double(a.report.options.sessions); }},
+    {"hours", [](const Answer& a) { return double(a.report.options.hours); }},
+    {"seed", [](const Answer& a) { return double(a.report.options.seed); }},
+    {"startMinutesAwake", [](const Answer& a) { return double(a.report.options.startCount); }},
+    {"sleepEveryHours", [](const Answer& a) { return double(a.report.options.sleepEveryHours); }},  // 0: none
+    {"sleepMinutes", [](const Answer& a) { return double(a.report.options.sleepMinutes); }},
+    {"busyFraction", [](const Answer& a) { return a.report.options.busyFraction; }},
+    {"seconds", [](const Answer& a) { return a.report.seconds; }},
+    {"processes", [](const Answer& a) { return double(a.report.processes); }},
+    {"countAfterPassOut", [](const Answer& a) { return double(countAfterPassOut(a.run.settings)); }},
+    {"minuteSteps", [](const Answer& a) { return double(a.run.summary.minuteSteps); }},
+    {"gameErrors", [](const Answer& a) { return double(a.run.summary.gameErrors); }},
+    {"fileLength", [](const Answer& a) { return double(a.fileLength); }},
+    {"checkLength", [](const Answer& a) { return double(a.checkLength); }},
+    {"briefCount", [](const Answer& a) { return double(a.briefCount); }},
+};
+
+// A figure's spread over the sessions.
+struct SpreadField {
+    const char* name;
+    double (*of)(const Spread&);
+};
+const SpreadField SPREAD_FIELDS[] = {
+    {"sessions", [](const Spread& s) { return double(s.of); }},
+    {"mean", [](const Spread& s) { return s.mean; }},
+    {"p10", [](const Spread& s) { return s.p10; }},
+    {"p50", [](const Spread& s) { return s.p50; }},
+    {"p90", [](const Spread& s) { return s.p90; }},
+};
+
+// The tries of both effects at one count of minutes awake, and their chances there.
+struct Chance {
+    const SettingsRecord& settings;
+    std::int32_t count;
+    const ChanceCounts& tries;
+};
+struct ChanceField {
+    const char* name;
+    double (*of)(const Chance&);
+};
+const ChanceField CHANCE_FIELDS[] = {
+    {"minutesAwake", [](const Chance& c) { return double(c.count); }},
+    {"blinkTries", [](const Chance& c) { return double(c.tries.blinkTries); }},
+    {"blinks", [](const Chance& c) { return double(c.tries.blinks); }},
+    {"blinkChance", [](const Chance& c) { return blinkChance(c.settings, c.count); }},
+    {"passOutTries", [](const Chance& c) { return double(c.tries.passOutTries); }},
+    {"passOuts", [](const Chance& c) { return double(c.tries.passOuts); }},
+    {"passOutChance", [](const Chance& c) { return passOutChance(c.settings, c.count); }},
+};
+
+// One minute of play over the sessions.
+struct MinuteField {
+    const char* name;
+    double (*of)(const MinuteBin&);
+};
+const MinuteField MINUTE_FIELDS[] = {
+    {"steps", [](const MinuteBin& m) { return double(m.steps); }},
+    {"heavyBlinks", [](const MinuteBin& m) { return double(m.heavyBlinks); }},
+    {"passOuts", [](const MinuteBin& m) { return double(m.passOuts); }},
+    {"healthCoreSum", [](const MinuteBin& m) { return double(m.coreSum[0]); }},
+    {"staminaCoreSum", [](const MinuteBin& m) { return double(m.coreSum[1]); }},
+    {"deadEyeCoreSum", [](const MinuteBin& m) { return double(m.coreSum[2]); }},
+};
+
+// One finding of an opened file's check; a text is its number in the
+// answer's table of texts, -1 for none.
+struct FindingField {
+    const char* name;
+    double (*of)(const Finding&, TextTable&);
+};
+const FindingField FINDING_FIELDS[] = {
+    {"kind", [](const Finding& f, TextTable& t) { return double(t.number(f.kind->name)); }},
+    {"note", [](const Finding& f, TextTable&) { return f.kind->severity == Severity::Problem ? 0.0 : 1.0; }},
+    {"stateFile", [](const Finding& f, TextTable&) { return f.file == FindingFile::Settings ? 0.0 : 1.0; }},
+    {"section", [](const Finding& f, TextTable& t) { return f.section.empty() ? -1.0 : t.number(f.section); }},
+    {"key", [](const Finding& f, TextTable& t) { return f.key.empty() ? -1.0 : t.number(f.key); }},
+    {"message", [](const Finding& f, TextTable& t) { return double(t.number(findingMessage(f))); }},
+    {"fix", [](const Finding& f, TextTable& t) { return double(t.number(findingFix(f))); }},
+    {"line", [](const Finding& f, TextTable&) { return double(f.line); }},  // 0: none
+    {"suggestion", [](const Finding& f, TextTable& t) { return f.suggestion.empty() ? -1.0 : t.number(f.suggestion); }},
+    {"alternatives", [](const Finding& f, TextTable&) { return double(f.alternatives.size()); }},  // texts follow
+};
+
+// A table's names, in its order, for the layout.
+template <typename Field, std::size_t count>
+nlohmann::ordered_json namesOf(const Field (&fields)[count]) {
+    nlohmann::ordered_json names = nlohmann::ordered_json::array();
+    for (const Field& field : fields)
+        names.push_back(field.name);
+    return names;
+}
+
+template <typename Field, std::size_t count, typename... From>
+void pushFields(std::vector<double>& numbers, const Field (&fields)[count], const From&... from) {
+    for (const Field& field : fields)
+        numbers.push_back(field.of(from...));
+}
+
 void pushSettings(std::vector<double>& numbers, const SettingsRecord& settings) {
     for (const SettingRow& row : SETTING_ROWS)
         numbers.push_back(row.number != nullptr ? settings.*row.number : (settings.*row.onOff ? 1 : 0));
 }
 
-void pushSpread(std::vector<double>& numbers, const Spread& spread) {
-    numbers.insert(numbers.end(), {double(spread.of), spread.mean, spread.p10, spread.p50, spread.p90});
-}
+void pushSpread(std::vector<double>& numbers, const Spread& spread) { pushFields(numbers, SPREAD_FIELDS, spread); }
 
 }  // namespace
 
@@ -268,16 +376,8 @@ void openedFileRecords(std::string_view bytes, TunerRecords& out) {
     TextTable table;
     n.push_back(double(findings.size()));
     for (const Finding& finding : findings) {
-        n.push_back(table.number(finding.kind->name));
-        n.push_back(finding.kind->severity == Severity::Problem ? 0 : 1);
-        n.push_back(finding.file == FindingFile::Settings ? 0 : 1);
-        n.push_back(finding.section.empty() ? -1 : table.number(finding.section));
-        n.push_back(finding.key.empty() ? -1 : table.number(finding.key));
-        n.push_back(table.number(findingMessage(finding)));
-        n.push_back(table.number(findingFix(finding)));
-        n.push_back(finding.line);
-        n.push_back(finding.suggestion.empty() ? -1 : table.number(finding.suggestion));
-        n.push_back(double(finding.alternatives.size()));
+        for (const FindingField& field : FINDING_FIELDS)
+            n.push_back(field.of(finding, table));
         for (const std::string& alternative : finding.alternatives)
             n.push_back(table.number(alternative));
     }
@@ -351,7 +451,7 @@ std::string evaluationJson(const std::string& folder, const std::string& set, st
     out["file"] = kept.file;
     out["settings"] = settingsJson(kept.read);
     out["check"] = nlohmann::json::parse(checkText(folder, kept.file), nullptr, false);
-    out["brief"] = briefLines(kept.report);  // tired, very tired, first pass-out
+    out["brief"] = briefWords(kept.report);  // tired, very tired, first pass-out
     // The preview's own JSON goes in as its view wrote it, not parsed again.
     std::string text = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text.pop_back();
@@ -371,6 +471,11 @@ std::string tunerLayoutJson() {
     layout["version"] = TORPORLINE_VERSION;
     layout["notModelled"] = NOT_MODELLED;
     layout["settingsFile"] = RUN_FILE;
+    layout["records"] = {{"answer", namesOf(ANSWER_FIELDS)},
+                         {"spread", namesOf(SPREAD_FIELDS)},
+                         {"chance", namesOf(CHANCE_FIELDS)},
+                         {"minute", namesOf(MINUTE_FIELDS)},
+                         {"finding", namesOf(FINDING_FIELDS)}};
     return layout.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
@@ -402,16 +507,13 @@ void evaluationRecords(int set, const std::int32_t* values, const TunerPreviewOp
         kept.answeredFile = kept.file;
     }
     const std::size_t checkLength = out.text.size() - kept.file.size();
-    const std::vector<std::string> brief = briefLines(report);
-    for (const std::string& line : brief)
-        out.text += line + "\n";
+    const std::vector<std::string> brief = briefWords(report);
+    for (const std::string& words : brief)
+        out.text += words + "\n";
 
     std::vector<double>& n = out.numbers;
-    n.insert(n.end(),
-             {0, double(played.sessions), double(played.hours), double(played.seed), double(played.startCount),
-              double(played.sleepEveryHours), double(played.sleepMinutes), played.busyFraction, report.seconds,
-              double(report.processes), double(countAfterPassOut(run.settings)), double(run.summary.minuteSteps),
-              double(run.summary.gameErrors), double(kept.file.size()), double(checkLength), double(brief.size())});
+    n.push_back(0);
+    pushFields(n, ANSWER_FIELDS, Answer{report, run, kept.file.size(), checkLength, brief.size()});
     pushSettings(n, kept.read);
     pushSettings(n, run.settings);
     for (std::size_t index = 0; index < SESSION_FIGURES.size(); ++index) {
@@ -423,13 +525,10 @@ void evaluationRecords(int set, const std::int32_t* values, const TunerPreviewOp
         pushSpread(n, spread);
     n.push_back(double(run.totals.byCount.size()));
     for (const auto& [count, tries] : run.totals.byCount)
-        n.insert(n.end(),
-                 {double(count), double(tries.blinkTries), double(tries.blinks), blinkChance(run.settings, count),
-                  double(tries.passOutTries), double(tries.passOuts), passOutChance(run.settings, count)});
+        pushFields(n, CHANCE_FIELDS, Chance{run.settings, count, tries});
     n.push_back(double(run.totals.minutes.size()));
     for (const MinuteBin& bin : run.totals.minutes)
-        n.insert(n.end(), {double(bin.steps), double(bin.heavyBlinks), double(bin.passOuts), double(bin.coreSum[0]),
-                           double(bin.coreSum[1]), double(bin.coreSum[2])});
+        pushFields(n, MINUTE_FIELDS, bin);
     const std::vector<int> histogram = firstPassOutHistogram(run.totals, played.hours);
     n.push_back(histogramBinMinutes(played.hours));
     n.push_back(double(histogram.size()));

@@ -7,8 +7,8 @@
 //
 // The figures come two ways: as JSON text (the tool's own documents), and,
 // for the page's worker, as one record of numbers and one of text in the
-// order tunerLayoutJson() describes, which the worker turns back into the
-// very same objects with no text to write or parse on the way.
+// order tunerLayoutJson() names, which the worker turns back into the very
+// same objects with no text to write or parse on the way.
 #pragma once
 
 #include <cstdint>
@@ -63,26 +63,24 @@ std::string savedFileJson(bool opened, std::string_view original, const Settings
 // [{"key", "switch", "default"}...] in the order of the values given and
 // read back, "figures": the figures' places as JSON pointers, in their order,
 // "schemaVersion", "version", "notModelled" as the preview's JSON has them,
-// "settingsFile": the name the preview's run gives the set's file}.
+// "settingsFile": the name the preview's run gives the set's file, "records":
+// the names of the records' fields in the order the numbers give them, one
+// list each for "answer", "spread", "chance", "minute" and "finding"}.
 std::string tunerLayoutJson();
 
 // The answer to an evaluation as records. `numbers`, in this order (counts
 // before the lists they count):
 //   status (0: figures; 1: `text` is why there are none), then
-//   sessions, hours, seed, startMinutesAwake, sleepEvery's hours and minutes
-//   (0 hours: no sleeping), busyFraction, speed's seconds and processes,
-//   countAfterPassOut, minuteSteps, gameErrors,
-//   the file's byte length, the check's byte length (0: the check is that of
-//   the set's previous answer, its file unchanged), the brief's line count,
-//   the values read back (one per setting), the values as played,
-//   per figure: sessions, mean, p10, p50, p90, sessionsWithout (-1: none),
-//   the hours, then per hour of heavy blinks: sessions, mean, p10, p50, p90,
-//   the counts, then per count: minutesAwake, blink tries, hits, exact chance,
-//   pass-out tries, hits, exact chance,
-//   the minutes, then per minute: steps, heavyBlinks, passOuts, three coreSums,
+//   the answer's fields, the values read back (one per setting), the values
+//   as played, per figure: its spread's fields and sessionsWithout (-1: none),
+//   the hours, then per hour of heavy blinks: a spread's fields,
+//   the counts of minutes awake, then per count: the chance's fields,
+//   the minutes, then per minute: the minute's fields,
 //   the first pass-out histogram's binMinutes, its bins, then each bin.
-// `text`: the file, the check's JSON, then the brief's lines, one after
-// another, each line ended by a line feed.
+// `text`: the file (fileLength bytes), the check's JSON (checkLength; none
+// when the check is that of the set's previous answer, its file unchanged),
+// then the words of each of the three moments (briefCount of them), each
+// ended by a line feed.
 struct TunerRecords {
     std::vector<double> numbers;
     std::string text;
@@ -94,9 +92,8 @@ void evaluationRecords(int set, const std::int32_t* values, const TunerPreviewOp
 
 // The answer to an opened file as records. `numbers`: the check's problems
 // and notes, the opened values (one per setting, in SETTING_ROWS' order), the
-// count of findings, then per finding: its kind, severity, file, section, key,
-// message and fix as texts, its line (0: none), its suggestion as a text, its
-// count of alternatives and each of them as a text; a text is its number in
+// count of findings, then per finding: the finding's fields, the last its
+// count of alternatives, and each of them as a text; a text is its number in
 // the table of texts, -1 for none. Then the table's texts' lengths in
 // UTF-16 units (as JavaScript counts them; each text is valid UTF-8), and
 // their count last of all. `text`: the check's JSON without its findings,

@@ -397,12 +397,19 @@ void printPreviewBrief(std::ostream& out, const PreviewReport& report) {
                                                " simulated sessions of " + std::to_string(options.hours) + " hours:",
                                            PREVIEW_TEXT_WIDTH))
         out << line << '\n';
-    for (const PreviewRun& run : report.runs)
-        for (const Moment& moment : MOMENTS) {
-            const std::vector<std::string> lines = momentLines(run, moment, options.sessions, options.hours, false);
-            for (std::size_t i = 0; i < lines.size(); ++i)
-                printAnswerLine(out, "  ", i == 0 ? moment.label : "                ", lines[i]);
-        }
+    for (const PreviewRun& run : report.runs) {
+        const std::vector<std::vector<std::string>> moments = briefMomentWords(report, run);
+        for (std::size_t m = 0; m < moments.size(); ++m)
+            for (std::size_t i = 0; i < moments[m].size(); ++i)
+                printAnswerLine(out, "  ", i == 0 ? MOMENTS[m].label : "                ", moments[m][i]);
+    }
+}
+
+std::vector<std::vector<std::string>> briefMomentWords(const PreviewReport& report, const PreviewRun& run) {
+    std::vector<std::vector<std::string>> words;
+    for (const Moment& moment : MOMENTS)
+        words.push_back(momentLines(run, moment, report.options.sessions, report.options.hours, false));
+    return words;
 }
 
 }  // namespace sim

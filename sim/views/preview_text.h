@@ -4,6 +4,8 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
+#include <vector>
 
 #include "engine/preview.h"
 
@@ -16,5 +18,10 @@ void printPreview(std::ostream& out, const PreviewReport& report);
 // Three lines per settings file: when the player is first tired, very tired
 // and passes out, in minutes of play and in in-game hours (the medians).
 void printPreviewBrief(std::ostream& out, const PreviewReport& report);
+
+// The brief's words for each of the three moments, in that order: its lines
+// before they are wrapped to a console's width, for a view with a width of
+// its own (the tuner page).
+std::vector<std::vector<std::string>> briefMomentWords(const PreviewReport& report, const PreviewRun& run);
 
 }  // namespace sim

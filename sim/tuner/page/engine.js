@@ -1,7 +1,13 @@
 // The page's side of the engine: requests to the Web Worker, and its answers
 // put into the sets and drawn.
 
-// The worker itself is made earlier, by boot.js.
+import { worker } from './boot.js';
+import { FIRST_SESSIONS, MORE_SESSIONS, MOST_SESSIONS, REFINED_DRAW_MS, state } from './state.js';
+import { keepEdits } from './kept.js';
+import { render, showError, showStatus } from './figures.js';
+import { start } from './start.js';
+
+// The worker itself is made first of all, by boot.js.
 let nextId = 1;
 const waiting = new Map();  // open requests by id
 
@@ -11,20 +17,20 @@ function ask(request) {
   return request.id;
 }
 
-function openBytes(bytes) {
+export function openBytes(bytes) {
   return new Promise((resolve, reject) => {
     waiting.set(ask({ kind: 'open', bytes, sessions: 0, maxSessions: 0 }), { resolve, reject });
   });
 }
 
 // The file to save for these values: the opened file's bytes edited, or, with none, the shipped layout.
-function savedFile(values, bytes) {
+export function savedFile(values, bytes) {
   return new Promise((resolve, reject) => {
     waiting.set(ask({ kind: 'save', bytes, values, sessions: 0, maxSessions: 0 }), { resolve, reject });
   });
 }
 
-function evaluate(setName) {
+export function evaluate(setName) {
   const set = state.sets[setName];
   if (!set) return;
   set.generation += 1;
@@ -62,8 +68,9 @@ worker.onmessage = (event) => {
     const answer = answerOf(message);
     return answer.error ? promise.reject(new Error(answer.error)) : promise.resolve(answer);
   }
-  // The worker waits after the very first figures until they are on the
-  // screen (or, in a tab not shown, a moment), whether they are drawn or not.
+  // The worker waits after the very first figures, and to refine a change's
+  // first figures, until they are on the screen (or, in a tab not shown, a
+  // moment), whether they are drawn or not.
   if (message.first) afterPaint(() => worker.postMessage({ kind: 'painted' }));
   const set = state.sets[message.set];
   if (!set || message.generation !== set.generation) return;  // an answer to values since changed

@@ -1,7 +1,13 @@
 // The settings' controls: built from the shipped file's layout, each change
 // applied to set A.
 
-function buildFields() {
+import { $, CLOCK_SCALE, FIELDS, INT32_MAX, INT32_MIN, KEYS, escape, layout, state } from './state.js';
+import { evaluate } from './engine.js';
+import { commit } from './history.js';
+import { refreshCompareWithA } from './sets.js';
+import { number } from './figures.js';
+
+export function buildFields() {
   const form = $('fields');
   const html = [];
   for (const group of layout) {
@@ -55,7 +61,7 @@ function buildFields() {
   });
 }
 
-const isTyped = (element) => element.classList.contains('number');
+export const isTyped = (element) => element.classList.contains('number');
 
 // What the plug-in reads from a value's text, as Windows' reader makes an
 // integer of it: the first 29 characters; spaces and control characters
@@ -123,14 +129,14 @@ function setValue(key, value, keep, typed) {
 
 function hoursText(minutes) {
   const hours = minutes * CLOCK_SCALE / 60;
-  return `${hours.toLocaleString('en', { maximumFractionDigits: 1 })} in-game hours`;
+  return `${number(hours, 1)} in-game hours`;
 }
 
 // Puts the values of A into the controls; `except` is the key being typed
 // into; `only`, when given, the one key that changed: the others stay as
 // they are, so that the page lays out and paints only that field while the
 // worker computes its figures.
-function showValues(except, only) {
+export function showValues(except, only) {
   const values = state.sets.A.values;
   for (const key of only ? [only] : KEYS) {
     const field = FIELDS[key];

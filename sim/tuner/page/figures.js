@@ -2,6 +2,12 @@
 // passed out; how often blinks and pass-outs come; how fast the cores drain),
 // then the charts behind them, and the status line.
 
+import uPlot from 'uplot';
+import { $, COLORS, CORE_COLORS, CORE_NAMES, DASHES, MOST_SESSIONS, escape, state } from './state.js';
+import { labelOf } from './sets.js';
+import { showFileBox } from './file.js';
+import * as Charts from './charts.js';
+
 function run(setName) {
   const set = state.sets[setName];
   return set && set.result && set.result.preview && set.result.preview.runs ? set.result.preview.runs[0] : null;
@@ -11,7 +17,14 @@ function shownSets() {
   return ['A', 'B'].filter((name) => run(name));
 }
 
-const number = (value, digits) => value.toLocaleString('en', { maximumFractionDigits: digits === undefined ? 1 : digits });
+// A number in the player's words, "1,234.5": a formatter made once for each
+// count of digits, as making one costs more than a whole redraw's other text.
+const formats = new Map();
+export const number = (value, digits = 1) => {
+  let format = formats.get(digits);
+  if (!format) formats.set(digits, format = new Intl.NumberFormat('en', { maximumFractionDigits: digits }));
+  return format.format(value);
+};
 
 // "1 h 25 min" of play, from hours.
 function playTime(hours) {
@@ -233,7 +246,7 @@ const NOT_MODELLED = 'What the simulated sessions leave out: eating, drinking, t
   'the cores in the game (here they only fall); sleeping, which starts the count again; and saved games: each ' +
   'session starts fully rested.';
 
-function render() {
+export function render() {
   const sets = shownSets();
   showFileBox();
   if (sets.length === 0) return;
@@ -242,23 +255,25 @@ function render() {
   $('not-modelled').textContent = NOT_MODELLED;
 }
 
-function showStatus() {
+export function showStatus() {
   const parts = [];
   for (const name of ['A', 'B']) {
     const set = state.sets[name];
     if (!set) continue;
     const computing = state.changedAt[name] !== undefined;
-    const shown = set.shown ? `figures from ${set.shown.toLocaleString('en')} simulated sessions of ${state.hours} hours` : '';
+    const shown = set.shown ? `figures from ${number(set.shown, 0)} simulated sessions of ${state.hours} hours` : '';
     parts.push(`${labelOf(name)}: ${computing ? 'working them out…' : shown}` +
       `${!computing && set.shown < MOST_SESSIONS ? ', more on the way' : ''}`);
   }
   const last = state.timings[state.timings.length - 1];
   if (last) parts.push(`last change shown in ${Math.round(last.ms)} ms`);
-  $('status').className = '';
-  $('status').textContent = parts.join(' · ');
+  // Written only when it changes: each write lays the line out again, and is read out.
+  const text = parts.join(' · ');
+  if ($('status').className !== '') $('status').className = '';
+  if ($('status').textContent !== text) $('status').textContent = text;
 }
 
-function showError(text) {
+export function showError(text) {
   $('status').className = 'error';
   $('status').textContent = text;
 }

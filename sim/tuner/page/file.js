@@ -1,8 +1,13 @@
 // The file: saving it, and the check's findings on it, beside the fields and in the file box.
 
+import { $, FIELDS, KEYS, escape, same, state } from './state.js';
+import { savedFile } from './engine.js';
+import { keepEdits } from './kept.js';
+import { showError } from './figures.js';
+
 // The worker edits the opened file (or makes the shipped one) for the values
 // as they are when Save is pressed, whatever figures are still being worked out.
-async function save() {
+export async function save() {
   const A = state.sets.A;
   const values = A.values;
   let answer;
@@ -77,7 +82,7 @@ function findingsHtml(findings, where, from = 0, count = FINDINGS_SHOWN) {
 // The findings laid out once for each check shown, not at every draw of the figures.
 const fileBox = { check: null, message: null, of: null, byKey: {}, general: [] };
 
-function showFileBox(message) {
+export function showFileBox(message) {
   if (message !== undefined) fileBox.message = message;
   const shown = shownCheck();
   const check = shown ? shown.check : null;

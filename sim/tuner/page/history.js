@@ -1,6 +1,11 @@
 // Undo and redo over set A's values.
 
-function commit() {
+import { $, same, state } from './state.js';
+import { evaluate } from './engine.js';
+import { showValues } from './fields.js';
+import { refreshCompareWithA } from './sets.js';
+
+export function commit() {
   const values = state.sets.A.values;
   if (state.at >= 0 && same(state.history[state.at], values)) return;
   state.history.splice(state.at + 1);
@@ -9,7 +14,7 @@ function commit() {
   showHistory();
 }
 
-function stepHistory(by) {
+export function stepHistory(by) {
   const at = state.at + by;
   if (at < 0 || at >= state.history.length) return;
   state.at = at;

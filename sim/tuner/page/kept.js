@@ -4,6 +4,9 @@
 // a shared link opens them. Leaving the page with edits not saved to a file
 // asks first.
 
+import { FIELDS, INT32_MAX, INT32_MIN, KEYS, same, state } from './state.js';
+import { showFileBox } from './file.js';
+
 const STORE_KEY = 'torporline-tuner:set-a';
 
 // The address's text for a set of values: KEY=VALUE pairs joined by "&".
@@ -40,7 +43,7 @@ function wellFormed(values) {
 // page is left or hidden.
 const KEEP_DELAY_MS = 250;
 let keepTimer = 0;
-function keepEdits() {
+export function keepEdits() {
   clearTimeout(keepTimer);
   keepTimer = setTimeout(keepNow, KEEP_DELAY_MS);
 }
@@ -62,7 +65,7 @@ function keepNow() {
 }
 
 // What the page starts with: the address's values, else the stored ones, else null.
-function restoredSet() {
+export function restoredSet() {
   const fromAddress = valuesOfAddress(location.hash);
   if (fromAddress) return { label: 'From the link', values: fromAddress, base: fromAddress };
   try {
@@ -90,7 +93,7 @@ window.addEventListener('beforeunload', (event) => {
   event.returnValue = '';
 });
 
-async function copyLink() {
+export async function copyLink() {
   keepNow();
   try {
     await navigator.clipboard.writeText(location.href);

@@ -1,6 +1,14 @@
 // The sets: presets, opened files, the set compared with, and their names.
 
-function loadA(label, values, opened) {
+import { worker } from './boot.js';
+import { presets, same, state } from './state.js';
+import { evaluate, openBytes } from './engine.js';
+import { showValues } from './fields.js';
+import { commit } from './history.js';
+import { showFileBox } from './file.js';
+import { render, showError } from './figures.js';
+
+export function loadA(label, values, opened) {
   const A = state.sets.A;
   A.label = label;
   A.values = values;
@@ -38,7 +46,7 @@ function notSettingsText(bytes) {
   return control > Math.min(bytes.length, 4096) / 20 ? 'not text' : null;
 }
 
-async function openFile(file) {
+export async function openFile(file) {
   try {
     const bytes = await file.arrayBuffer();
     if (bytes.byteLength > 1024 * 1024) throw new Error(`${file.name} is larger than 1 MiB: not a settings file`);
@@ -55,16 +63,16 @@ async function openFile(file) {
   }
 }
 
-async function startFromPreset(index) {
+export async function startFromPreset(index) {
   const preset = presets[index];
   const bytes = new TextEncoder().encode(preset.text).buffer;
   const answer = await openBytes(bytes);
   return answer.settings;
 }
 
-const presetValues = [];  // read by the plug-in's reader, once the engine is ready
+export const presetValues = [];  // read by the plug-in's reader, once the engine is ready
 
-function compareChoices() {
+export function compareChoices() {
   const choices = [{ value: 'none', label: 'nothing' }];
   presets.forEach((preset, i) => choices.push({ value: `preset:${i}`, label: preset.label, title: preset.path }));
   choices.push({ value: 'base', label: 'before my edits', title: 'these settings as they were opened or chosen' });
@@ -72,7 +80,7 @@ function compareChoices() {
   return choices;
 }
 
-function setCompare(choice) {
+export function setCompare(choice) {
   const A = state.sets.A;
   if (choice === 'none') {
     state.sets.B = null;
@@ -98,12 +106,12 @@ function setCompare(choice) {
 }
 
 // B follows A's base when it is "before my edits".
-function refreshCompareWithA() {
+export function refreshCompareWithA() {
   const B = state.sets.B;
   if (B && B.choice === 'base' && !same(B.values, state.sets.A.base)) setCompare('base');
 }
 
-function labelOf(setName) {
+export function labelOf(setName) {
   const set = state.sets[setName];
   if (setName === 'A' && set.base && !same(set.values, set.base)) return `${set.label}, edited`;
   return set.label;

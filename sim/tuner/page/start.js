@@ -1,6 +1,19 @@
-// The start: the presets read by the engine, then every control wired.
+// The start: the presets read by the engine, then every control wired. This
+// is the page's entry: the build bundles it and every module it imports into
+// the page's one script, boot.js first.
 
-async function start() {
+import { worker, workerSaidEarly } from './boot.js';
+import { $, escape, presets, same, state } from './state.js';
+import { evaluate } from './engine.js';
+import { buildFields, isTyped, showValues } from './fields.js';
+import { commit, stepHistory } from './history.js';
+import { compareChoices, loadA, openFile, presetValues, refreshCompareWithA, setCompare, startFromPreset } from './sets.js';
+import { save, showFileBox } from './file.js';
+import { copyLink, restoredSet } from './kept.js';
+import { render } from './figures.js';
+import * as Charts from './charts.js';
+
+export async function start() {
   // All asked at once: the worker reads them one after another with no round trip between.
   presetValues.push(...await Promise.all(presets.map((preset, i) => startFromPreset(i))));
   state.defaults = presetValues[0];

@@ -5,19 +5,18 @@
 // shows was read back by the plug-in's own reader from the file it would
 // save, so what is shown is what the game will do.
 //
-// The page's scripts run in this order, as one script: state, engine, fields,
-// history, sets, file, kept, figures, start; this one holds what they all share.
-'use strict';
+// The page's modules import what they use from the module that declares it;
+// this one holds what they all share.
 
-const FIRST_SESSIONS = 200;   // the figures shown at once after a change
-const MORE_SESSIONS = 25;     // added at each step of refining: a change waits at most for one such step
-const MOST_SESSIONS = 2000;   // refined up to this many while the player waits
-const REFINED_DRAW_MS = 500;  // refined figures are drawn at most this often
-const CLOCK_SCALE = 30;       // in-game seconds per second of play, as the simulated game runs its clock
-const INT32_MIN = -2147483648, INT32_MAX = 2147483647;
+export const FIRST_SESSIONS = 200;   // the figures shown at once after a change
+export const MORE_SESSIONS = 25;     // added at each step of refining: a change waits at most for one such step
+export const MOST_SESSIONS = 2000;   // refined up to this many while the player waits
+export const REFINED_DRAW_MS = 500;  // refined figures are drawn at most this often
+export const CLOCK_SCALE = 30;       // in-game seconds per second of play, as the simulated game runs its clock
+export const INT32_MIN = -2147483648, INT32_MAX = 2147483647;
 
 // How a player thinks of each key: its control, its unit, the slider's usual range.
-const FIELDS = {
+export const FIELDS = {
   MINUTES_UNTIL_TIRED: { unit: 'minutes of play awake', hours: true, min: 0, max: 300 },
   MINUTES_UNTIL_VERY_TIRED: { unit: 'minutes of play awake', hours: true, min: 0, max: 300 },
   MINUTES_UNTIL_PASS_OUT: { unit: 'minutes of play awake', hours: true, min: 0, max: 400 },
@@ -35,16 +34,16 @@ const FIELDS = {
   ENABLE_PASS_OUT: { kind: 'switch' },
   ENABLE_PERSISTENCE: { kind: 'switch' },
 };
-const KEYS = Object.keys(FIELDS);
+export const KEYS = Object.keys(FIELDS);
 // The Okabe-Ito palette, which colour-blind players tell apart: the set being
 // edited blue and drawn whole, the set compared with vermillion and dashed;
 // the cores each a colour of their own, their sets told apart by the line.
-const COLORS = { A: '#0072B2', B: '#D55E00' };
-const DASHES = { A: null, B: [8, 5] };
-const CORE_COLORS = ['#CC79A7', '#009E73', '#E69F00'];
-const CORE_NAMES = ['health', 'stamina', 'Dead Eye'];
+export const COLORS = { A: '#0072B2', B: '#D55E00' };
+export const DASHES = { A: null, B: [8, 5] };
+export const CORE_COLORS = ['#CC79A7', '#009E73', '#E69F00'];
+export const CORE_NAMES = ['health', 'stamina', 'Dead Eye'];
 
-const presets = JSON.parse(document.getElementById('presets').textContent);
+export const presets = JSON.parse(document.getElementById('presets').textContent);
 
 // The shipped file's layout: sections, and the comment above each key.
 
@@ -68,11 +67,11 @@ function shippedLayout(text) {
   }
   return groups;
 }
-const layout = shippedLayout(presets[0].text);
+export const layout = shippedLayout(presets[0].text);
 
 // The state, read by the browser tests too.
 
-const state = {
+export const state = {
   defaults: null,                  // the values of the shipped file, read by the plug-in
   sets: {
     A: { label: presets[0].label, values: null, base: null, opened: null, generation: 0, result: null, shown: 0 },
@@ -88,7 +87,7 @@ const state = {
 window.tunerTimings = state.timings;
 window.tunerState = state;  // read by the browser tests
 
-const $ = (id) => document.getElementById(id);
-const escape = (text) => String(text).replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
+export const $ = (id) => document.getElementById(id);
+export const escape = (text) => String(text).replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
 // Two sets of values are the same when every key is: the engine's objects list their keys in another order.
-const same = (a, b) => !!a && !!b && KEYS.every((key) => a[key] === b[key]);
+export const same = (a, b) => !!a && !!b && KEYS.every((key) => a[key] === b[key]);

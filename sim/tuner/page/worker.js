@@ -5,8 +5,6 @@
 // request can replace an older one of the same set still waiting; once a set
 // is shown, more sessions refine its figures, a few at a time, while
 // nothing else waits.
-'use strict';
-
 let engine = null;
 let failed = null;
 const queue = [];
@@ -15,19 +13,34 @@ let warm = false;  // whether the engine has played any session yet
 const SESSIONS_WHILE_COLD = 50;
 // After the very first figures, the worker waits until the page says they
 // are painted: on one core, sessions played meanwhile would take the time the
-// page needs to draw them.
+// page needs to draw them. After a change's first figures it waits the same
+// way to refine them, though never to answer the next change.
 let holding = false;
+let holdingRefinements = false;
 
 function schedule() {
-  if (!scheduled && !holding && engine && queue.length > 0) {
-    scheduled = true;
-    setTimeout(serveOne, 0);
-  }
+  if (scheduled || holding || !engine || queue.length === 0) return;
+  if (holdingRefinements && queue.every((request) => request.refine)) return;
+  scheduled = true;
+  // A message to itself, not a timeout: a chain of timeouts waits at least 4 ms a turn.
+  turns.port2.postMessage(null);
 }
+// The worker's own turns: one request each, after whatever messages came meanwhile.
+const turns = new MessageChannel();
+turns.port1.onmessage = () => serveOne();
 
 // What the engine's records leave out, asked once: the settings' keys and
-// defaults, the figures' places and the preview's fixed words.
+// defaults, the figures' places, the preview's fixed words, and the names of
+// the records' fields in their order.
 let layout = null;
+// Each record's fields by name, as their places in it, and its length.
+let places = null;
+
+function placesOf(names) {
+  const of = { length: names.length };
+  names.forEach((name, i) => { of[name] = i; });
+  return of;
+}
 const utf8 = new TextDecoder();
 
 function text(pointer) {
@@ -73,6 +86,7 @@ function records(place) {
 function decodeOpened({ numbers, bytes }) {
   let at = 0;
   const next = () => numbers[at++];
+  const F = places.finding;
   const problems = next(), notes = next();
   const settings = {};
   for (const setting of layout.settings) {
@@ -99,16 +113,17 @@ function decodeOpened({ numbers, bytes }) {
     at = findingsAt;
     const findings = new Array(next());
     for (let i = 0; i < findings.length; ++i) {
-      const finding = { kind: texts[next()], severity: next() === 0 ? 'problem' : 'note',
-        file: next() === 0 ? 'settings' : 'state' };
-      const section = next(), key = next(), message = next(), fix = next(), line = next(), suggestion = next();
-      if (section >= 0) finding.section = texts[section];
-      if (key >= 0) finding.key = texts[key];
-      if (line > 0) finding.line = line;
-      finding.message = texts[message];
-      finding.fix = texts[fix];
-      if (suggestion >= 0) finding.suggestion = texts[suggestion];
-      const alternatives = next();
+      const f = at;
+      at += F.length;
+      const finding = { kind: texts[numbers[f + F.kind]], severity: numbers[f + F.note] === 0 ? 'problem' : 'note',
+        file: numbers[f + F.stateFile] === 0 ? 'settings' : 'state' };
+      if (numbers[f + F.section] >= 0) finding.section = texts[numbers[f + F.section]];
+      if (numbers[f + F.key] >= 0) finding.key = texts[numbers[f + F.key]];
+      if (numbers[f + F.line] > 0) finding.line = numbers[f + F.line];
+      finding.message = texts[numbers[f + F.message]];
+      finding.fix = texts[numbers[f + F.fix]];
+      if (numbers[f + F.suggestion] >= 0) finding.suggestion = texts[numbers[f + F.suggestion]];
+      const alternatives = numbers[f + F.alternatives];
       if (alternatives > 0) {
         finding.alternatives = new Array(alternatives);
         for (let j = 0; j < alternatives; ++j) finding.alternatives[j] = texts[next()];
@@ -150,16 +165,19 @@ const lastCheck = {};
 function decode(set, numbers, bytes) {
   let at = 0;
   const next = () => numbers[at++];
-  // The JSON documents write a figure that is no number as null.
-  const figure = () => { const value = numbers[at++]; return Number.isFinite(value) ? value : null; };
+  // Where the next record of these fields starts: its numbers are read by their places from there.
+  const record = (fields) => { const start = at; at += fields.length; return start; };
+  const { answer: A, spread: S, chance: C, minute: M } = places;
   if (next() !== 0) return { error: utf8.decode(bytes) };
-  const options = { sessions: next(), hours: next(), seed: next(), startMinutesAwake: next() };
-  const sleepHours = next(), sleepMinutes = next();
-  options.sleepEvery = sleepHours > 0 ? { awakeMinuteSteps: sleepHours * 60, asleepMinuteSteps: sleepMinutes } : null;
-  options.busyFraction = next();
-  const speed = { seconds: next(), processes: next() };
-  const countAfterPassOut = next(), minuteSteps = next(), gameErrors = next();
-  const fileLength = next(), checkLength = next(), briefLines = next();
+  const head = record(A);
+  const options = { sessions: numbers[head + A.sessions], hours: numbers[head + A.hours], seed: numbers[head + A.seed],
+    startMinutesAwake: numbers[head + A.startMinutesAwake] };
+  options.sleepEvery = numbers[head + A.sleepEveryHours] > 0 ?
+    { awakeMinuteSteps: numbers[head + A.sleepEveryHours] * 60, asleepMinuteSteps: numbers[head + A.sleepMinutes] } : null;
+  options.busyFraction = numbers[head + A.busyFraction];
+  const speed = { seconds: numbers[head + A.seconds], processes: numbers[head + A.processes] };
+  const countAfterPassOut = numbers[head + A.countAfterPassOut];
+  const fileLength = numbers[head + A.fileLength], checkLength = numbers[head + A.checkLength], briefCount = numbers[head + A.briefCount];
   const settings = () => {
     const values = {};
     for (const setting of layout.settings) {
@@ -170,10 +188,13 @@ function decode(set, numbers, bytes) {
   };
   const read = settings();
   const run = { settingsFile: layout.settingsFile, settingsFound: true, settings: settings(), countAfterPassOut };
+  // The JSON documents write a figure that is no number as null.
+  const finite = (value) => (Number.isFinite(value) ? value : null);
   const spread = () => {
-    const sessions = next();
-    const out = sessions > 0 ? { mean: figure(), p10: figure(), p50: figure(), p90: figure() } : (at += 4, {});
-    out.sessions = sessions;
+    const s = record(S);
+    const out = numbers[s + S.sessions] > 0 ? { mean: finite(numbers[s + S.mean]), p10: finite(numbers[s + S.p10]), p50: finite(numbers[s + S.p50]),
+      p90: finite(numbers[s + S.p90]) } : {};
+    out.sessions = numbers[s + S.sessions];
     return out;
   };
   const figures = {};
@@ -189,25 +210,29 @@ function decode(set, numbers, bytes) {
   run.heavyBlinksByHour = byHour;
   const chances = new Array(next());
   for (let i = 0; i < chances.length; ++i) {
-    const minutesAwake = next();
-    const heavyBlink = { tries: next(), hits: next(), exact: figure() };
-    chances[i] = { minutesAwake, heavyBlink, passOut: { tries: next(), hits: next(), exact: figure() } };
+    const c = record(C);
+    chances[i] = { minutesAwake: numbers[c + C.minutesAwake],
+      heavyBlink: { tries: numbers[c + C.blinkTries], hits: numbers[c + C.blinks], exact: finite(numbers[c + C.blinkChance]) },
+      passOut: { tries: numbers[c + C.passOutTries], hits: numbers[c + C.passOuts], exact: finite(numbers[c + C.passOutChance]) } };
   }
   run.chanceByMinutesAwake = chances;
   const minutes = new Array(next());
-  for (let i = 0; i < minutes.length; ++i)
-    minutes[i] = { minute: i, steps: next(), heavyBlinks: next(), passOuts: next(), coreSum: [next(), next(), next()] };
+  for (let i = 0; i < minutes.length; ++i) {
+    const m = record(M);
+    minutes[i] = { minute: i, steps: numbers[m + M.steps], heavyBlinks: numbers[m + M.heavyBlinks], passOuts: numbers[m + M.passOuts],
+      coreSum: [numbers[m + M.healthCoreSum], numbers[m + M.staminaCoreSum], numbers[m + M.deadEyeCoreSum]] };
+  }
   run.byMinuteOfPlay = minutes;
   const binMinutes = next();
   const bins = new Array(next());
   for (let i = 0; i < bins.length; ++i) bins[i] = next();
   run.firstPassOutHistogram = { binMinutes, sessions: bins };
-  run.minuteSteps = minuteSteps;
-  run.gameErrors = gameErrors;
+  run.minuteSteps = numbers[head + A.minuteSteps];
+  run.gameErrors = numbers[head + A.gameErrors];
 
   const file = utf8.decode(bytes.subarray(0, fileLength));
   if (checkLength > 0) lastCheck[set] = JSON.parse(utf8.decode(bytes.subarray(fileLength, fileLength + checkLength)));
-  const brief = briefLines > 0 ? utf8.decode(bytes.subarray(fileLength + checkLength)).split('\n', briefLines) : [];
+  const brief = briefCount > 0 ? utf8.decode(bytes.subarray(fileLength + checkLength)).split('\n', briefCount) : [];
   const preview = { schemaVersion: layout.schemaVersion, version: layout.version, options, runs: [run],
     notModelled: layout.notModelled, speed };
   return { file, settings: read, check: lastCheck[set], brief, preview };
@@ -266,9 +291,12 @@ function serveOne() {
   } catch (caught) {
     error = String(caught && caught.message ? caught.message : caught);
   }
+  // `first`: figures the page tells the worker it has painted.
+  const first = cold || (request.kind === 'evaluate' && !request.refine && !error);
   postMessage({ kind: request.kind, id: request.id, set: request.set, generation: request.generation,
-    sessions: request.sessions, answer, error, ms: performance.now() - started, first: cold });
+    sessions: request.sessions, answer, error, ms: performance.now() - started, first });
   if (cold) holding = true;
+  else if (first) holdingRefinements = true;
   // The engine adds only the sessions not yet played, so each step costs about the first one.
   const next = Math.min(request.sessions + request.moreSessions, request.maxSessions);
   if (!error && request.kind === 'evaluate' && next > request.sessions &&
@@ -291,6 +319,7 @@ onmessage = (event) => {
   }
   if (request.kind === 'painted') {
     holding = false;
+    holdingRefinements = false;
     schedule();
     return;
   }
@@ -306,6 +335,7 @@ onmessage = (event) => {
 TorporlineEngine().then((module) => {
   engine = module;
   layout = JSON.parse(text(engine._tunerLayout()));
+  places = Object.fromEntries(Object.entries(layout.records).map(([name, fields]) => [name, placesOf(fields)]));
   postMessage({ kind: 'ready' });
   schedule();
 }, (caught) => {

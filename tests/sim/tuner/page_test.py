@@ -91,8 +91,7 @@ class PageTest(unittest.TestCase):
         self.downloads = os.path.join(self.folder.name, "downloads")
         os.mkdir(self.downloads)
         self.driver = start_browser(self.downloads)
-        self.driver.get("file://" + urllib.parse.quote(os.path.abspath(PAGE)))
-        self.wait_for_figures()
+        self.open_page()
 
     def tearDown(self):
         self.driver.quit()
@@ -110,6 +109,22 @@ class PageTest(unittest.TestCase):
             time.sleep(0.05)
         status = self.js("return document.getElementById('status').textContent")
         self.fail(f"the page never showed {what}; status: {status}")
+
+    # The page is ready to be read once its scripts have run to the end (the presets read, the controls
+    # wired) and the figures of its values are drawn: the table of moments and every chart. Asked with no
+    # name the page may not have yet, so that a page still loading is waited for, never read.
+    READY = """
+        if (document.readyState !== 'complete' || !window.tunerState || !window.tunerCharts) return null;
+        const A = tunerState.sets.A;
+        if (!tunerState.defaults || !A.values || !A.result || !A.result.preview || A.shown < 200) return null;
+        if (Object.keys(A.result.settings).some((key) => A.values[key] !== A.result.settings[key])) return null;
+        if (!document.querySelector('#moments td[data-set=A] .moment')) return null;
+        return ['blinks', 'chance-blink', 'chance-pass-out', 'cores', 'first-pass-out'].every((id) => tunerCharts[id]);"""
+
+    def open_page(self, address=""):
+        """Opens the page (with `address` after its path) and waits until it is ready."""
+        self.driver.get("file://" + urllib.parse.quote(os.path.abspath(PAGE)) + address)
+        self.wait_until(self.READY, "its first figures drawn")
 
     def wait_for_figures(self, set_name="A"):
         """Waits for the figures of the set's current values; returns [sessions, preview, file, check]."""
@@ -133,12 +148,12 @@ class PageTest(unittest.TestCase):
         return preview
 
     def downloaded(self):
+        # The browser writes a download under another name and gives it its own when it is whole.
         path = os.path.join(self.downloads, "Torporline.ini")
         deadline = time.monotonic() + WAIT_SECONDS
         while not os.path.exists(path) and time.monotonic() < deadline:
             time.sleep(0.05)
         self.assertTrue(os.path.exists(path), "no Torporline.ini was downloaded")
-        time.sleep(0.2)  # the download's last write
         with open(path, "rb") as file:
             data = file.read()
         os.remove(path)
@@ -176,8 +191,10 @@ class PageTest(unittest.TestCase):
         with open(os.path.join(folder, "Torporline.ini"), "wb") as file:
             file.write(crlf(ini_path))
         report = subprocess.run([SIM], cwd=folder, capture_output=True, text=True, timeout=300, stdin=subprocess.DEVNULL)
-        told = [match.group(2) for match in re.finditer(r"^  (tired|very tired|first pass-out) +(.*)$", report.stdout,
-                                                         re.MULTILINE)]
+        # Each moment's words, its lines in the report joined again: the page wraps them at its own width.
+        told = [" ".join([match.group(2)] + re.findall(r"^ {18}(\S.*)$", match.group(3), re.MULTILINE))
+                for match in re.finditer(r"^  (tired|very tired|first pass-out) +(.*)\n((?: {18}\S.*\n)*)",
+                                         report.stdout, re.MULTILINE)]
         self.assertEqual(len(told), 3, report.stdout)
         self.assertIn("the median of 200 simulated sessions", report.stdout)
         first = self.wait_until(f"return tunerTimings.length > {change} && tunerTimings[{change}]", "its first figures")
@@ -210,6 +227,12 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.js("return document.getElementById('input-MINUTES_UNTIL_VERY_TIRED').value"), "60")
         _, after, file, _ = self.wait_for_figures()
         self.assertEqual(after["runs"][0]["settings"]["MINUTES_UNTIL_VERY_TIRED"], 60)
+        # The set's new name on each chart's curves and legend, the charts kept as they were.
+        named = self.wait_until("const plot = tunerCharts.blinks.plot; return plot.series[1].label.startsWith('Default, edited')"
+                                " && [plot.series[1].label, document.querySelector('#chart-blinks .u-legend').textContent]",
+                                "the edited set's name on the chart")
+        self.assertEqual(named[0], "Default, edited: mean")
+        self.assertIn("Default, edited: mean", named[1])
         self.assertNotEqual(after["runs"][0]["figures"]["reached"], before["runs"][0]["figures"]["reached"])
         self.assert_figures_are_the_tools(self.write("moved.ini", file.encode("ascii")))
 
@@ -327,6 +350,15 @@ class PageTest(unittest.TestCase):
         self.assertEqual((values["MINUTES_UNTIL_TIRED"], values["CHANCE_TO_BLINK"]), (45, 20))
         self.assertIn("1 value changed and every other line of your file as it was",
                       self.js("return document.getElementById('file-box').textContent"))
+        # Saved again after another change: the player's file still, with both values changed.
+        number = self.driver.find_element(By.ID, "input-CHANCE_TO_BLINK")
+        number.send_keys(Keys.CONTROL, "a")
+        number.send_keys("25", Keys.TAB)
+        self.driver.find_element(By.ID, "save").click()
+        self.assertEqual(self.downloaded(), mine.replace(b"MINUTES_UNTIL_TIRED=60", b"MINUTES_UNTIL_TIRED=45")
+                         .replace(b"CHANCE_TO_BLINK=20 ", b"CHANCE_TO_BLINK=25 "))
+        self.assertIn("2 values changed and every other line of your file as it was",
+                      self.js("return document.getElementById('file-box').textContent"))
 
     def test_undo_redo_and_reset_by_the_keyboard(self):
         number = self.driver.find_element(By.ID, "input-MINUTES_UNTIL_PASS_OUT")
@@ -342,6 +374,11 @@ class PageTest(unittest.TestCase):
         body.send_keys(Keys.CONTROL, "z")
         self.assertEqual(self.js(value), ["96", True])
         body.send_keys(Keys.CONTROL, "y")
+        self.assertEqual(self.js(value), ["120", True])
+        # Redo by Ctrl+Shift+Z too, as other programs have it.
+        body.send_keys(Keys.CONTROL, Keys.SHIFT, "z")
+        self.assertEqual(self.js(value), ["120", False])
+        body.send_keys(Keys.CONTROL, "z")
         self.assertEqual(self.js(value), ["120", True])
         self.driver.find_element(By.ID, "reset").click()
         self.assertEqual(self.js(value), ["96", True])
@@ -409,6 +446,35 @@ class PageTest(unittest.TestCase):
                         self.assertTrue(any(sum(abs(a - b) for a, b in zip(pixel, want)) < 60 for pixel in near),
                                         f"{series} at ({x:.2f}, {y:.2f}) should show near pixel ({px:.0f}, {py:.0f})")
 
+
+    def test_the_cores_row_and_the_blinks_band_are_the_figures(self):
+        # The Hardcore preset, whose drains while very tired are not those while tired.
+        self.driver.find_element(By.CSS_SELECTOR, "#preset option[value='2']").click()
+        # The refined figures, the last of which are always drawn, and what the page shows of them.
+        run, text, band = self.wait_until("""
+            const A = tunerState.sets.A;
+            if (A.label !== 'Hardcore' || A.shown !== 2000 || tunerState.changedAt.A !== undefined) return null;
+            const plot = tunerCharts.blinks.plot;
+            return [A.result.preview.runs[0],
+                    document.querySelector('td[data-set=A][data-level=cores] .moment').textContent,
+                    plot.bands.map((b) => b.series.map((s) => plot.data[s].map((y) => y)))];""",
+                                          "the refined Hardcore figures")
+        points = run["figures"]["corePointsPerHour"]
+        for level, words in [("tired", text[:text.rfind("very tired")]), ("veryTired", text[text.rfind("very tired"):])]:
+            with self.subTest(level=level):
+                shown = [int(re.search(rf"{name} ([\d,]+)", words).group(1).replace(",", ""))
+                         for name in ("health", "stamina", "Dead Eye")]
+                # Rounded as the page rounds, half away from zero.
+                self.assertEqual(shown, [int(points[level][core]["mean"] + 0.5) for core in ("health", "stamina", "deadEye")],
+                                 text)
+        self.assertNotEqual(points["tired"], points["veryTired"])
+        # The blinks chart's band: from the first session in ten with fewer blinks to the first with more.
+        self.assertEqual(len(band), 1)
+        upper, lower = band[0]
+        hours = run["heavyBlinksByHour"]
+        self.assertEqual(upper, [hour.get("p90", 0) for hour in hours])
+        self.assertEqual(lower, [hour.get("p10", 0) for hour in hours])
+        self.assertTrue(any(high > low for high, low in zip(upper, lower)), "a band of no width")
 
     # ---- any window ----
 
@@ -541,7 +607,10 @@ class PageTest(unittest.TestCase):
                  ("4294967337", 41, "The plug-in reads this as 41"),
                  ("-2147483648", -2147483648, None),
                  ("+40", 40, None),
-                 ("2147483647", 2147483647, None)]
+                 ("2147483647", 2147483647, None),
+                 # The plug-in reads only the first 29 characters of a value.
+                 ("0" * 27 + "4567", 45, "The plug-in reads this as 45"),
+                 ("0" * 28 + "1", 1, None)]
         field = self.driver.find_element(By.ID, "input-MINUTES_UNTIL_TIRED")
         for text, applied, words in cases:
             with self.subTest(text=text):
@@ -555,8 +624,14 @@ class PageTest(unittest.TestCase):
                             note: note.hidden ? null : note.textContent, fits: f.scrollWidth <= f.clientWidth,
                             applied: tunerState.sets.A.values.MINUTES_UNTIL_TIRED}""")
                 self.assertEqual(shown["value"], text)
-                self.assertTrue(shown["fits"], "the field cuts the text off")
+                if len(text) <= 11:  # a 32-bit number and its sign
+                    self.assertTrue(shown["fits"], "the field cuts the text off")
                 self.assertEqual(shown["applied"], before if applied is None else applied)
+                if applied is not None:
+                    # What the plug-in's own reader (the tool's) makes of the same text in a file.
+                    path = self.write("typed.ini", f"[TIMERS]\r\nMINUTES_UNTIL_TIRED={text}\r\n".encode())
+                    read = json.loads(sim("check", "--json", "--ini", path, check=False).stdout)["settings"]
+                    self.assertEqual([s["value"] for s in read if s["key"] == "MINUTES_UNTIL_TIRED"], [applied])
                 self.assertEqual(shown["marked"], applied is None)
                 if words is None:
                     self.assertIsNone(shown["note"])
@@ -584,8 +659,7 @@ class PageTest(unittest.TestCase):
         self.assertTrue(self.leaving_asks())
         self.js("window.onbeforeunload = null; tunerState.sets.A.savedValues = tunerState.sets.A.values;")  # no dialog
         # The address is cleared, so that only the browser's storage can bring the values back.
-        self.driver.get(self.driver.current_url.split("#")[0])
-        self.wait_for_figures()
+        self.open_page()
         value = "return [document.getElementById('input-CHANCE_TO_BLINK').value," \
                 " document.getElementById('input-ENABLE_PASS_OUT').checked, tunerState.sets.A.values.CHANCE_TO_BLINK]"
         self.assertEqual(self.js(value), ["61", False, 61])
@@ -711,8 +785,7 @@ class PageTest(unittest.TestCase):
         # Opened afresh, in a browser with nothing stored: the address alone gives the values, the rest the defaults.
         self.driver.quit()
         self.driver = start_browser(self.downloads)
-        self.driver.get("file://" + urllib.parse.quote(os.path.abspath(PAGE)) +
-                        "#MINUTES_UNTIL_TIRED=50&ENABLE_PASS_OUT=0&CHANCE_TO_BLINK=1.5&NOT_A_KEY=3")
+        self.open_page("#MINUTES_UNTIL_TIRED=50&ENABLE_PASS_OUT=0&CHANCE_TO_BLINK=1.5&NOT_A_KEY=3")
         _, preview, _, _ = self.wait_for_figures()
         settings = preview["runs"][0]["settings"]
         self.assertEqual([settings["MINUTES_UNTIL_TIRED"], settings["ENABLE_PASS_OUT"], settings["CHANCE_TO_BLINK"]],

@@ -5,8 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/check.h"
@@ -193,8 +195,11 @@ TEST_F(TunerSettingsFile, MoreSessionsOfTheSameValuesAddUpToOneRunOfThemAll) {
     EXPECT_EQ(other["runs"][0]["settings"]["MINUTES_UNTIL_TIRED"], 31);
     EXPECT_EQ(preview("B", gentler, 9), whole);
     EXPECT_NE(other["runs"][0]["figures"]["reached"], whole["runs"][0]["figures"]["reached"]);
-    // Fewer sessions than played: a run of that many.
-    EXPECT_EQ(preview("A", gentler, 3)["options"]["sessions"], 3);
+    // Fewer sessions than set B has played of these values: a run of that many, not the figures of the
+    // sessions played, as set A gives them from its first session.
+    const nlohmann::json fewer = preview("B", gentler, 3);
+    EXPECT_EQ(fewer["options"]["sessions"], 3);
+    EXPECT_EQ(fewer, preview("A", gentler, 3));
     EXPECT_TRUE(nlohmann::json::parse(sim::evaluationJson(folderName, "C", gentler, {1, 1, 1})).contains("error"));
 }
 
@@ -248,7 +253,13 @@ TEST(TunerSave, TheOpenedFileComesBackWithOnlyTheChangedNumberAndWithoutOneTheSh
         values.CHANCE_TO_BLINK = 50;
         return values;
     }());
+    // Every byte above 0x7F, in a comment: each is one character of its code in the JSON.
+    std::string high;
+    for (int byte = 0x80; byte <= 0xFF; ++byte)
+        high += static_cast<char>(byte);
     const Case cases[] = {
+        {"every byte above 0x7F", true, "; " + high + "\n[SETTINGS]\nCHANCE_TO_BLINK=35\n",
+         R"({"CHANCE_TO_BLINK": 20})", "; " + high + "\n[SETTINGS]\nCHANCE_TO_BLINK=20\n"},
         {"a player's file, LF ends, bytes above 0x7F and a NUL", true,
          std::string("; caf\xE9\n[SETTINGS]\nCHANCE_TO_BLINK=35 ; lower blinks\n\0\n", 46),
          R"({"CHANCE_TO_BLINK": 20})",
@@ -279,3 +290,133 @@ TEST(TunerSave, TheOpenedFileComesBackWithOnlyTheChangedNumberAndWithoutOneTheSh
 }
 
 }  // namespace
+
+// The worker reads an evaluation's numbers by the names the layout gives
+// them: read that way, here, they are the preview's JSON, number for number,
+// and nothing is left over; the moments' words are the brief's, whole.
+TEST_F(TunerSettingsFile, TheRecordsNamedByTheLayoutAreThePreviewsJson) {
+    const nlohmann::json layout = nlohmann::json::parse(sim::tunerLayoutJson());
+    const nlohmann::json& names = layout["records"];
+    const auto as = [](double number) { return std::isfinite(number) ? nlohmann::json(number) : nlohmann::json(); };
+    const auto same = [&](const nlohmann::json& json, double number) {
+        return json.is_null() ? !std::isfinite(number) : json.get<double>() == number;
+    };
+    struct Case {
+        const char* name;
+        const char* values;
+        const char* momentWords;  // in the first pass-out's words, when they go on past a console's line
+    };
+    const Case cases[] = {
+        {"defaults", "{}", nullptr},
+        {"pass-out before tiredness", R"({"MINUTES_UNTIL_PASS_OUT": 20, "MINUTES_UNTIL_TIRED": 60})",
+         "before tiredness, as the settings make it: MINUTES_UNTIL_PASS_OUT=20 is below MINUTES_UNTIL_TIRED=60"},
+        {"no heavy blinks, no pass-outs", R"({"ENABLE_HEAVY_BLINK": false, "ENABLE_PASS_OUT": false})", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const nlohmann::json answer = nlohmann::json::parse(sim::evaluationJson("/tuner", "B", c.values, {30, 2, 5}));
+        ASSERT_FALSE(answer.contains("error")) << answer.dump();
+        const nlohmann::json& preview = answer["preview"];
+        const nlohmann::json& run = preview["runs"][0];
+        std::int32_t words[SETTING_COUNT];
+        for (const SettingRow& row : SETTING_ROWS) {
+            const nlohmann::json& value = answer["settings"][row.key];
+            words[&row - SETTING_ROWS] = value.is_boolean() ? value.get<bool>() : value.get<std::int32_t>();
+        }
+        sim::TunerRecords records;
+        sim::evaluationRecords(sim::TUNER_SET_B, words, {30, 2, 5}, records);
+        const std::vector<double>& n = records.numbers;
+        std::size_t at = 0;
+        // The next record of a kind, its numbers by name.
+        const auto next = [&](const char* kind) {
+            std::map<std::string, double> fields;
+            for (const nlohmann::json& name : names[kind]) {
+                EXPECT_LT(at, n.size()) << kind;
+                fields[name.get<std::string>()] = at < n.size() ? n[at++] : 0;
+            }
+            return fields;
+        };
+        ASSERT_FALSE(n.empty());
+        EXPECT_EQ(n[at++], 0);
+        auto head = next("answer");
+        EXPECT_EQ(head["sessions"], preview["options"]["sessions"]);
+        EXPECT_EQ(head["hours"], preview["options"]["hours"]);
+        EXPECT_EQ(head["seed"], preview["options"]["seed"]);
+        EXPECT_EQ(head["startMinutesAwake"], preview["options"]["startMinutesAwake"]);
+        EXPECT_EQ(head["busyFraction"], preview["options"]["busyFraction"]);
+        EXPECT_EQ(head["sleepEveryHours"], 0);
+        EXPECT_EQ(head["countAfterPassOut"], run["countAfterPassOut"]);
+        EXPECT_EQ(head["minuteSteps"], run["minuteSteps"]);
+        EXPECT_EQ(head["gameErrors"], run["gameErrors"]);
+        for (const nlohmann::json* values : {&answer["settings"], &run["settings"]})  // read back, as played
+            for (const SettingRow& row : SETTING_ROWS) {
+                SCOPED_TRACE(row.key);
+                ASSERT_LT(at, n.size());
+                const nlohmann::json& value = (*values)[row.key];
+                EXPECT_EQ(n[at++], value.is_boolean() ? double(value.get<bool>()) : value.get<double>());
+            }
+        const auto spreadIs = [&](const nlohmann::json& json, const std::string& where) {
+            auto spread = next("spread");
+            EXPECT_EQ(spread["sessions"], json["sessions"]) << where;
+            if (spread["sessions"] > 0) {
+                for (const char* name : {"mean", "p10", "p50", "p90"})
+                    EXPECT_TRUE(same(json[name], spread[name])) << where << " " << name << ": " << json[name];
+            }
+        };
+        for (const nlohmann::json& pointer : layout["figures"]) {
+            const nlohmann::json& figure = run["figures"][nlohmann::json::json_pointer(pointer.get<std::string>())];
+            spreadIs(figure, pointer.get<std::string>());
+            ASSERT_LT(at, n.size());
+            EXPECT_EQ(n[at++], figure.contains("sessionsWithout") ? figure["sessionsWithout"].get<double>() : -1);
+        }
+        ASSERT_LT(at, n.size());
+        ASSERT_EQ(n[at++], run["heavyBlinksByHour"].size());
+        for (const nlohmann::json& hour : run["heavyBlinksByHour"])
+            spreadIs(hour, "an hour's heavy blinks");
+        ASSERT_LT(at, n.size());
+        ASSERT_EQ(n[at++], run["chanceByMinutesAwake"].size());
+        for (const nlohmann::json& row : run["chanceByMinutesAwake"]) {
+            auto chance = next("chance");
+            EXPECT_EQ(chance["minutesAwake"], row["minutesAwake"]);
+            EXPECT_EQ(chance["blinkTries"], row["heavyBlink"]["tries"]);
+            EXPECT_EQ(chance["blinks"], row["heavyBlink"]["hits"]);
+            EXPECT_EQ(as(chance["blinkChance"]), row["heavyBlink"]["exact"]);
+            EXPECT_EQ(chance["passOutTries"], row["passOut"]["tries"]);
+            EXPECT_EQ(chance["passOuts"], row["passOut"]["hits"]);
+            EXPECT_EQ(as(chance["passOutChance"]), row["passOut"]["exact"]);
+        }
+        ASSERT_LT(at, n.size());
+        ASSERT_EQ(n[at++], run["byMinuteOfPlay"].size());
+        for (const nlohmann::json& row : run["byMinuteOfPlay"]) {
+            auto minute = next("minute");
+            EXPECT_EQ(minute["steps"], row["steps"]);
+            EXPECT_EQ(minute["heavyBlinks"], row["heavyBlinks"]);
+            EXPECT_EQ(minute["passOuts"], row["passOuts"]);
+            EXPECT_EQ(nlohmann::json({minute["healthCoreSum"], minute["staminaCoreSum"], minute["deadEyeCoreSum"]}),
+                      row["coreSum"]);
+        }
+        ASSERT_LT(at + 1, n.size());
+        EXPECT_EQ(n[at++], run["firstPassOutHistogram"]["binMinutes"]);
+        ASSERT_EQ(n[at++], run["firstPassOutHistogram"]["sessions"].size());
+        for (const nlohmann::json& bin : run["firstPassOutHistogram"]["sessions"]) {
+            ASSERT_LT(at, n.size());
+            EXPECT_EQ(n[at++], bin);
+        }
+        EXPECT_EQ(at, n.size()) << "numbers the layout does not name";
+
+        // The text: the file, its check (new to set B's last answer or not), the moments' words.
+        const auto fileLength = static_cast<std::size_t>(head["fileLength"]);
+        const auto checkLength = static_cast<std::size_t>(head["checkLength"]);
+        EXPECT_EQ(records.text.substr(0, fileLength), answer["file"]);
+        std::vector<std::string> brief;
+        std::istringstream lines(records.text.substr(fileLength + checkLength));
+        for (std::string line; std::getline(lines, line);)
+            brief.push_back(line);
+        EXPECT_EQ(head["briefCount"], 3);
+        EXPECT_EQ(nlohmann::json(brief), answer["brief"]);
+        ASSERT_EQ(brief.size(), 3u);
+        if (c.momentWords != nullptr) {
+            EXPECT_NE(brief[2].find(c.momentWords), std::string::npos) << brief[2];
+        }
+    }
+}
