@@ -78,18 +78,138 @@ void addHappened(TextLine& line, const StepRecord& step) {
     line.add(" s");
 }
 
+// Numbers written through a pointer into room the caller took, for the
+// player's lines below, which play prints a million of for a million minutes.
+std::size_t digitsOf(std::uint32_t value) {
+    std::size_t count = 1;
+    for (std::uint32_t power = 10; count < 10 && value >= power; power *= 10)
+        ++count;
+    return count;
+}
+
+// The digits of `value`, ending just before `end`, two at a time from the back.
+void putDigits(char* end, std::uint32_t value) {
+    while (value >= 100) {
+        const std::size_t pair = static_cast<std::size_t>(value % 100) * 2;
+        value /= 100;
+        end -= 2;
+        end[0] = DIGIT_PAIRS[pair];
+        end[1] = DIGIT_PAIRS[pair + 1];
+    }
+    if (value >= 10) {
+        const std::size_t pair = static_cast<std::size_t>(value) * 2;
+        end[-2] = DIGIT_PAIRS[pair];
+        end[-1] = DIGIT_PAIRS[pair + 1];
+    } else {
+        end[-1] = static_cast<char>('0' + value);
+    }
+}
+
+// "%*u" for a column of at most 8: the column's spaces in one store of 8,
+// then the digits over its end; a wider number as it is.
+char* putRight(char* at, std::uint32_t value, std::size_t width) {
+    const std::size_t digits = digitsOf(value);
+    if (digits < width) {
+        std::memset(at, ' ', 8);
+        at += width - digits;
+    }
+    putDigits(at + digits, value);
+    return at + digits;
+}
+
+// "%-*u" for a column of at most 8: the digits, then a store of 8 spaces of
+// which the column's rest counts.
+char* putLeft(char* at, std::uint32_t value, std::size_t width) {
+    const std::size_t digits = digitsOf(value);
+    putDigits(at + digits, value);
+    std::memset(at + digits, ' ', 8);
+    return at + std::max(digits, width);
+}
+
+// "%02u:%02u:%02u" of the hours, minutes and seconds in `seconds`.
+char* putClock(char* at, std::uint32_t seconds) {
+    const std::uint32_t hours = seconds / 3600;
+    const std::size_t minutes = static_cast<std::size_t>(seconds / 60 % 60) * 2;
+    const std::size_t rest = static_cast<std::size_t>(seconds % 60) * 2;
+    if (hours < 100) {
+        const std::size_t pair = static_cast<std::size_t>(hours) * 2;
+        at[0] = DIGIT_PAIRS[pair];
+        at[1] = DIGIT_PAIRS[pair + 1];
+        at += 2;
+    } else {
+        const std::size_t digits = digitsOf(hours);
+        putDigits(at + digits, hours);
+        at += digits;
+    }
+    at[0] = ':';
+    at[1] = DIGIT_PAIRS[minutes];
+    at[2] = DIGIT_PAIRS[minutes + 1];
+    at[3] = ':';
+    at[4] = DIGIT_PAIRS[rest];
+    at[5] = DIGIT_PAIRS[rest + 1];
+    return at + 6;
+}
+
+bool fits32(std::int64_t value) { return value >= 0 && value <= std::int64_t{UINT32_MAX}; }
+
+std::size_t clockSize(std::uint32_t seconds) { return std::max<std::size_t>(2, digitsOf(seconds / 3600)) + 6; }
+
+std::uint32_t magnitudeOf(std::int32_t value) {
+    return value < 0 ? 0 - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+}
+
+std::size_t signedSize(std::int32_t value) { return (value < 0 ? 1 : 0) + digitsOf(magnitudeOf(value)); }
+
+char* putSigned(char* at, std::int32_t value) {
+    if (value < 0)
+        *at++ = '-';
+    const std::size_t digits = digitsOf(magnitudeOf(value));
+    putDigits(at + digits, magnitudeOf(value));
+    return at + digits;
+}
+
+char* put(char* at, std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+
 // The player's form of what happened: parts apart by "; ", a part that
 // would run past the line's last column starting a row of its own under the
-// column. Each part is written straight into the line after its separator,
-// and moved to a row of its own only when it turns out too long for this one:
-// no text is made per part.
+// column. A part whose size is known before it is written takes its room
+// and its separator from next(), which decides the row first, so that it is
+// written once where it stays; the rarer parts of unknown size are written
+// after begin() and moved under the column by end() when they turn out too
+// long for the row.
 constexpr std::size_t HAPPENED_COLUMN = 68;
+constexpr std::size_t SEPARATOR_ROOM = 2 + HAPPENED_COLUMN;  // ";\n" and the column's spaces
 
 struct PlainParts {
     TextLine& line;
     std::size_t lineStart;
     std::size_t partStart = 0;  // where the part being written begins
     bool first = true;
+
+    // Room for a part of exactly `size` characters, after its separator.
+    char* next(std::size_t size) {
+        char* at = line.room(SEPARATOR_ROOM + size);
+        if (first) {
+            first = false;
+            return at;
+        }
+        at[0] = ';';
+        if (line.length + 2 + size - lineStart > CONSOLE_COLUMNS) {
+            at[1] = '\n';
+            std::memset(at + 2, ' ', HAPPENED_COLUMN);
+            line.length += SEPARATOR_ROOM;
+            lineStart = line.length - HAPPENED_COLUMN;
+            return at + SEPARATOR_ROOM;
+        }
+        at[1] = ' ';
+        line.length += 2;
+        return at + 2;
+    }
+    // The part written up to `end`, from room next() gave.
+    void wrote(const char* end) { line.length = static_cast<std::size_t>(end - line.storage.get()); }
 
     void begin() {
         if (!first)
@@ -109,12 +229,17 @@ struct PlainParts {
         }
         first = false;
     }
-    void add(std::string_view part) {
-        begin();
-        line.add(part);
-        end();
-    }
+    void add(std::string_view part) { wrote(put(next(part.size()), part)); }
 };
+
+// Whether the player was busy at all, asked of all the flags in one load
+// rather than flag by flag: most steps find none.
+bool anyBusy(const StepRecord& step) {
+    std::uint64_t flags = 0;
+    static_assert(sizeof step.busy <= sizeof flags);
+    std::memcpy(&flags, step.busy, sizeof step.busy);
+    return flags != 0;
+}
 
 void addVoiceName(TextLine& line, std::string_view voice) {
     if (voice == "ARTHUR")
@@ -125,61 +250,114 @@ void addVoiceName(TextLine& line, std::string_view voice) {
         line.add(printable(voice));
 }
 
-void addPlainHappened(TextLine& line, const StepRecord& step, std::size_t lineStart) {
-    PlainParts parts{line, lineStart};
-    if (step.asleep)
-        parts.add("asleep in a bedroll");
+// The player's words for a voice line the plug-in has a sound for, with the
+// voice's name ("Arthur grumbles"); empty where the view has none.
+std::string_view knownVoiceLine(std::string_view voice, std::string_view said) {
+    const bool arthur = voice == "ARTHUR";
+    if (!arthur && voice != "JOHN_PLAYER" && voice != "JOHN")
+        return {};
+    if (said == "MINIGAME_PLAYER_VOCAL_FX_DISAPPROVE")
+        return arthur ? "Arthur grumbles" : "John grumbles";
+    if (said == "GENERIC_CURSE_MED")
+        return arthur ? "Arthur curses" : "John curses";
+    return {};
+}
+
+// The parts most steps do without, out of the common path's way: kept
+// apart, the code a usual step runs stays within fewer lines of the
+// processor's instruction cache, which the plug-in and the game share.
+[[gnu::noinline]] void addBusy(PlainParts& parts, const StepRecord& step) {
     for (int test = 0; test < BUSY_TEST_COUNT; ++test)
         if (step.busy[test]) {
-            parts.begin();
-            line.add("busy (");
-            line.add(busyTestName(static_cast<BusyTest>(test)));
-            line.add(')');
-            parts.end();
+            const std::string_view name = busyTestName(static_cast<BusyTest>(test));
+            char* at = parts.next(name.size() + 7);
+            at = put(at, "busy (");
+            at = put(at, name);
+            *at++ = ')';
+            parts.wrote(at);
         }
-    if (step.drained) {
-        parts.begin();
-        line.add("drained ");
-        line.addNumber(step.drain[0]);
-        line.add('/');
-        line.addNumber(step.drain[1]);
-        line.add('/');
-        line.addNumber(step.drain[2]);
-        parts.end();
-    }
-    if (step.passOut) {
+}
+
+[[gnu::noinline]] void addPassOut(PlainParts& parts, TextLine& line, const StepRecord& step) {
+    if (fits32(step.clockAfter)) {
+        const auto clock = static_cast<std::uint32_t>(step.clockAfter);
+        constexpr std::string_view until = "passes out until ";
+        parts.wrote(putClock(put(parts.next(until.size() + clockSize(clock)), until), clock));
+    } else {
         parts.begin();
         line.add("passes out until ");
         line.addClock(step.clockAfter);
         parts.end();
-        parts.begin();
-        line.add("count set to ");
-        line.addNumber(step.passOutCount);
-        parts.end();
     }
+    constexpr std::string_view count = "count set to ";
+    parts.wrote(putSigned(put(parts.next(count.size() + signedSize(step.passOutCount)), count), step.passOutCount));
+}
+
+// A voice line in words the view has no short form for: the voice's name
+// and the line as the game names it, both escaped.
+[[gnu::noinline]] void addOtherVoiceLine(PlainParts& parts, TextLine& line, const StepRecord& step) {
+    const std::string_view said = step.voiceLine;
+    parts.begin();
+    addVoiceName(line, step.voice);
+    if (said == "MINIGAME_PLAYER_VOCAL_FX_DISAPPROVE") {
+        line.add(" grumbles");
+    } else if (said == "GENERIC_CURSE_MED") {
+        line.add(" curses");
+    } else {
+        line.add(" says ");
+        line.add(printable(said));
+    }
+    parts.end();
+}
+
+// How long the effect held play, in whole seconds, rounded to the nearest.
+void addHeld(PlainParts& parts, TextLine& line, const StepRecord& step) {
+    const std::string_view held = step.passOut ? "the pass-out held play for " : "the blink held play for ";
+    const std::int64_t seconds = (step.heldMs + 500) / 1000;
+    if (fits32(seconds)) {
+        const auto shown = static_cast<std::uint32_t>(seconds);
+        const std::size_t digits = digitsOf(shown);
+        char* at = put(parts.next(held.size() + digits + 2), held);
+        putDigits(at + digits, shown);
+        parts.wrote(put(at + digits, " s"));
+        return;
+    }
+    parts.begin();
+    line.add(held);
+    line.addNumber(seconds);
+    line.add(" s");
+    parts.end();
+}
+
+void addPlainHappened(TextLine& line, const StepRecord& step, std::size_t lineStart) {
+    PlainParts parts{line, lineStart};
+    if (step.asleep)
+        parts.add("asleep in a bedroll");
+    if (anyBusy(step))
+        addBusy(parts, step);
+    if (step.drained) {
+        constexpr std::string_view drained = "drained ";
+        char* at = parts.next(drained.size() + 2 + signedSize(step.drain[0]) + signedSize(step.drain[1]) +
+                              signedSize(step.drain[2]));
+        at = putSigned(put(at, drained), step.drain[0]);
+        *at++ = '/';
+        at = putSigned(at, step.drain[1]);
+        *at++ = '/';
+        parts.wrote(putSigned(at, step.drain[2]));
+    }
+    if (step.passOut)
+        addPassOut(parts, line, step);
     if (step.heavyBlink)
         parts.add("heavy blink");
     if (step.voiceLine[0] != '\0') {
-        const std::string_view said = step.voiceLine;
-        parts.begin();
-        addVoiceName(line, step.voice);
-        if (said == "MINIGAME_PLAYER_VOCAL_FX_DISAPPROVE") {
-            line.add(" grumbles");
-        } else if (said == "GENERIC_CURSE_MED") {
-            line.add(" curses");
-        } else {
-            line.add(" says ");
-            line.add(printable(said));
-        }
-        parts.end();
+        const std::string_view known = knownVoiceLine(step.voice, step.voiceLine);
+        if (!known.empty())
+            parts.add(known);
+        else
+            addOtherVoiceLine(parts, line, step);
     }
-    if (step.passOut || step.heavyBlink) {
-        parts.begin();
-        line.add(step.passOut ? "the pass-out held play for " : "the blink held play for ");
-        line.addNumber((step.heldMs + 500) / 1000);  // seconds, rounded to the nearest
-        line.add(" s");
-        parts.end();
-    }
+    if (step.passOut || step.heavyBlink)
+        addHeld(parts, line, step);
 }
 
 // A line or two of text, each within the console, from text built whole.
@@ -197,6 +375,61 @@ void addWrapped(TextLine& line, std::string_view text, std::size_t indent) {
         start = end + 1;
     }
     line.add(out);
+}
+
+// The rest of the player's line: what happened, if anything, and the line end.
+void addPlayersHappened(TextLine& line, const StepRecord& step, std::size_t lineStart) {
+    if (step.asleep || step.drained || step.passOut || step.heavyBlink || step.voiceLine[0] != '\0' || anyBusy(step)) {
+        line.add("  ");
+        addPlainHappened(line, step, lineStart);
+    }
+    line.add('\n');
+}
+
+// The player's figures of a step, the columns before what happened, written
+// through one pointer into room taken once for all of them. They are most of
+// what play prints, a million lines for a million minutes, and a line made
+// field by field through TextLine's calls takes several times the
+// instructions and, in a session that also runs the plug-in and the game,
+// more of the processor's instruction cache than the line is worth. Only
+// figures that are not negative and fit 32 bits come this way (every step
+// of a session up to play's longest); the rest go field by field, as the
+// details do, to the same text.
+constexpr std::size_t FIGURES_ROOM = 160;  // ten fields of at most ten digits, their spaces, and a run of fill
+
+// The player's figures of the step into the line, or false, with nothing
+// written, where one of them is not a usual figure.
+bool addUsualFigures(TextLine& line, const StepRecord& step) {
+    const std::int64_t gameSeconds = step.gameMs / 1000;
+    if (step.step < 0 || !fits32(gameSeconds) || !fits32(step.clockSeconds) || step.awakeBefore < 0 ||
+        step.awakeAfter < 0 || step.cores[0] < 0 || step.cores[1] < 0 || step.cores[2] < 0)
+        return false;
+    char* const start = line.room(FIGURES_ROOM);
+    char* at = putRight(start, static_cast<std::uint32_t>(step.step), 5);
+    at[0] = ' ';
+    at[1] = ' ';
+    // The game time right-aligned in 9 columns: at most one space before a clock of 8.
+    const std::uint32_t gameClock = static_cast<std::uint32_t>(gameSeconds);
+    at[2] = ' ';
+    at += gameClock < 100 * 3600 ? 3 : 2;
+    at = putClock(at, gameClock);
+    at[0] = ' ';
+    at[1] = ' ';
+    at = putClock(at + 2, static_cast<std::uint32_t>(step.clockSeconds));
+    at[0] = ' ';
+    at[1] = ' ';
+    at = putRight(at + 2, static_cast<std::uint32_t>(step.awakeBefore), 5);
+    std::memcpy(at, " -> ", 4);
+    at = putLeft(at + 4, static_cast<std::uint32_t>(step.awakeAfter), 5);
+    // Each core's figure right under its heading.
+    *at = ' ';
+    at = putRight(at + 1, static_cast<std::uint32_t>(step.cores[0]), 6);
+    *at = ' ';
+    at = putRight(at + 1, static_cast<std::uint32_t>(step.cores[1]), 7);
+    *at = ' ';
+    at = putRight(at + 1, static_cast<std::uint32_t>(step.cores[2]), 8);
+    line.length += static_cast<std::size_t>(at - start);
+    return true;
 }
 
 }  // namespace
@@ -240,8 +473,12 @@ void addSessionStart(TextLine& out, const SessionStart& start, const char* howTo
     out.add(" step  game time  clock     awake          health stamina Dead Eye  what happened\n");
 }
 
-void addStep(TextLine& line, const StepRecord& step, bool details) {
-    const std::size_t lineStart = line.length;
+namespace {
+
+// A step field by field: the details' form, and the player's where a
+// figure is not a usual one.
+[[gnu::noinline]] void addStepFieldByField(TextLine& line, const StepRecord& step, bool details,
+                                           std::size_t lineStart) {
     line.addNumberRight(step.step, 5);
     line.add("  ");
     line.addClockRight(step.gameMs / 1000, 9);
@@ -259,13 +496,7 @@ void addStep(TextLine& line, const StepRecord& step, bool details) {
         line.addNumberRight(step.cores[1], 7);
         line.add(' ');
         line.addNumberRight(step.cores[2], 8);
-        const bool any = step.asleep || step.drained || step.passOut || step.heavyBlink || step.voiceLine[0] != '\0' ||
-                         std::find(std::begin(step.busy), std::end(step.busy), true) != std::end(step.busy);
-        if (any) {
-            line.add("  ");
-            addPlainHappened(line, step, lineStart);
-        }
-        line.add('\n');
+        addPlayersHappened(line, step, lineStart);
         return;
     }
     line.add("  ");
@@ -277,6 +508,16 @@ void addStep(TextLine& line, const StepRecord& step, bool details) {
     line.add("  ");
     addHappened(line, step);
     line.add('\n');
+}
+
+}  // namespace
+
+void addStep(TextLine& line, const StepRecord& step, bool details) {
+    const std::size_t lineStart = line.length;
+    if (!details && addUsualFigures(line, step))
+        addPlayersHappened(line, step, lineStart);
+    else
+        addStepFieldByField(line, step, details, lineStart);
 }
 
 void addTraceEntry(TextLine& line, const TraceEntry& entry) {
