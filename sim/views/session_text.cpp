@@ -468,7 +468,11 @@ void addSessionStart(TextLine& out, const SessionStart& start, const char* howTo
         line.add("\n step  game time  clock     awake         health stamina deadeye  what happened\n");
         return;
     }
-    line.add('\n');
+    // The cores fall and never rise here, where in the game the player's
+    // meals and sleep fill them again: a column of 0s is no finding.
+    line.add(
+        "\nhealth, stamina and Dead Eye are the player's cores as the drains leave them: the game refills "
+        "them when he eats, drinks, sleeps or takes a tonic; here nothing does.\n");
     addWrapped(out, text.view(), 2);
     out.add(" step  game time  clock     awake          health stamina Dead Eye  what happened\n");
 }
@@ -590,7 +594,7 @@ void addSummary(TextLine& out, const SessionResult& result, bool details) {
     addCount(line, summary.voiceLines, "voice line", "voice lines");
     line.add("; minutes awake at the end: ");
     line.addNumber(result.endCount);
-    line.add("; cores at the end: ");
+    line.add(details ? "; cores at the end: " : "; the cores (health/stamina/Dead Eye) at the end: ");
     line.addNumber(result.endCores[0]);
     line.add('/');
     line.addNumber(result.endCores[1]);

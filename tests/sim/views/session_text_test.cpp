@@ -63,6 +63,8 @@ TEST_F(SessionText, ThePlayersFormFitsTheConsoleInPlainWords) {
     EXPECT_EQ(printed.text(),
               std::string(R"(state file: Torporline.dat (minutes awake at the start: 95), saved to as in the game
 settings: odd\x1B]0;title\x07.ini, not found: the built-in defaults
+health, stamina and Dead Eye are the player's cores as the drains leave them: the game refills them
+  when he eats, drinks, sleeps or takes a tonic; here nothing does.
  step  game time  clock     awake          health stamina Dead Eye  what happened
     1   00:01:00  08:30:01     95 -> 96        97      96       94  busy (bathing); drained 3/4/6
     2   00:02:09  09:04:38     96 -> 97        94      92       88  drained 3/4/6; heavy blink;
@@ -75,7 +77,7 @@ settings: odd\x1B]0;title\x07.ini, not found: the built-in defaults
     4   00:04:26  11:13:13      0 -> 0         91      88       82  asleep in a bedroll
 
 4 minute steps in 00:04:26 of game time: 3 drains, 1 heavy blink, 1 pass-out, 2 voice lines;
-  minutes awake at the end: 0; cores at the end: 91/88/82
+  minutes awake at the end: 0; the cores (health/stamina/Dead Eye) at the end: 91/88/82
 Torporline.dat holds 1.
 The plug-in saves before its sleep check: the sleep's 0 reaches the file with the next minute step.
 )"));
