@@ -559,29 +559,61 @@ TEST_F(PreviewViews, TheBriefSaysWhatItsFiguresCount) {
         << text;
 }
 
-// The preview's first 30 rows give the answer in words, each moment and
-// effect of the one settings file; the statistics follow under plain
+// The preview ends where a prompt leaves the player: its last 30 rows give
+// the answer in words, each moment and effect of each settings file, and the
+// last line is the answer's; the statistics come before it under plain
 // headings, with no p10 or p90 for a player to decode.
-TEST_F(PreviewViews, TheFirstScreenOfThePreviewIsTheAnswer) {
-    sim::PreviewOptions options;
-    options.sessions = 40;
-    options.hours = 4;
-    std::ostringstream out;
-    printPreview(out, previewOf(options, {""}));
-    const std::string text = out.str();
-    std::string firstScreen;
-    std::istringstream lines(text);
-    int row = 0;
-    for (std::string line; row < 30 && std::getline(lines, line); ++row)
-        firstScreen += line + "\n";
-    for (const char* words : {"  tired           after ", "  very tired      after ", "  first pass-out  after ",
-                              "8 sessions in 10: ", "  heavy blinks    ", " an hour of play", "  pass-outs       ",
-                              "  the screen      dark (fading or black) ", "the minute clock held by the effects",
-                              "  the cores lose  an hour, while tired ", "The figures in full\n"})
-        EXPECT_NE(firstScreen.find(words), std::string::npos) << words << " in\n" << firstScreen;
-    EXPECT_EQ(text.find("p10"), std::string::npos) << text;
-    EXPECT_EQ(text.find("p90"), std::string::npos) << text;
-    EXPECT_NE(text.find("mean    from      to"), std::string::npos) << text;
+TEST_F(PreviewViews, TheLastScreenOfThePreviewIsTheAnswer) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+        const char* lastLine;  // how the last line starts
+    };
+    const Case cases[] = {
+        {"one file", {""}, "                  tired "},
+        {"two files", {"", "[SETTINGS]\nENABLE_PASS_OUT=0\n"}, "                   tired "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::PreviewOptions options;
+        options.sessions = 40;
+        options.hours = 4;
+        std::ostringstream out;
+        printPreview(out, previewOf(options, c.files));
+        const std::string text = out.str();
+        std::vector<std::string> lines;
+        std::istringstream read(text);
+        for (std::string line; std::getline(read, line);)
+            lines.push_back(line);
+        ASSERT_GT(lines.size(), 30u);
+        const std::size_t rows = c.files.size() == 1 ? 30 : 34;
+        std::string lastScreen;
+        for (std::size_t row = lines.size() - std::min(lines.size(), rows); row < lines.size(); ++row)
+            lastScreen += lines[row] + "\n";
+        const std::string indent = c.files.size() == 1 ? "  " : "   ";
+        std::size_t at = 0;
+        for (const std::string& words :
+             {std::string("What the settings come to over 40 sessions of 4 h"), indent + "tired           after ",
+              indent + "very tired      after ", indent + "first pass-out  ", std::string("8 sessions in 10: "),
+              indent + "heavy blinks    ", indent + "pass-outs       ",
+              indent + "the screen      dark (fading or black) ", std::string("the minute clock held by the effects"),
+              indent + "the cores lose  an hour, while tired "}) {
+            const std::size_t found = lastScreen.find(words, at);
+            ASSERT_NE(found, std::string::npos) << words << " in\n" << lastScreen;
+            at = found;
+        }
+        if (c.files.size() == 2) {
+            EXPECT_NE(lastScreen.find("\nB: settings "), std::string::npos) << lastScreen;
+            EXPECT_NE(lastScreen.find("never: ENABLE_PASS_OUT is 0"), std::string::npos) << lastScreen;
+        }
+        EXPECT_EQ(lines.back().rfind(c.lastLine, 0), 0u) << lines.back();
+        // The figures in full and the speed come before the answer, never after it.
+        EXPECT_LT(text.find("The figures in full\n"), text.find("What the settings come to"));
+        EXPECT_LT(text.find("\nPlayed "), text.find("What the settings come to"));
+        EXPECT_EQ(text.find("p10"), std::string::npos) << text;
+        EXPECT_EQ(text.find("p90"), std::string::npos) << text;
+        EXPECT_NE(text.find("mean    from      to"), std::string::npos) << text;
+    }
 }
 
 // Settings and counts at the ends of the 32-bit range: the sessions end, and
