@@ -23,6 +23,7 @@
 #include "cli/preview_command.h"
 #include "cli/set_command.h"
 #include "host/platform.h"
+#include "host/printable.h"
 #include "host/version.h"
 
 namespace {
@@ -127,7 +128,8 @@ int main(int argc, char** argv) {
         for (const sim::Command& command : COMMANDS)
             known = known || std::strcmp(argv[1], command.name) == 0;
         if (!known) {
-            std::cerr << "torporline-sim: unknown subcommand '" << argv[1] << "'; one of: " << commandNames() << '\n';
+            std::cerr << "torporline-sim: unknown subcommand '" << sim::printable(argv[1])
+                      << "'; one of: " << commandNames() << '\n';
             return USAGE_ERROR;
         }
     }
@@ -140,10 +142,16 @@ int main(int argc, char** argv) {
         // A tool that asked the check for JSON reads its usage error as JSON too.
         if (error.get_exit_code() != 0 && sim::checkWantsJson(argc, argv))
             return written(sim::printCheckUsageError(error.what()));
-        // Help and the version are a success; every other parse error is bad
-        // usage, whatever CLI11's own code for it.
-        const int status = app.exit(error);
-        return written(status == 0 ? 0 : USAGE_ERROR);
+        // Help and the version are a success, and CLI11 prints them.
+        if (error.get_exit_code() == 0)
+            return written(app.exit(error));
+        // Every other parse error is bad usage, whatever CLI11's own code for
+        // it, and is told as CLI11 tells it but with the arguments in it
+        // escaped, as every name read from a file or folder is: an argument
+        // may hold escape sequences or line ends ("$'\e[31mx\n[ok] fine'")
+        // that would move the cursor or print a line of its own.
+        std::cerr << sim::printable(error.what()) << "\nRun with --help for more information.\n";
+        return written(USAGE_ERROR);
     }
     return USAGE_ERROR;
 }
