@@ -53,6 +53,16 @@ expect 1 "  tired           after 1 minute of play"
 rm Torporline.ini
 expect 0 "Usage" --help
 expect 0 "Usage" play --help
+# The help speaks to a player: what an exit status means for them, not the
+# tool's insides.
+for args in "--help" "play --help"; do
+  help=$("${tool[@]}" $args 2>&1)
+  for jargon in "bad usage" "worker process" "faulty game call" "fiber"; do
+    if grep -qi -- "$jargon" <<<"$help"; then
+      echo "FAILED: torporline-sim $args speaks of '$jargon'"; failures=$((failures + 1))
+    fi
+  done
+done
 
 # A session names the files it read; with persistence off it leaves no file behind.
 printf '[SETTINGS]\nENABLE_PERSISTENCE=0\n' > mine.ini
