@@ -146,7 +146,7 @@ says "the median of 200 simulated sessions of 8 hours of play"
 fresh
 cp "$dist/Torporline.ini" .
 expect 0 "the median of 200 simulated sessions of 8 hours" </dev/null
-says "Its last lines, just above \"Press Enter\", say whether Torporline.ini was found, how many of its lines need fixing"
+says "Its last lines, just above \"Press Enter\", say whether Torporline.ini was found and how many of its lines need fixing"
 printf '[TIMERS]\nMINUTES_UNTIL_TIRED=thirty\nFOO=1\n' >Torporline.ini
 expect 1 "" </dev/null
 tail -n 3 <<<"$output" | grep -qF "Torporline.ini read: 2 lines need fixing" ||
