@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -342,6 +343,66 @@ TEST_F(PreviewViews, EveryColumnOfTheComparedEffectsTableIsItsOwnFiles) {
     }
     EXPECT_NE(rowCells(bAlone.str(), "  the first pass-out (time played, h:mm)").back().find('%'), std::string::npos)
         << "some of B's sessions have no pass-out";
+}
+
+// The rows of the chance table under `title` (each "  COUNT  ..."), its
+// headings left out.
+std::vector<std::string> chanceTable(const std::string& text, const std::string& title) {
+    std::vector<std::string> rows;
+    const std::size_t at = text.find(title);
+    if (at == std::string::npos)
+        return rows;
+    std::istringstream lines(text.substr(text.find('\n', at) + 1));
+    for (std::string line; std::getline(lines, line);) {
+        const bool row = line.size() > 2 && line.rfind("  ", 0) == 0 && line[2] >= '0' && line[2] <= '9';
+        if (row)
+            rows.push_back(line);
+        else if (!rows.empty())
+            break;
+    }
+    return rows;
+}
+
+// The text view of --compare gives B's chance table B's own exact chances,
+// from B's settings, not A's: the compared table of B is, row by row and
+// column by column, the table B alone gives, and at every count both tables
+// have, B's exact chance of a blink or a pass-out differs from A's.
+TEST_F(PreviewViews, TheComparedChanceTableOfBHoldsBsOwnExactChances) {
+    sim::PreviewOptions options;
+    options.sessions = 60;
+    options.hours = 6;
+    const std::string b = "[TIMERS]\nMINUTES_UNTIL_PASS_OUT=90\n[SETTINGS]\nCHANCE_TO_BLINK=10\n";
+    std::ostringstream both, alone, bAlone;
+    printPreview(both, previewOf(options, {"", b}));
+    printPreview(alone, previewOf(options, {""}));
+    printPreview(bAlone, previewOf(options, {b}));
+    const std::vector<std::string> compared = chanceTable(both.str(), "Chance in a minute step by minutes awake, B:");
+    const std::vector<std::string> own = chanceTable(bAlone.str(), "Chance in a minute step by minutes awake");
+    const std::vector<std::string> a = chanceTable(alone.str(), "Chance in a minute step by minutes awake");
+    ASSERT_GE(own.size(), 4u) << bAlone.str();
+    EXPECT_EQ(compared, own) << both.str();
+    // Each row: the count, then blink, exact, steps, pass-out, exact, steps (a "-" stands for a whole pair).
+    auto cells = [](const std::string& line) {
+        std::istringstream read(line);
+        return std::vector<std::string>(std::istream_iterator<std::string>(read), std::istream_iterator<std::string>());
+    };
+    int differing = 0;
+    for (const std::string& bRow : compared)
+        for (const std::string& aRow : a) {
+            const std::vector<std::string> bCells = cells(bRow), aCells = cells(aRow);
+            if (bCells.empty() || aCells.empty() || bCells[0] != aCells[0])
+                continue;
+            SCOPED_TRACE(bRow + "\n" + aRow);
+            if (bCells.size() > 2 && aCells.size() > 2 && bCells[1] != "-" && aCells[1] != "-") {
+                EXPECT_NE(bCells[2], aCells[2]) << "the blink's exact chance";
+                ++differing;
+            }
+            if (bCells.size() == 7 && aCells.size() == 7) {
+                EXPECT_NE(bCells[5], aCells[5]) << "the pass-out's exact chance";
+                ++differing;
+            }
+        }
+    EXPECT_GT(differing, 0) << "no count in both tables:\n" << both.str();
 }
 
 // The label boxes of the thresholds, as a renderer sets their text, clear of
