@@ -419,8 +419,7 @@ bool addUsualFigures(TextLine& line, const StepRecord& step) {
     at[0] = ' ';
     at[1] = ' ';
     at = putRight(at + 2, static_cast<std::uint32_t>(step.awakeBefore), 5);
-    std::memcpy(at, " -> ", 4);
-    at = putLeft(at + 4, static_cast<std::uint32_t>(step.awakeAfter), 5);
+    at = putLeft(put(at, " -> "), static_cast<std::uint32_t>(step.awakeAfter), 5);
     // Each core's figure right under its heading.
     *at = ' ';
     at = putRight(at + 1, static_cast<std::uint32_t>(step.cores[0]), 6);

@@ -392,7 +392,8 @@ TEST_F(PreviewViews, TheComparedChanceTableOfBHoldsBsOwnExactChances) {
             const std::vector<std::string> bCells = cells(bRow), aCells = cells(aRow);
             if (bCells.empty() || aCells.empty() || bCells[0] != aCells[0])
                 continue;
-            SCOPED_TRACE(bRow + "\n" + aRow);
+            SCOPED_TRACE(bRow);
+            SCOPED_TRACE(aRow);
             if (bCells.size() > 2 && aCells.size() > 2 && bCells[1] != "-" && aCells[1] != "-") {
                 EXPECT_NE(bCells[2], aCells[2]) << "the blink's exact chance";
                 ++differing;
