@@ -175,61 +175,40 @@ char* put(char* at, std::string_view text) {
 
 // The player's form of what happened: parts apart by "; ", a part that
 // would run past the line's last column starting a row of its own under the
-// column. A part whose size is known before it is written takes its room
-// and its separator from next(), which decides the row first, so that it is
-// written once where it stays; the rarer parts of unknown size are written
-// after begin() and moved under the column by end() when they turn out too
-// long for the row.
+// column. Every part's size is known before it is written, so next() decides
+// its row first and it is written once, where it stays, through one pointer
+// into room taken once for the whole line (HAPPENED_ROOM holds every part at
+// its longest, each after a separator that starts a row).
 constexpr std::size_t HAPPENED_COLUMN = 68;
 constexpr std::size_t SEPARATOR_ROOM = 2 + HAPPENED_COLUMN;  // ";\n" and the column's spaces
+constexpr std::size_t PART_COUNT = 1 + BUSY_TEST_COUNT + 1 + 2 + 1 + 1 + 1;
+constexpr std::size_t VOICE_ROOM = 4 * sizeof(StepRecord::voice) + 6 + 4 * sizeof(StepRecord::voiceLine);  // escaped
+constexpr std::size_t LONGEST_PARTS = 19 + BUSY_TEST_COUNT * 40 + 43 + 17 + 64 + 24 + 11 + VOICE_ROOM + 27 + 24;
+constexpr std::size_t HAPPENED_ROOM = 2 + PART_COUNT * SEPARATOR_ROOM + LONGEST_PARTS + 1;
+constexpr std::size_t BUSY_NAME_ROOM = 40 - 7;  // "busy (" and ")" around the longest name
 
 struct PlainParts {
-    TextLine& line;
-    std::size_t lineStart;
-    std::size_t partStart = 0;  // where the part being written begins
+    char* at;              // where the next part (or its separator) goes
+    const char* rowStart;  // the start of the row being written
     bool first = true;
 
     // Room for a part of exactly `size` characters, after its separator.
     char* next(std::size_t size) {
-        char* at = line.room(SEPARATOR_ROOM + size);
         if (first) {
             first = false;
             return at;
         }
         at[0] = ';';
-        if (line.length + 2 + size - lineStart > CONSOLE_COLUMNS) {
+        if (static_cast<std::size_t>(at - rowStart) + 2 + size > CONSOLE_COLUMNS) {
             at[1] = '\n';
             std::memset(at + 2, ' ', HAPPENED_COLUMN);
-            line.length += SEPARATOR_ROOM;
-            lineStart = line.length - HAPPENED_COLUMN;
+            rowStart = at + 2;
             return at + SEPARATOR_ROOM;
         }
         at[1] = ' ';
-        line.length += 2;
         return at + 2;
     }
-    // The part written up to `end`, from room next() gave.
-    void wrote(const char* end) { line.length = static_cast<std::size_t>(end - line.storage.get()); }
-
-    void begin() {
-        if (!first)
-            line.add("; ");
-        partStart = line.length;
-    }
-    void end() {
-        if (!first && line.length - lineStart > CONSOLE_COLUMNS) {
-            // "; part" becomes ";\n", the column's spaces, then the part.
-            const std::size_t partSize = line.length - partStart;
-            char* const text = line.room(HAPPENED_COLUMN) - line.length;
-            std::memmove(text + partStart + HAPPENED_COLUMN, text + partStart, partSize);
-            text[partStart - 1] = '\n';
-            std::memset(text + partStart, ' ', HAPPENED_COLUMN);
-            line.length += HAPPENED_COLUMN;
-            lineStart = partStart;
-        }
-        first = false;
-    }
-    void add(std::string_view part) { wrote(put(next(part.size()), part)); }
+    void add(std::string_view part) { at = put(next(part.size()), part); }
 };
 
 // Whether the player was busy at all, asked of all the flags in one load
@@ -239,15 +218,6 @@ bool anyBusy(const StepRecord& step) {
     static_assert(sizeof step.busy <= sizeof flags);
     std::memcpy(&flags, step.busy, sizeof step.busy);
     return flags != 0;
-}
-
-void addVoiceName(TextLine& line, std::string_view voice) {
-    if (voice == "ARTHUR")
-        line.add("Arthur");
-    else if (voice == "JOHN_PLAYER" || voice == "JOHN")
-        line.add("John");
-    else
-        line.add(printable(voice));
 }
 
 // The player's words for a voice line the plug-in has a sound for, with the
@@ -269,49 +239,48 @@ std::string_view knownVoiceLine(std::string_view voice, std::string_view said) {
 [[gnu::noinline]] void addBusy(PlainParts& parts, const StepRecord& step) {
     for (int test = 0; test < BUSY_TEST_COUNT; ++test)
         if (step.busy[test]) {
-            const std::string_view name = busyTestName(static_cast<BusyTest>(test));
+            std::string_view name = busyTestName(static_cast<BusyTest>(test));
+            name = name.substr(0, BUSY_NAME_ROOM);
             char* at = parts.next(name.size() + 7);
             at = put(at, "busy (");
             at = put(at, name);
             *at++ = ')';
-            parts.wrote(at);
+            parts.at = at;
         }
 }
 
-[[gnu::noinline]] void addPassOut(PlainParts& parts, TextLine& line, const StepRecord& step) {
+[[gnu::noinline]] void addPassOut(PlainParts& parts, const StepRecord& step) {
+    constexpr std::string_view until = "passes out until ";
     if (fits32(step.clockAfter)) {
         const auto clock = static_cast<std::uint32_t>(step.clockAfter);
-        constexpr std::string_view until = "passes out until ";
-        parts.wrote(putClock(put(parts.next(until.size() + clockSize(clock)), until), clock));
+        parts.at = putClock(put(parts.next(until.size() + clockSize(clock)), until), clock);
     } else {
-        parts.begin();
-        line.add("passes out until ");
-        line.addClock(step.clockAfter);
-        parts.end();
+        TextLine clock;
+        clock.addClock(step.clockAfter);
+        parts.at = put(put(parts.next(until.size() + clock.length), until), clock.view());
     }
     constexpr std::string_view count = "count set to ";
-    parts.wrote(putSigned(put(parts.next(count.size() + signedSize(step.passOutCount)), count), step.passOutCount));
+    parts.at = putSigned(put(parts.next(count.size() + signedSize(step.passOutCount)), count), step.passOutCount);
 }
 
 // A voice line in words the view has no short form for: the voice's name
 // and the line as the game names it, both escaped.
-[[gnu::noinline]] void addOtherVoiceLine(PlainParts& parts, TextLine& line, const StepRecord& step) {
-    const std::string_view said = step.voiceLine;
-    parts.begin();
-    addVoiceName(line, step.voice);
-    if (said == "MINIGAME_PLAYER_VOCAL_FX_DISAPPROVE") {
-        line.add(" grumbles");
-    } else if (said == "GENERIC_CURSE_MED") {
-        line.add(" curses");
-    } else {
-        line.add(" says ");
-        line.add(printable(said));
-    }
-    parts.end();
+[[gnu::noinline]] void addOtherVoiceLine(PlainParts& parts, const StepRecord& step) {
+    const std::string_view voice = step.voice, said = step.voiceLine;
+    std::string text = voice == "ARTHUR"                           ? "Arthur"
+                       : voice == "JOHN_PLAYER" || voice == "JOHN" ? "John"
+                                                                   : printable(voice);
+    if (said == "MINIGAME_PLAYER_VOCAL_FX_DISAPPROVE")
+        text += " grumbles";
+    else if (said == "GENERIC_CURSE_MED")
+        text += " curses";
+    else
+        text += " says " + printable(said);
+    parts.add(text);
 }
 
 // How long the effect held play, in whole seconds, rounded to the nearest.
-void addHeld(PlainParts& parts, TextLine& line, const StepRecord& step) {
+void addHeld(PlainParts& parts, const StepRecord& step) {
     const std::string_view held = step.passOut ? "the pass-out held play for " : "the blink held play for ";
     const std::int64_t seconds = (step.heldMs + 500) / 1000;
     if (fits32(seconds)) {
@@ -319,34 +288,34 @@ void addHeld(PlainParts& parts, TextLine& line, const StepRecord& step) {
         const std::size_t digits = digitsOf(shown);
         char* at = put(parts.next(held.size() + digits + 2), held);
         putDigits(at + digits, shown);
-        parts.wrote(put(at + digits, " s"));
+        parts.at = put(at + digits, " s");
         return;
     }
-    parts.begin();
-    line.add(held);
-    line.addNumber(seconds);
-    line.add(" s");
-    parts.end();
+    TextLine number;
+    number.addNumber(seconds);
+    parts.at = put(put(put(parts.next(held.size() + number.length + 2), held), number.view()), " s");
 }
 
-void addPlainHappened(TextLine& line, const StepRecord& step, std::size_t lineStart) {
-    PlainParts parts{line, lineStart};
+// What happened, from `at` in a line whose row began at `rowStart`, into
+// room of HAPPENED_ROOM; where the line ends.
+char* putPlainHappened(char* at, const char* rowStart, const StepRecord& step) {
+    PlainParts parts{at, rowStart};
     if (step.asleep)
         parts.add("asleep in a bedroll");
     if (anyBusy(step))
         addBusy(parts, step);
     if (step.drained) {
         constexpr std::string_view drained = "drained ";
-        char* at = parts.next(drained.size() + 2 + signedSize(step.drain[0]) + signedSize(step.drain[1]) +
+        char* to = parts.next(drained.size() + 2 + signedSize(step.drain[0]) + signedSize(step.drain[1]) +
                               signedSize(step.drain[2]));
-        at = putSigned(put(at, drained), step.drain[0]);
-        *at++ = '/';
-        at = putSigned(at, step.drain[1]);
-        *at++ = '/';
-        parts.wrote(putSigned(at, step.drain[2]));
+        to = putSigned(put(to, drained), step.drain[0]);
+        *to++ = '/';
+        to = putSigned(to, step.drain[1]);
+        *to++ = '/';
+        parts.at = putSigned(to, step.drain[2]);
     }
     if (step.passOut)
-        addPassOut(parts, line, step);
+        addPassOut(parts, step);
     if (step.heavyBlink)
         parts.add("heavy blink");
     if (step.voiceLine[0] != '\0') {
@@ -354,10 +323,11 @@ void addPlainHappened(TextLine& line, const StepRecord& step, std::size_t lineSt
         if (!known.empty())
             parts.add(known);
         else
-            addOtherVoiceLine(parts, line, step);
+            addOtherVoiceLine(parts, step);
     }
     if (step.passOut || step.heavyBlink)
-        addHeld(parts, line, step);
+        addHeld(parts, step);
+    return parts.at;
 }
 
 // A line or two of text, each within the console, from text built whole.
@@ -377,13 +347,21 @@ void addWrapped(TextLine& line, std::string_view text, std::size_t indent) {
     line.add(out);
 }
 
-// The rest of the player's line: what happened, if anything, and the line end.
-void addPlayersHappened(TextLine& line, const StepRecord& step, std::size_t lineStart) {
+// The rest of the player's line, from `at` in the line whose row began at
+// `rowStart`: what happened, if anything, and the line end.
+char* putPlayersHappened(char* at, const char* rowStart, const StepRecord& step) {
     if (step.asleep || step.drained || step.passOut || step.heavyBlink || step.voiceLine[0] != '\0' || anyBusy(step)) {
-        line.add("  ");
-        addPlainHappened(line, step, lineStart);
+        at[0] = ' ';
+        at[1] = ' ';
+        at = putPlainHappened(at + 2, rowStart, step);
     }
-    line.add('\n');
+    *at = '\n';
+    return at + 1;
+}
+
+void addPlayersHappened(TextLine& line, const StepRecord& step, std::size_t lineStart) {
+    char* const end = putPlayersHappened(line.room(HAPPENED_ROOM), line.storage.get() + lineStart, step);
+    line.length = static_cast<std::size_t>(end - line.storage.get());
 }
 
 // The player's figures of a step, the columns before what happened, written
@@ -397,19 +375,18 @@ void addPlayersHappened(TextLine& line, const StepRecord& step, std::size_t line
 // details do, to the same text.
 constexpr std::size_t FIGURES_ROOM = 160;  // ten fields of at most ten digits, their spaces, and a run of fill
 
-// The player's figures of the step into the line, or false, with nothing
-// written, where one of them is not a usual figure.
-bool addUsualFigures(TextLine& line, const StepRecord& step) {
-    const std::int64_t gameSeconds = step.gameMs / 1000;
-    if (step.step < 0 || !fits32(gameSeconds) || !fits32(step.clockSeconds) || step.awakeBefore < 0 ||
-        step.awakeAfter < 0 || step.cores[0] < 0 || step.cores[1] < 0 || step.cores[2] < 0)
-        return false;
-    char* const start = line.room(FIGURES_ROOM);
-    char* at = putRight(start, static_cast<std::uint32_t>(step.step), 5);
+bool usualFigures(const StepRecord& step) {
+    return step.step >= 0 && fits32(step.gameMs / 1000) && fits32(step.clockSeconds) && step.awakeBefore >= 0 &&
+           step.awakeAfter >= 0 && step.cores[0] >= 0 && step.cores[1] >= 0 && step.cores[2] >= 0;
+}
+
+// The player's figures of a step whose figures are usual, from `at`; where they end.
+char* putUsualFigures(char* at, const StepRecord& step) {
+    at = putRight(at, static_cast<std::uint32_t>(step.step), 5);
     at[0] = ' ';
     at[1] = ' ';
     // The game time right-aligned in 9 columns: at most one space before a clock of 8.
-    const std::uint32_t gameClock = static_cast<std::uint32_t>(gameSeconds);
+    const auto gameClock = static_cast<std::uint32_t>(step.gameMs / 1000);
     at[2] = ' ';
     at += gameClock < 100 * 3600 ? 3 : 2;
     at = putClock(at, gameClock);
@@ -426,9 +403,7 @@ bool addUsualFigures(TextLine& line, const StepRecord& step) {
     *at = ' ';
     at = putRight(at + 1, static_cast<std::uint32_t>(step.cores[1]), 7);
     *at = ' ';
-    at = putRight(at + 1, static_cast<std::uint32_t>(step.cores[2]), 8);
-    line.length += static_cast<std::size_t>(at - start);
-    return true;
+    return putRight(at + 1, static_cast<std::uint32_t>(step.cores[2]), 8);
 }
 
 }  // namespace
@@ -516,11 +491,14 @@ namespace {
 }  // namespace
 
 void addStep(TextLine& line, const StepRecord& step, bool details) {
-    const std::size_t lineStart = line.length;
-    if (!details && addUsualFigures(line, step))
-        addPlayersHappened(line, step, lineStart);
-    else
-        addStepFieldByField(line, step, details, lineStart);
+    if (details || !usualFigures(step)) {
+        addStepFieldByField(line, step, details, line.length);
+        return;
+    }
+    // The whole line through one pointer, its room taken once.
+    char* const start = line.room(FIGURES_ROOM + HAPPENED_ROOM);
+    char* const end = putPlayersHappened(putUsualFigures(start, step), start, step);
+    line.length += static_cast<std::size_t>(end - start);
 }
 
 void addTraceEntry(TextLine& line, const TraceEntry& entry) {

@@ -3,6 +3,8 @@
 // session can leave it.
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
+#include <cstring>
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -171,6 +173,68 @@ TEST(SessionStepText, WhatHappenedWrapsUnderItsColumnInPlayersWords) {
         sim::TextLine line;
         sim::addStep(line, step, false);
         EXPECT_EQ(line.text(), expected + "\n");
+    }
+}
+
+// Every part of what happened at its longest, in a line that starts empty
+// (so that its room is all the line asks for, which the sanitizers' build
+// would catch it writing past): each part as the player reads it, in order,
+// and a row past the last column only where one part alone is longer.
+TEST(SessionStepText, EveryPartAtItsLongestFitsTheRoomOfItsLine) {
+    sim::StepRecord step{};
+    step.step = 1;
+    step.gameMs = 60000;
+    step.clockSeconds = 30601;
+    step.asleep = true;
+    std::fill(std::begin(step.busy), std::end(step.busy), true);
+    step.drained = true;
+    step.drain[0] = step.drain[1] = step.drain[2] = INT32_MIN;
+    step.passOut = true;
+    step.clockAfter = INT64_MAX;
+    step.passOutCount = INT32_MIN;
+    step.heavyBlink = true;
+    step.heldMs = INT64_MAX - 1000;
+    std::memset(step.voice, 0x01, sizeof step.voice - 1);
+    std::memset(step.voiceLine, 0xFF, sizeof step.voiceLine - 1);
+    std::vector<std::string> parts{"asleep in a bedroll"};
+    for (int test = 0; test < sim::BUSY_TEST_COUNT; ++test)
+        parts.push_back(std::string("busy (") + sim::busyTestName(static_cast<sim::BusyTest>(test)) + ")");
+    parts.push_back("drained -2147483648/-2147483648/-2147483648");
+    char clock[80];
+    std::snprintf(clock, sizeof clock, "%02lld:%02lld:%02lld", static_cast<long long>(INT64_MAX / 3600),
+                  static_cast<long long>(INT64_MAX / 60 % 60), static_cast<long long>(INT64_MAX % 60));
+    parts.push_back(std::string("passes out until ") + clock);
+    parts.push_back("count set to -2147483648");
+    parts.push_back("heavy blink");
+    std::string voice;
+    for (std::size_t i = 0; i + 1 < sizeof step.voice; ++i)
+        voice += "\\x01";
+    voice += " says ";
+    for (std::size_t i = 0; i + 1 < sizeof step.voiceLine; ++i)
+        voice += "\\xFF";
+    parts.push_back(voice);
+    parts.push_back("the pass-out held play for " + std::to_string((INT64_MAX - 500) / 1000) + " s");
+    {
+        sim::TextLine line;
+        sim::addStep(line, step, false);
+        std::string text = line.text();
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.back(), '\n');
+        // Rows within the console, but for a part longer than a row by itself.
+        std::istringstream rows(text);
+        for (std::string row; std::getline(rows, row);) {
+            if (row.size() > 99) {
+                EXPECT_TRUE(row.rfind(std::string(68, ' '), 0) == 0 && row.find("; ") == std::string::npos) << row;
+            }
+        }
+        // The rows joined again give every part, in order.
+        const std::string under = ";\n" + std::string(68, ' ');
+        for (std::size_t at; (at = text.find(under)) != std::string::npos;)
+            text.replace(at, under.size(), "; ");
+        std::string wanted = "    1   00:01:00  08:30:01      0 -> 0          0       0        0  ";
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            wanted += (i == 0 ? "" : "; ") + parts[i];
+        EXPECT_EQ(text, wanted + "\n");
     }
 }
 
