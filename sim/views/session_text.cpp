@@ -183,6 +183,10 @@ constexpr std::size_t HAPPENED_COLUMN = 68;
 constexpr std::size_t SEPARATOR_ROOM = 2 + HAPPENED_COLUMN;  // ";\n" and the column's spaces
 constexpr std::size_t PART_COUNT = 1 + BUSY_TEST_COUNT + 1 + 2 + 1 + 1 + 1;
 constexpr std::size_t VOICE_ROOM = 4 * sizeof(StepRecord::voice) + 6 + 4 * sizeof(StepRecord::voiceLine);  // escaped
+// The parts at their longest, in the order they come: asleep; each kind of
+// busy; the drains, three 32-bit numbers; the pass-out's clock, of 64-bit
+// hours, and its count; the blink; a voice line escaped; the time play was
+// held, a 64-bit number.
 constexpr std::size_t LONGEST_PARTS = 19 + BUSY_TEST_COUNT * 40 + 43 + 17 + 64 + 24 + 11 + VOICE_ROOM + 27 + 24;
 constexpr std::size_t HAPPENED_ROOM = 2 + PART_COUNT * SEPARATOR_ROOM + LONGEST_PARTS + 1;
 constexpr std::size_t BUSY_NAME_ROOM = 40 - 7;  // "busy (" and ")" around the longest name
