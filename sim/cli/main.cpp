@@ -23,6 +23,7 @@
 #include "cli/preview_command.h"
 #include "cli/set_command.h"
 #include "host/platform.h"
+#include "host/printable.h"
 #include "host/version.h"
 
 namespace {
@@ -47,25 +48,32 @@ int written(int status) {
     return status == USAGE_ERROR ? USAGE_ERROR : NOT_WRITTEN;
 }
 
+// Each command's line in the tool's help, in a player's words: what it does
+// for them and what each exit status means to them, not how it is made.
 const sim::Command COMMANDS[] = {
-    {"play", "Play a session and print one line per minute step.", sim::definePlayCommand},
+    {"play",
+     "Play one session of the plug-in in a simulated game and show each minute of it: minutes awake, the cores, "
+     "and the blinks, pass-outs and sounds the player gets.",
+     sim::definePlayCommand},
     {"check",
      "Tell what a Torporline.ini and a Torporline.dat will do in the game, and what to write instead where a line "
      "will not do what it seems to. Exit status: 0 nothing to fix (notes may be told), 1 problems to fix, 2 a file "
-     "is no file, cannot be read or is larger than 1 MiB, or bad usage, 3 the report could not be written.",
+     "that cannot be read (a folder, or larger than 1 MiB) or a mistyped command, 3 the report could not be "
+     "printed.",
      sim::defineCheckCommand},
     {"preview",
-     "Play many sessions with the real plug-in and sum up what a Torporline.ini does: when tiredness sets in, "
-     "blinks and pass-outs, the play time they take and what the drains cost. Torporline.dat is never read or "
-     "written. Exit status: 0 done, 1 the simulated game saw a faulty game call or a worker process failed, 2 "
-     "bad usage or a file that "
-     "cannot be read or written, 3 the report could not be written to standard output.",
+     "Play many sessions with the settings and sum up what they do: when tiredness sets in, how often heavy blinks "
+     "and pass-outs come, the play time they take and what the drains cost. Torporline.dat is never read or "
+     "written. Exit status: 0 done; 1 no answer to trust: the plug-in made a game call the game would refuse (a "
+     "fault of this Torporline, not of the settings: please report it) or a process playing the sessions stopped "
+     "before the end; 2 a mistyped command or a file that cannot be read or written; 3 the report could not be "
+     "printed.",
      sim::definePreviewCommand},
     {"set",
      "Change settings in a Torporline.ini, keeping its comments, order, line ends and encoding, and tell what "
-     "changed; without the file, make it from the shipped one. Exit status: 0 saved or nothing to change, 3 saved "
-     "but what changed could not be told, 2 bad usage or a file that cannot be read or replaced (it is then as "
-     "it was).",
+     "changed; without the file, make it from the shipped one. Exit status: 0 saved or nothing to change; 3 "
+     "saved, but what changed could not be printed; 2 a mistyped command, or a file that cannot be read or "
+     "replaced (it is then as it was).",
      sim::defineSetCommand},
 };
 
@@ -95,9 +103,10 @@ int main(int argc, char** argv) {
     if (argc <= 1)
         return runGameFolder();
     CLI::App app{
-        sim::commandHelp("Plays the Torporline plug-in against a simulated game. With no arguments, it "
-                         "checks the Torporline.ini and Torporline.dat of the current folder and previews "
-                         "what the settings do.")};
+        sim::commandHelp("Tries Torporline's settings without starting the game: it plays the real Torporline "
+                         "plug-in in a simulated Red Dead Redemption 2. With no arguments (as a double-click "
+                         "starts it), it checks the Torporline.ini and Torporline.dat of the folder it runs in "
+                         "and tells what the settings do.")};
     app.set_version_flag("--version", std::string("torporline-sim ") + sim::TOOL_VERSION);
     app.require_subcommand(1);
     std::vector<std::pair<CLI::App*, sim::CommandRun>> defined;
@@ -128,7 +137,8 @@ int main(int argc, char** argv) {
         for (const sim::Command& command : COMMANDS)
             known = known || std::strcmp(argv[1], command.name) == 0;
         if (!known) {
-            std::cerr << "torporline-sim: unknown subcommand '" << argv[1] << "'; one of: " << commandNames() << '\n';
+            std::cerr << "torporline-sim: unknown subcommand '" << sim::printable(argv[1])
+                      << "'; one of: " << commandNames() << '\n';
             return USAGE_ERROR;
         }
     }
@@ -141,10 +151,16 @@ int main(int argc, char** argv) {
         // A tool that asked the check for JSON reads its usage error as JSON too.
         if (error.get_exit_code() != 0 && sim::checkWantsJson(argc, argv))
             return written(sim::printCheckUsageError(error.what()));
-        // Help and the version are a success; every other parse error is bad
-        // usage, whatever CLI11's own code for it.
-        const int status = app.exit(error);
-        return written(status == 0 ? 0 : USAGE_ERROR);
+        // Help and the version are a success, and CLI11 prints them.
+        if (error.get_exit_code() == 0)
+            return written(app.exit(error));
+        // Every other parse error is bad usage, whatever CLI11's own code for
+        // it, and is told as CLI11 tells it but with the arguments in it
+        // escaped, as every name read from a file or folder is: an argument
+        // may hold escape sequences or line ends ("$'\e[31mx\n[ok] fine'")
+        // that would move the cursor or print a line of its own.
+        std::cerr << sim::printable(error.what()) << "\nRun with --help for more information.\n";
+        return written(USAGE_ERROR);
     }
     return USAGE_ERROR;
 }

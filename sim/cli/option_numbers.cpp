@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "host/printable.h"
+
 namespace sim {
 
 namespace {
@@ -30,9 +32,12 @@ std::optional<double> parseFinite(std::string_view text) {
 std::string readWholeOption(const std::string& option, const std::string& text, long long lowest, long long highest,
                             long long& value) {
     const std::string range = " from " + std::to_string(lowest) + " to " + std::to_string(highest);
+    // The text as the player may read it back: an escape sequence or a line
+    // end typed into an option is shown, not obeyed.
+    const std::string shown = printable(text);
     if (parseWhole(withoutPlus(text), value)) {
         if (value < lowest || value > highest)
-            return option + ": " + text + " is not" + range;
+            return option + ": " + shown + " is not" + range;
         return "";
     }
     // Told apart for the player: a number too large for any count, a number
@@ -41,10 +46,10 @@ std::string readWholeOption(const std::string& option, const std::string& text, 
                                         ? std::string_view(text).substr(1)
                                         : std::string_view(text);
     if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos)
-        return option + ": " + text + " is not" + range;
+        return option + ": " + shown + " is not" + range;
     if (parseFinite(text))
-        return option + ": " + text + " is not a whole number; write one" + range;
-    return option + ": '" + text + "' is not a number; write a whole number" + range;
+        return option + ": " + shown + " is not a whole number; write one" + range;
+    return option + ": '" + shown + "' is not a number; write a whole number" + range;
 }
 
 }  // namespace sim

@@ -24,8 +24,8 @@ bool parseWhole(std::string_view text, Number& value, int base = 10) {
 std::optional<double> parseFinite(std::string_view text);
 
 // Why a text is not a whole number from `lowest` to `highest`, said for the
-// option ("--hours: 0.5 is not a whole number"), or "" when it is one; the
-// number then goes to `value`.
+// option ("--hours: 0.5 is not a whole number") with the text escaped as
+// names are, or "" when it is one; the number then goes to `value`.
 std::string readWholeOption(const std::string& option, const std::string& text, long long lowest, long long highest,
                             long long& value);
 

@@ -292,15 +292,16 @@ CommandRun definePlayCommand(CLI::App& play) {
                   optionHelp("Go on with the count in Torporline.dat and save to it, as the game would; without it "
                              "(or --dat), Torporline.dat is read but left as it was"));
     play.add_flag("--details", command->details,
-                  optionHelp("Each minute step on one line, however long, with the game functions' names, the fade "
-                             "times and how long the script's fiber was held"));
+                  optionHelp("For modders: each minute step on one line, however long, with the game functions' "
+                             "names, the fade times and how long the plug-in's script was held"));
     play.add_flag("--trace", options.trace,
-                  optionHelp("Also print every game call, wait and file access (about 58,000 lines per minute step "
-                             "at 33 ms frames), the steps as --details gives them"));
+                  optionHelp("For modders: also print every game call, wait and file access (about 58,000 lines "
+                             "per minute step at 33 ms frames), the steps as --details gives them"));
     play.footer(commandHelp(
-        "Exit status: 0 the session was played; 1 it showed faulty game calls (the lines marked error); 2 bad "
-        "usage, or a file that cannot be read; 3 the count could not be saved, or the lines could not be "
-        "written. Stopped by Ctrl-C or a signal, it saves the count as asked and ends as that signal would."));
+        "Exit status: 0 the session was played; 1 the plug-in made game calls the game would refuse (the lines "
+        "marked error: a fault of this Torporline, not of the settings; please report it); 2 a mistyped command, "
+        "or a file that cannot be read; 3 the count could not be saved, or the lines could not be printed. "
+        "Stopped by Ctrl-C, it saves the count as asked and ends as Ctrl-C would."));
     return [command] {
         finishOptions(*command);
         return runPlay(*command);

@@ -115,21 +115,12 @@ std::string withoutText(int without, const PreviewRun& run) {
 
 void printAnswer(std::ostream& out, const PreviewReport& report, const PreviewRun& run, const std::string& indent);
 
-// The answer first, in words, each file's; the figures in full after it.
+// What the preview played, then the figures in full; the answer in words
+// comes last (printAnswers), where a prompt leaves the player reading.
 void printHeader(std::ostream& out, const PreviewReport& report) {
-    for (const std::string& line :
-         wrapped("Torporline preview: " + sessionsText(report.options) + ".", PREVIEW_TEXT_WIDTH))
+    for (const std::string& line : wrapped(
+             "Torporline preview: " + sessionsText(report.options) + " (the answer at the end).", PREVIEW_TEXT_WIDTH))
         out << line << '\n';
-    for (std::size_t run = 0; run < report.runs.size(); ++run) {
-        const PreviewRun& r = report.runs[run];
-        const std::string letter = runLetter(report, run);
-        const std::string indent = letter.empty() ? "  " : "   ";
-        out << '\n' << (letter.empty() ? "" : letter + ": ") << "settings " << fileText(r) << '\n';
-        for (const std::string& line : wrapped(thresholdsText(r.settings) + "; " + afterPassOutText(r.settings) + ".",
-                                               PREVIEW_TEXT_WIDTH, indent))
-            out << line << '\n';
-        printAnswer(out, report, r, indent);
-    }
     out << "\nThe figures in full\n";
     for (const std::string& line :
          wrapped("Over the sessions: the mean, and from and to, the figures 8 sessions in 10 lie between (the "
@@ -139,6 +130,25 @@ void printHeader(std::ostream& out, const PreviewReport& report) {
                  PREVIEW_TEXT_WIDTH))
         out << line << '\n';
     out << '\n';
+}
+
+// The answer in words, each file's: its thresholds, then when tiredness and
+// the first pass-out come and what the effects and the drains take.
+void printAnswers(std::ostream& out, const PreviewReport& report) {
+    out << '\n';
+    for (const std::string& line :
+         wrapped("What the settings come to over " + sessionsText(report.options) + ":", PREVIEW_TEXT_WIDTH))
+        out << line << '\n';
+    for (std::size_t run = 0; run < report.runs.size(); ++run) {
+        const PreviewRun& r = report.runs[run];
+        const std::string letter = runLetter(report, run);
+        const std::string indent = letter.empty() ? "  " : "   ";
+        out << (run == 0 ? "" : "\n") << (letter.empty() ? "" : letter + ": ") << "settings " << fileText(r) << '\n';
+        for (const std::string& line : wrapped(thresholdsText(r.settings) + "; " + afterPassOutText(r.settings) + ".",
+                                               PREVIEW_TEXT_WIDTH, indent))
+            out << line << '\n';
+        printAnswer(out, report, r, indent);
+    }
 }
 
 // The tables of SESSION_FIGURES, one for each run of rows with the same table.
@@ -388,6 +398,8 @@ void printPreview(std::ostream& out, const PreviewReport& report) {
     printChances(out, report);
     printNotModelled(out);
     printSpeed(out, report);
+    // Last, so that a window that shows only the end of the output shows the answer.
+    printAnswers(out, report);
 }
 
 void printPreviewBrief(std::ostream& out, const PreviewReport& report) {

@@ -10,11 +10,6 @@
 namespace sim {
 namespace {
 
-constexpr char DIGIT_PAIRS[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
 std::uint64_t magnitudeOf(std::int64_t value) {
     // Unsigned, so that the lowest 64-bit number has a magnitude too.
     return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);

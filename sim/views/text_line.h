@@ -14,6 +14,13 @@
 
 namespace sim {
 
+// "00" to "99", the two digits of each number below 100 at twice its value:
+// numbers are written two digits at a time from their back.
+inline constexpr char DIGIT_PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 struct TextLine {
     // Grown when a line needs more, never shrunk: after the first lines of a
     // session nothing is allocated.

@@ -18,6 +18,31 @@ expect 2 "--frame-ms" play --frame-ms 5000
 expect 2 "--nonsense" play --nonsense
 expect 2 "unknown subcommand 'frobnicate'" frobnicate
 
+# An argument is shown escaped in every usage error, CLI11's and the commands'
+# own, as names read from a folder are: its escape sequences and line ends
+# neither move the cursor nor print a line of their own ("[ok] fine" here).
+bad=$'\e[31mnowhere\n[ok] fine'
+while IFS='|' read -r status shown args; do
+  eval "set -- $args"
+  expect "$status" "$shown" "$@"
+  if grep -q '^\[ok\] fine' <<<"$output" || [[ $output == *$'\e'* ]]; then
+    echo "FAILED: torporline-sim $args printed its argument raw:"; cat -A <<<"$output" | head -n 3
+    failures=$((failures + 1))
+  fi
+done <<'CASES'
+2|Directory does not exist: \x1B[31mnowhere\x0A[ok] fine|check --game-folder "$bad"
+2|"message": "--game-folder: Directory does not exist: \\x1B[31mnowhere\\x0A[ok] fine"|check --json --game-folder "$bad"
+2|--minutes: '\x1B[31mnowhere\x0A[ok] fine' is not a number|play --minutes "$bad"
+2|--sessions: '\x1B[31mnowhere\x0A[ok] fine' is not a number|preview --sessions "$bad"
+2|--hours: '\x1B[31mnowhere\x0A[ok] fine' is not a number|preview --hours "$bad"
+2|--busy: cannot read '\x1B[31mnowhere\x0A[ok] fine'|play --busy "$bad"
+2|--sleep: cannot read '1-\x1B[31mnowhere\x0A[ok] fine'|play --sleep "1-$bad"
+2|not expected: \x1B[31mnowhere\x0A[ok] fine|play "$bad"
+2|unknown subcommand '\x1B[31mnowhere\x0A[ok] fine'|"$bad"
+2|'\x1B[31mnowhere\x0A[ok] fine'|set "MINUTES_UNTIL_TIRED=$bad"
+2|there is no setting '\x1B[31mnowhere\x0A[ok] fine'|set "$bad=5"
+CASES
+
 # No arguments, as a double-click starts it: the check of this folder's files
 # and a short preview of their settings. A broken file is named by its line.
 expect 0 "No Torporline.ini here: the game will take the built-in defaults." 
@@ -28,6 +53,16 @@ expect 1 "  tired           after 1 minute of play"
 rm Torporline.ini
 expect 0 "Usage" --help
 expect 0 "Usage" play --help
+# The help speaks to a player: what an exit status means for them, not the
+# tool's insides.
+for args in "--help" "play --help"; do
+  help=$("${tool[@]}" $args 2>&1)
+  for jargon in "bad usage" "worker process" "faulty game call" "fiber"; do
+    if grep -qi -- "$jargon" <<<"$help"; then
+      echo "FAILED: torporline-sim $args speaks of '$jargon'"; failures=$((failures + 1))
+    fi
+  done
+done
 
 # A session names the files it read; with persistence off it leaves no file behind.
 printf '[SETTINGS]\nENABLE_PERSISTENCE=0\n' > mine.ini

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -344,6 +345,67 @@ TEST_F(PreviewViews, EveryColumnOfTheComparedEffectsTableIsItsOwnFiles) {
         << "some of B's sessions have no pass-out";
 }
 
+// The rows of the chance table under `title` (each "  COUNT  ..."), its
+// headings left out.
+std::vector<std::string> chanceTable(const std::string& text, const std::string& title) {
+    std::vector<std::string> rows;
+    const std::size_t at = text.find(title);
+    if (at == std::string::npos)
+        return rows;
+    std::istringstream lines(text.substr(text.find('\n', at) + 1));
+    for (std::string line; std::getline(lines, line);) {
+        const bool row = line.size() > 2 && line.rfind("  ", 0) == 0 && line[2] >= '0' && line[2] <= '9';
+        if (row)
+            rows.push_back(line);
+        else if (!rows.empty())
+            break;
+    }
+    return rows;
+}
+
+// The text view of --compare gives B's chance table B's own exact chances,
+// from B's settings, not A's: the compared table of B is, row by row and
+// column by column, the table B alone gives, and at every count both tables
+// have, B's exact chance of a blink or a pass-out differs from A's.
+TEST_F(PreviewViews, TheComparedChanceTableOfBHoldsBsOwnExactChances) {
+    sim::PreviewOptions options;
+    options.sessions = 60;
+    options.hours = 6;
+    const std::string b = "[TIMERS]\nMINUTES_UNTIL_PASS_OUT=90\n[SETTINGS]\nCHANCE_TO_BLINK=10\n";
+    std::ostringstream both, alone, bAlone;
+    printPreview(both, previewOf(options, {"", b}));
+    printPreview(alone, previewOf(options, {""}));
+    printPreview(bAlone, previewOf(options, {b}));
+    const std::vector<std::string> compared = chanceTable(both.str(), "Chance in a minute step by minutes awake, B:");
+    const std::vector<std::string> own = chanceTable(bAlone.str(), "Chance in a minute step by minutes awake");
+    const std::vector<std::string> a = chanceTable(alone.str(), "Chance in a minute step by minutes awake");
+    ASSERT_GE(own.size(), 4u) << bAlone.str();
+    EXPECT_EQ(compared, own) << both.str();
+    // Each row: the count, then blink, exact, steps, pass-out, exact, steps (a "-" stands for a whole pair).
+    auto cells = [](const std::string& line) {
+        std::istringstream read(line);
+        return std::vector<std::string>(std::istream_iterator<std::string>(read), std::istream_iterator<std::string>());
+    };
+    int differing = 0;
+    for (const std::string& bRow : compared)
+        for (const std::string& aRow : a) {
+            const std::vector<std::string> bCells = cells(bRow), aCells = cells(aRow);
+            if (bCells.empty() || aCells.empty() || bCells[0] != aCells[0])
+                continue;
+            SCOPED_TRACE(bRow);
+            SCOPED_TRACE(aRow);
+            if (bCells.size() > 2 && aCells.size() > 2 && bCells[1] != "-" && aCells[1] != "-") {
+                EXPECT_NE(bCells[2], aCells[2]) << "the blink's exact chance";
+                ++differing;
+            }
+            if (bCells.size() == 7 && aCells.size() == 7) {
+                EXPECT_NE(bCells[5], aCells[5]) << "the pass-out's exact chance";
+                ++differing;
+            }
+        }
+    EXPECT_GT(differing, 0) << "no count in both tables:\n" << both.str();
+}
+
 // The label boxes of the thresholds, as a renderer sets their text, clear of
 // every curve and bar: a box no polyline segment of the SVG passes through,
 // and, in the rendered picture, no pixel of a curve's colour inside it.
@@ -559,29 +621,61 @@ TEST_F(PreviewViews, TheBriefSaysWhatItsFiguresCount) {
         << text;
 }
 
-// The preview's first 30 rows give the answer in words, each moment and
-// effect of the one settings file; the statistics follow under plain
+// The preview ends where a prompt leaves the player: its last 30 rows give
+// the answer in words, each moment and effect of each settings file, and the
+// last line is the answer's; the statistics come before it under plain
 // headings, with no p10 or p90 for a player to decode.
-TEST_F(PreviewViews, TheFirstScreenOfThePreviewIsTheAnswer) {
-    sim::PreviewOptions options;
-    options.sessions = 40;
-    options.hours = 4;
-    std::ostringstream out;
-    printPreview(out, previewOf(options, {""}));
-    const std::string text = out.str();
-    std::string firstScreen;
-    std::istringstream lines(text);
-    int row = 0;
-    for (std::string line; row < 30 && std::getline(lines, line); ++row)
-        firstScreen += line + "\n";
-    for (const char* words : {"  tired           after ", "  very tired      after ", "  first pass-out  after ",
-                              "8 sessions in 10: ", "  heavy blinks    ", " an hour of play", "  pass-outs       ",
-                              "  the screen      dark (fading or black) ", "the minute clock held by the effects",
-                              "  the cores lose  an hour, while tired ", "The figures in full\n"})
-        EXPECT_NE(firstScreen.find(words), std::string::npos) << words << " in\n" << firstScreen;
-    EXPECT_EQ(text.find("p10"), std::string::npos) << text;
-    EXPECT_EQ(text.find("p90"), std::string::npos) << text;
-    EXPECT_NE(text.find("mean    from      to"), std::string::npos) << text;
+TEST_F(PreviewViews, TheLastScreenOfThePreviewIsTheAnswer) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+        const char* lastLine;  // how the last line starts
+    };
+    const Case cases[] = {
+        {"one file", {""}, "                  tired "},
+        {"two files", {"", "[SETTINGS]\nENABLE_PASS_OUT=0\n"}, "                   tired "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::PreviewOptions options;
+        options.sessions = 40;
+        options.hours = 4;
+        std::ostringstream out;
+        printPreview(out, previewOf(options, c.files));
+        const std::string text = out.str();
+        std::vector<std::string> lines;
+        std::istringstream read(text);
+        for (std::string line; std::getline(read, line);)
+            lines.push_back(line);
+        ASSERT_GT(lines.size(), 30u);
+        const std::size_t rows = c.files.size() == 1 ? 30 : 34;
+        std::string lastScreen;
+        for (std::size_t row = lines.size() - std::min(lines.size(), rows); row < lines.size(); ++row)
+            lastScreen += lines[row] + "\n";
+        const std::string indent = c.files.size() == 1 ? "  " : "   ";
+        std::size_t at = 0;
+        for (const std::string& words :
+             {std::string("What the settings come to over 40 sessions of 4 h"), indent + "tired           after ",
+              indent + "very tired      after ", indent + "first pass-out  ", std::string("8 sessions in 10: "),
+              indent + "heavy blinks    ", indent + "pass-outs       ",
+              indent + "the screen      dark (fading or black) ", std::string("the minute clock held by the effects"),
+              indent + "the cores lose  an hour, while tired "}) {
+            const std::size_t found = lastScreen.find(words, at);
+            ASSERT_NE(found, std::string::npos) << words << " in\n" << lastScreen;
+            at = found;
+        }
+        if (c.files.size() == 2) {
+            EXPECT_NE(lastScreen.find("\nB: settings "), std::string::npos) << lastScreen;
+            EXPECT_NE(lastScreen.find("never: ENABLE_PASS_OUT is 0"), std::string::npos) << lastScreen;
+        }
+        EXPECT_EQ(lines.back().rfind(c.lastLine, 0), 0u) << lines.back();
+        // The figures in full and the speed come before the answer, never after it.
+        EXPECT_LT(text.find("The figures in full\n"), text.find("What the settings come to"));
+        EXPECT_LT(text.find("\nPlayed "), text.find("What the settings come to"));
+        EXPECT_EQ(text.find("p10"), std::string::npos) << text;
+        EXPECT_EQ(text.find("p90"), std::string::npos) << text;
+        EXPECT_NE(text.find("mean    from      to"), std::string::npos) << text;
+    }
 }
 
 // Settings and counts at the ends of the 32-bit range: the sessions end, and
