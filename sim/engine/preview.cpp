@@ -90,7 +90,7 @@ int playSessions(const PreviewOptions& options, const SettingsRecord& settings, 
         play.seed = sessionSeed(options, session);
         play.busy = busyRanges(options, play.seed);
         adder.start(session, options.startCount);
-        adder.finish(playPreviewSession(play, [&adder](const StepRecord& step) { adder.step(step); }));
+        adder.finish(playPreviewSteps(play, [&adder](const PreviewStep& step) { adder.step(step); }));
         if (afterSession && !afterSession(session + 1 - first))
             return session + 1 - first;
     }
