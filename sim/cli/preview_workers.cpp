@@ -227,9 +227,13 @@ bool playInWorkers(const PreviewOptions& options, const SettingsRecord& settings
     auto* const played = static_cast<PlayedCount*>(shared);
     for (int job = 0; job < jobs; ++job)
         new (&played[job]) PlayedCount(0);
-    // Every record in its place once, the workers' shares side by side.
+    // Every record in its place once, the workers' shares side by side: the
+    // room taken now, so that the records stay where the workers' pipes
+    // read them to, and filled only once the workers are started, so that no
+    // worker starts with a copy of it.
     const std::size_t base = totals.sessions.size();
-    totals.sessions.resize(base + static_cast<std::size_t>(options.sessions));
+    totals.sessions.reserve(base + static_cast<std::size_t>(options.sessions));
+    SessionFigures* const records = totals.sessions.data() + base;
 
     const pid_t parent = ::getpid();
     std::vector<Worker> workers;
@@ -260,9 +264,11 @@ bool playInWorkers(const PreviewOptions& options, const SettingsRecord& settings
         Worker& worker = workers.emplace_back();
         worker.pid = pid;
         worker.fd = fds[0];
-        worker.figuresAt = reinterpret_cast<char*>(totals.sessions.data() + base + first);
+        worker.figuresAt = reinterpret_cast<char*>(records + first);
         worker.figuresLeft = static_cast<std::size_t>(end - first) * sizeof(SessionFigures);
     }
+
+    totals.sessions.resize(base + static_cast<std::size_t>(options.sessions));
 
     // Every pipe read as it fills, until each is at its end.
     std::vector<pollfd> waiting;

@@ -104,6 +104,12 @@ SessionAdder::SessionAdder(PreviewTotals& totals_, const SettingsRecord& setting
       lastMinute(totals_.minutes.empty() ? 0 : totals_.minutes.size() - 1) {
     for (int level = 0; level < TIRED_LEVEL_COUNT; ++level)
         levelFrom[level] = levelReachedFrom(settings, static_cast<TiredLevel>(level));
+    // The pass-out's gate tries where the level says one may come; the
+    // blink's from very tired on, when blinks are on.
+    passOutGateFrom = levelFrom[MAY_PASS_OUT];
+    blinkGateFrom =
+        settings.ENABLE_HEAVY_BLINK ? settings.MINUTES_UNTIL_VERY_TIRED : std::numeric_limits<std::int64_t>::max();
+    gatesFrom = std::min(passOutGateFrom, blinkGateFrom);
 }
 
 SessionAdder::~SessionAdder() { flushCounts(); }
@@ -147,7 +153,9 @@ void SessionAdder::step(const PreviewStep& step) {
         figures.levelMs[drainAt] += gameMs - previousEndMs;
         figures.levelDrains[drainAt] += drained;
     }
-    // The steps, blinks and pass-outs are the session's summary's, at its end.
+    // The steps are the session's summary's, at its end.
+    figures.heavyBlinks += heavyBlink;
+    figures.passOuts += passOut;
     figures.heldMs += step.heldMs;
     figures.darkMs += step.darkMs();
     if (passOut) [[unlikely]] {
@@ -174,10 +182,9 @@ void SessionAdder::step(const PreviewStep& step) {
 
     // What the two gates tried, for the chances by count: the player free, and
     // for a blink no pass-out before it in the same step.
-    if (!step.busy) {
-        const bool passOutTried = atLevel(settings, MAY_PASS_OUT, step.awakeBefore);
-        const bool blinkTried =
-            settings.ENABLE_HEAVY_BLINK && !passOut && step.awakeBefore >= settings.MINUTES_UNTIL_VERY_TIRED;
+    if (step.awakeBefore >= gatesFrom && !step.busy) {
+        const bool passOutTried = step.awakeBefore >= passOutGateFrom;
+        const bool blinkTried = !passOut && step.awakeBefore >= blinkGateFrom;
         if (passOutTried || blinkTried) {
             ChanceCounts& counts = countsAt(step.awakeBefore);
             counts.passOutTries += passOutTried;
@@ -192,8 +199,9 @@ void SessionAdder::step(const PreviewStep& step) {
 }
 
 ChanceCounts& SessionAdder::countsAt(std::int32_t count) {
-    const std::int64_t index = std::int64_t{count} - countsBase;
-    if (index >= 0 && index < static_cast<std::int64_t>(flatCounts.size())) [[likely]]
+    // One comparison for both ends: below the base the index wraps past the size.
+    const auto index = static_cast<std::uint64_t>(std::int64_t{count} - countsBase);
+    if (index < flatCounts.size()) [[likely]]
         return flatCounts[static_cast<std::size_t>(index)];
     return countsOutsideTheArray(count);
 }
@@ -232,8 +240,6 @@ void SessionAdder::flushCounts() {
 void SessionAdder::finish(const SessionResult& result) {
     totals.clockScale = world.clockScale;
     figures.steps = result.summary.minuteSteps;
-    figures.heavyBlinks = result.summary.heavyBlinks;
-    figures.passOuts = result.summary.passOuts;
     figures.playMs = result.endMs;
     // The frames after the last step, up to the end of the session, at the count it left.
     const int endLevel = drainIndex(settings, result.endCount);

@@ -98,7 +98,7 @@ void addLaterSessions(PreviewTotals& into, PreviewTotals&& later);
 // go into totals.byCount when the adder goes (or at flushCounts).
 struct SessionAdder {
     PreviewTotals& totals;
-    const SettingsRecord& settings;            // as the sessions play them
+    const SettingsRecord settings;  // as the sessions play them, a copy of its own that the steps read at once
     std::vector<std::int32_t> blinksThisHour;  // sized once, reused from session to session
     SessionFigures figures{};
     bool sampled = false;  // the session's counts go to the picture
@@ -110,6 +110,11 @@ struct SessionAdder {
     std::int64_t levelFrom[TIRED_LEVEL_COUNT] = {};
     std::int64_t nextLevelFrom = 0;
     std::size_t lastMinute = 0;  // the last minute of play the totals keep
+    // The counts from which each gate tries its effect (INT64_MAX: it never
+    // does), and the lower of the two.
+    std::int64_t passOutGateFrom = 0;
+    std::int64_t blinkGateFrom = 0;
+    std::int64_t gatesFrom = 0;
     // The counts from countsBase on, one entry each; a count too far from the
     // rest for one array goes to totals.byCount at once.
     std::vector<ChanceCounts> flatCounts;

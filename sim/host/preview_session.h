@@ -105,11 +105,14 @@ struct PreviewFrames {
     std::uint64_t resetsSeen = 0;
     std::int32_t awakeBefore = 0;
     bool idleFrameSeen = false;
+    bool conditionsChanged = false;  // after the step just played: the next step's differ
     // The last jump's reckoning: the frames until a minute, for the timer's
     // reading then. After every step the timer reads the one frame since its
     // restart, so the next step is the same way off, without a division.
     std::int64_t jumpElapsedMs = -1;
     std::int64_t jumpFrames = 0;
+    std::int64_t jumpMs = 0;    // those frames' game time
+    std::int64_t stopAtMs = 0;  // host.stopAtMs, which no preview session moves
 };
 
 // The fresh world and host, the module loaded: false when it registered no script.
@@ -124,25 +127,25 @@ void endPreviewSession(PreviewSessionState& state);
 // known to be a step's or an idle one.
 inline void jumpIdleFramesOfPreview(PreviewFrames& state, bool stepEnded) {
     state.idleFrameSeen = state.idleFrameSeen || !stepEnded;
-    const bool alike = !stepEnded || (!host.conditionsChanged && state.idleFrameSeen);
-    host.conditionsChanged = false;
+    const bool alike = !stepEnded || (!state.conditionsChanged && state.idleFrameSeen);
+    state.conditionsChanged = false;
     if (!alike)
         return;
     const std::int64_t elapsed = world.nowMs - world.timerAZeroMs;
     if (elapsed != state.jumpElapsedMs) [[unlikely]] {
         state.jumpElapsedMs = elapsed;
         state.jumpFrames = framesUntilMinute();
+        state.jumpMs = state.jumpFrames * world.frameMs;
     }
-    const std::int64_t frames = state.jumpFrames;
-    if (frames <= 0)
+    if (state.jumpFrames <= 0)
         return;
-    const std::int64_t jumpTo = world.nowMs + frames * world.frameMs;
+    const std::int64_t jumpTo = world.nowMs + state.jumpMs;
     // Never past a frame whose yield would have ended the session.
-    if (jumpTo < host.stopAtMs) [[likely]] {
+    if (jumpTo < state.stopAtMs) [[likely]] {
         world.nowMs = jumpTo;
         return;
     }
-    const std::int64_t untilStop = (host.stopAtMs - world.nowMs - 1) / world.frameMs;
+    const std::int64_t untilStop = (state.stopAtMs - world.nowMs - 1) / world.frameMs;
     if (untilStop > 0)
         world.nowMs += untilStop * world.frameMs;
 }
@@ -157,18 +160,20 @@ inline void previewFrameStep() {
 }
 
 // Plays a session, handing each minute step to takeStep(const PreviewStep&)
-// while the world still holds what it saw.
+// while the world still holds what it saw. Of the summary only the steps
+// and the faulty calls are counted: the effects are the taker's to count,
+// where it needs them.
 template <class StepTaker>
 SessionResult playPreviewSteps(const SessionOptions& options, StepTaker&& takeStep) {
     PreviewSessionState state{options};
     PreviewFrames frames;
-    // The summary's counts, each on its own: four counts side by side would
-    // be added as one vector, at the cost of packing and unpacking it.
-    int steps = 0, drains = 0, heavyBlinks = 0, passOuts = 0;
+    int steps = 0;
     // The registered script is scriptMain: onTick and a yield, for ever. Its
     // frames are played here, and the yield is the frame yield of scriptWait(0).
     if (beginPreviewSession(state)) {
         bool busy = anyBusyAnswer();
+        frames.stopAtMs = host.stopAtMs;
+        const int mostSteps = options.minuteSteps;
         try {
             for (;;) {
                 previewFrameStep();
@@ -182,19 +187,17 @@ SessionResult playPreviewSteps(const SessionOptions& options, StepTaker&& takeSt
                     // The step's frame takes one frame; the effects' waits the rest.
                     const PreviewStep step{++steps, frames.awakeBefore, world.nowMs - host.frameStartMs - world.frameMs,
                                            busy};
-                    // As countStep counts, with no voice to count.
-                    drains += step.drained();
-                    heavyBlinks += step.heavyBlink();
-                    passOuts += step.passOut();
                     takeStep(step);
                     world.seen.clear();
-                    if (steps >= options.minuteSteps)
+                    if (steps >= mostSteps)
                         break;
-                    if (state.conditionsChange && nextPreviewConditions(state, steps))
+                    if (state.conditionsChange && nextPreviewConditions(state, steps)) {
+                        frames.conditionsChanged = true;
                         busy = anyBusyAnswer();
+                    }
                 }
                 frames.awakeBefore = WakeState.minutesAwake;
-                if (world.nowMs >= host.stopAtMs)
+                if (world.nowMs >= frames.stopAtMs)
                     break;
                 jumpIdleFramesOfPreview(frames, stepEnded);
                 host.frameStartMs = world.nowMs;
@@ -205,9 +208,6 @@ SessionResult playPreviewSteps(const SessionOptions& options, StepTaker&& takeSt
         }
     }
     state.result.summary.minuteSteps = steps;
-    state.result.summary.drains = drains;
-    state.result.summary.heavyBlinks = heavyBlinks;
-    state.result.summary.passOuts = passOuts;
     endPreviewSession(state);
     return std::move(state.result);
 }
@@ -216,10 +216,19 @@ SessionResult playPreviewSteps(const SessionOptions& options, StepTaker&& takeSt
 template <class StepTaker>
 SessionResult playPreviewSession(const SessionOptions& options, StepTaker&& takeStep) {
     StepRecord record{};
-    return playPreviewSteps(options, [&record, &takeStep](const PreviewStep& step) {
+    SessionSummary counted{};
+    SessionResult result = playPreviewSteps(options, [&record, &counted, &takeStep](const PreviewStep& step) {
         readStepRecord(record, step);
+        // As countStep counts, with no voice to count.
+        counted.drains += record.drained;
+        counted.heavyBlinks += record.heavyBlink;
+        counted.passOuts += record.passOut;
         takeStep(std::as_const(record));
     });
+    result.summary.drains = counted.drains;
+    result.summary.heavyBlinks = counted.heavyBlinks;
+    result.summary.passOuts = counted.passOuts;
+    return result;
 }
 
 }  // namespace sim

@@ -372,10 +372,7 @@ bool beginPreviewSession(PreviewSessionState& state) {
     return world.registeredScript != nullptr;
 }
 
-bool nextPreviewConditions(PreviewSessionState& state, int step) {
-    host.conditionsChanged = setConditions(state.options, step + 1);
-    return host.conditionsChanged;
-}
+bool nextPreviewConditions(PreviewSessionState& state, int step) { return setConditions(state.options, step + 1); }
 
 void endPreviewSession(PreviewSessionState& state) {
     unloadModule();
