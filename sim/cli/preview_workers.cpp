@@ -152,9 +152,13 @@ static_assert(PlayedCount::is_always_lock_free, "shared between processes, so no
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
 #endif
     // Ctrl-C at a terminal reaches every process of the group: a worker ends
-    // at once, as the parent stops the rest.
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
-        ::signal(signal, SIG_DFL);
+    // at once, as the parent stops the rest. What the program ignores (nohup's
+    // SIGHUP) the workers ignore too.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        struct sigaction now {};
+        if (::sigaction(signal, nullptr, &now) == 0 && now.sa_handler != SIG_IGN)
+            ::signal(signal, SIG_DFL);
+    }
     PreviewTotals part;
     prepareTotals(part, options.hours);
     bool sent = true;

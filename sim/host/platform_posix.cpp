@@ -97,8 +97,14 @@ void catchStopRequests() {
     sigemptyset(&action.sa_mask);
     // Interrupted writes go on where they were: the program stops at its own pace.
     action.sa_flags = SA_RESTART;
-    for (const int signal : STOP_SIGNALS)
+    for (const int signal : STOP_SIGNALS) {
+        // A signal ignored when the program began stays ignored: nohup's
+        // SIGHUP, or a shell's for a job in the background, is no stop.
+        struct sigaction before {};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
         sigaction(signal, &action, nullptr);
+    }
 }
 
 bool stopRequested() { return stopSignal != 0; }

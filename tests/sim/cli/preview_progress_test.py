@@ -27,15 +27,20 @@ def number(text):
     return int(text.replace(",", ""))
 
 
-def start(arguments, terminal):
+def ignore_hangups():
+    signal.signal(signal.SIGHUP, signal.SIG_IGN)
+
+
+def start(arguments, terminal, hangups_ignored=False):
     """The preview in a process group of its own, as a shell starts a job;
-    standard error on a pty when asked. Returns the process and the pty's end."""
+    standard error on a pty when asked, SIGHUP ignored as nohup has it when
+    asked. Returns the process and the pty's end."""
     master = slave = None
     if terminal:
         master, slave = os.openpty()
     process = subprocess.Popen([SIM, "preview"] + arguments, stdout=subprocess.PIPE,
                                stderr=slave if terminal else subprocess.PIPE, start_new_session=True,
-                               cwd=tempfile.mkdtemp())
+                               cwd=tempfile.mkdtemp(), preexec_fn=ignore_hangups if hangups_ignored else None)
     if terminal:
         os.close(slave)
     return process, master
@@ -96,18 +101,27 @@ def fail(case, message):
 def stopped_case(case, arguments, terminal, progress_expected, whom):
     """Plays a preview too long to end by itself, waits for the progress line
     (or as long as it would take to come), then sends SIGINT to the group as a
-    terminal's Ctrl-C does, or to the preview's own process alone."""
-    process, master = start(arguments, terminal)
+    terminal's Ctrl-C does, or to the preview's own process alone. Under
+    nohup a SIGHUP first, which must not stop it."""
+    process, master = start(arguments, terminal, hangups_ignored=whom == "nohup")
     error_fd = master if terminal else process.stderr.fileno()
     before = read_until(error_fd, PROGRESS if progress_expected else None, 30 if progress_expected else 2)
+    if whom == "nohup":
+        os.killpg(process.pid, signal.SIGHUP)
+        time.sleep(0.5)
+        if process.poll() is not None:
+            fail(case, "an ignored SIGHUP ended the preview (%s)" % process.returncode)
     if progress_expected and not PROGRESS.search(before):
         fail(case, "no progress line on the terminal: %r" % before[-300:])
     if not progress_expected and before:
         fail(case, "standard error had %r before the stop" % before[-300:])
-    if whom == "group":
-        os.killpg(process.pid, signal.SIGINT)
-    else:
-        os.kill(process.pid, signal.SIGINT)
+    try:
+        if whom in ("group", "nohup"):
+            os.killpg(process.pid, signal.SIGINT)
+        else:
+            os.kill(process.pid, signal.SIGINT)
+    except ProcessLookupError:
+        fail(case, "the preview had ended before SIGINT (%s)" % process.poll())
     try:
         output, piped = process.communicate(timeout=20)
     except subprocess.TimeoutExpired:
@@ -138,12 +152,14 @@ def stopped_case(case, arguments, terminal, progress_expected, whom):
 # Sessions enough to take minutes: a stop must end them, never their end.
 LONG = ["--sessions", "1000000", "--hours", "100"]
 # case, arguments, standard error on a terminal, progress shown, SIGINT to
+# ("nohup": the group, after a SIGHUP the preview ignores)
 STOPPED_CASES = [
     ("terminal, 4 workers, Ctrl-C", LONG + ["--jobs", "4"], True, True, "group"),
     ("terminal, one process, Ctrl-C", LONG + ["--jobs", "1"], True, True, "group"),
     ("terminal, 4 workers, SIGINT to the parent alone", LONG + ["--jobs", "4"], True, True, "parent"),
     ("terminal, --json", LONG + ["--jobs", "2", "--json"], True, False, "group"),
     ("standard error a pipe", LONG + ["--jobs", "2"], False, False, "group"),
+    ("under nohup, SIGHUP then Ctrl-C", LONG + ["--jobs", "2"], False, False, "nohup"),
 ]
 for row in STOPPED_CASES:
     stopped_case(*row)
