@@ -98,10 +98,11 @@ void catchStopRequests() {
     // Interrupted writes go on where they were: the program stops at its own pace.
     action.sa_flags = SA_RESTART;
     for (const int signal : STOP_SIGNALS) {
-        // A signal ignored when the program began stays ignored: nohup's
-        // SIGHUP, or a shell's for a job in the background, is no stop.
+        // A hang-up ignored when the program began (nohup) stays ignored: it
+        // is no stop. (SIGINT is caught even where a shell ignores it for a
+        // job in the background, so that `kill -INT` stops such a job too.)
         struct sigaction before {};
-        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+        if (signal == SIGHUP && sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
             continue;
         sigaction(signal, &action, nullptr);
     }
