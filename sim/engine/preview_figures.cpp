@@ -101,7 +101,8 @@ SessionAdder::SessionAdder(PreviewTotals& totals_, const SettingsRecord& setting
     : totals(totals_),
       settings(settings_),
       blinksThisHour(totals_.blinksInHour.size(), 0),
-      lastMinute(totals_.minutes.empty() ? 0 : totals_.minutes.size() - 1) {
+      lastMinute(totals_.minutes.empty() ? 0 : totals_.minutes.size() - 1),
+      minuteBins(totals_.minutes.data()) {
     for (int level = 0; level < TIRED_LEVEL_COUNT; ++level)
         levelFrom[level] = levelReachedFrom(settings, static_cast<TiredLevel>(level));
     // The pass-out's gate tries where the level says one may come; the
@@ -171,7 +172,7 @@ void SessionAdder::step(const PreviewStep& step) {
     const std::int64_t startMinute =
         startMs <= UINT32_MAX ? static_cast<std::uint32_t>(startMs) / std::uint32_t{MINUTE_MS} : startMs / MINUTE_MS;
     const std::size_t minute = std::min(static_cast<std::size_t>(startMinute), lastMinute);
-    MinuteBin& bin = totals.minutes[minute];
+    MinuteBin& bin = minuteBins[minute];
     ++bin.steps;
     bin.heavyBlinks += heavyBlink;
     bin.passOuts += passOut;

@@ -109,7 +109,8 @@ struct SessionAdder {
     // lowest of those the session has not reached: below it no step reaches one.
     std::int64_t levelFrom[TIRED_LEVEL_COUNT] = {};
     std::int64_t nextLevelFrom = 0;
-    std::size_t lastMinute = 0;  // the last minute of play the totals keep
+    std::size_t lastMinute = 0;       // the last minute of play the totals keep
+    MinuteBin* minuteBins = nullptr;  // totals.minutes', which keep their size while the sessions play
     // The counts from which each gate tries its effect (INT64_MAX: it never
     // does), and the lower of the two.
     std::int64_t passOutGateFrom = 0;

@@ -110,8 +110,7 @@ struct PreviewFrames {
     // reading then. After every step the timer reads the one frame since its
     // restart, so the next step is the same way off, without a division.
     std::int64_t jumpElapsedMs = -1;
-    std::int64_t jumpFrames = 0;
-    std::int64_t jumpMs = 0;    // those frames' game time
+    std::int64_t jumpMs = 0;    // the game time of those frames
     std::int64_t stopAtMs = 0;  // host.stopAtMs, which no preview session moves
 };
 
@@ -126,18 +125,19 @@ void endPreviewSession(PreviewSessionState& state);
 // counted (the preview build keeps no count), and the frame just played is
 // known to be a step's or an idle one.
 inline void jumpIdleFramesOfPreview(PreviewFrames& state, bool stepEnded) {
-    state.idleFrameSeen = state.idleFrameSeen || !stepEnded;
-    const bool alike = !stepEnded || (!state.conditionsChanged && state.idleFrameSeen);
-    state.conditionsChanged = false;
-    if (!alike)
+    if (!stepEnded) {
+        state.idleFrameSeen = true;
+    } else if (state.conditionsChanged || !state.idleFrameSeen) [[unlikely]] {
+        state.conditionsChanged = false;
         return;
+    }
     const std::int64_t elapsed = world.nowMs - world.timerAZeroMs;
     if (elapsed != state.jumpElapsedMs) [[unlikely]] {
         state.jumpElapsedMs = elapsed;
-        state.jumpFrames = framesUntilMinute();
-        state.jumpMs = state.jumpFrames * world.frameMs;
+        state.jumpMs = framesUntilMinute() * world.frameMs;
     }
-    if (state.jumpFrames <= 0)
+    // No frames to jump, when the frame just played already reads a minute.
+    if (state.jumpMs <= 0)
         return;
     const std::int64_t jumpTo = world.nowMs + state.jumpMs;
     // Never past a frame whose yield would have ended the session.
@@ -174,10 +174,12 @@ SessionResult playPreviewSteps(const SessionOptions& options, StepTaker&& takeSt
         bool busy = anyBusyAnswer();
         frames.stopAtMs = host.stopAtMs;
         const int mostSteps = options.minuteSteps;
+        const bool conditionsChange = state.conditionsChange;
         try {
             for (;;) {
                 previewFrameStep();
-                world.nowMs = world.waitEnd(0);
+                // The frame's yield, scriptWait(0): one frame on (the preview keeps no trace of waits).
+                world.nowMs += world.frameMs;
                 // A minute step left open: the yield is one of its waits.
                 if (world.minuteStepOpen) [[unlikely]]
                     continue;
@@ -191,7 +193,7 @@ SessionResult playPreviewSteps(const SessionOptions& options, StepTaker&& takeSt
                     world.seen.clear();
                     if (steps >= mostSteps)
                         break;
-                    if (state.conditionsChange && nextPreviewConditions(state, steps)) {
+                    if (conditionsChange && nextPreviewConditions(state, steps)) {
                         frames.conditionsChanged = true;
                         busy = anyBusyAnswer();
                     }
