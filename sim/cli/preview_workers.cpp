@@ -39,7 +39,8 @@ void putRecords(std::string& out, const Record* records, std::size_t count) {
     static_assert(std::is_trivially_copyable_v<Record>);
     const std::uint64_t length = count;
     out.append(reinterpret_cast<const char*>(&length), sizeof length);
-    out.append(reinterpret_cast<const char*>(records), count * sizeof(Record));
+    if (count > 0)
+        out.append(reinterpret_cast<const char*>(records), count * sizeof(Record));
 }
 
 template <typename Record>
@@ -84,7 +85,9 @@ struct MessageReader {
         if (length > (in.size() - at) / sizeof(Record))
             return false;
         records.resize(static_cast<std::size_t>(length));
-        std::memcpy(static_cast<void*>(records.data()), in.data() + at, records.size() * sizeof(Record));
+        // An empty array has no storage to copy to (its data() may be null).
+        if (!records.empty())
+            std::memcpy(static_cast<void*>(records.data()), in.data() + at, records.size() * sizeof(Record));
         at += records.size() * sizeof(Record);
         return true;
     }

@@ -165,12 +165,18 @@ for row in STOPPED_CASES:
     stopped_case(*row)
 
 # Played to the end on a terminal: the line drawn, erased before the answer,
-# and the answer as it is without a terminal.
+# and the answer as it is without a terminal. The sessions are as many as
+# take this build about three seconds (a sanitizer's build plays far fewer
+# in that time), so that the line has reason to come.
 case = "terminal, to the end"
-arguments = ["--sessions", "300000", "--hours", "8", "--jobs", "2"]
+started = time.monotonic()
+subprocess.run([SIM, "preview", "--sessions", "1000", "--hours", "8", "--jobs", "2"], capture_output=True,
+               cwd=tempfile.mkdtemp())
+sessions = int(min(max(1000 * 3 / max(time.monotonic() - started, 1e-3), 1000), 1000000))
+arguments = ["--sessions", str(sessions), "--hours", "8", "--jobs", "2"]
 process, master = start(arguments, True)
-error = read_until(master, None, 120)
-output, _ = process.communicate(timeout=120)
+error = read_until(master, None, 300)
+output, _ = process.communicate(timeout=300)
 os.close(master)
 plain = subprocess.run([SIM, "preview"] + arguments, capture_output=True, cwd=tempfile.mkdtemp())
 if process.returncode != 0:
