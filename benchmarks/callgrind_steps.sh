@@ -53,7 +53,7 @@ floorPerStep=$(perStep "$floor_a" "$(floorSteps 100)" "$floor_b" "$(floorSteps 2
 preview_a=$(instructions "$sim" preview --sessions 100 --hours 8 --jobs 1)
 preview_b=$(instructions "$sim" preview --sessions 200 --hours 8 --jobs 1)
 row "preview (100 and 200 sessions of 8 h, 1 job)" \
-  "$(perStep "$preview_a" "$(previewSteps 100)" "$preview_b" "$(previewSteps 200)")" 800 ", lean floor $floorPerStep"
+  "$(perStep "$preview_a" "$(previewSteps 100)" "$preview_b" "$(previewSteps 200)")" 500 ", lean floor $floorPerStep"
 
 play_a=$(instructions "$sim" play --minutes 2000)
 play_b=$(instructions "$sim" play --minutes 4000)

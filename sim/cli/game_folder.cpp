@@ -40,7 +40,7 @@ std::vector<std::string> previewLines() {
     std::string failure;
     std::ostringstream brief;
     if (readPreviewSettings({SETTINGS_NAME}, {false}, settings, failure) &&
-        playPreviewOnCores(options, settings, availableCores(), report, failure))
+        playPreviewOnCores(options, settings, availableCores(), report, failure, PreviewProgress::ON_TERMINAL))
         printPreviewBrief(brief, report);
     else
         brief << "torporline-sim preview: " << failure << '\n';

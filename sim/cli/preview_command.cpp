@@ -3,13 +3,23 @@
 // asked about before they are read (a FIFO, a folder or a file too large is
 // an error, never a hang) and read once for all sessions, then the choice of
 // view. Files the player names must be there: a mistyped --ini would
-// otherwise preview the built-in defaults without a word.
+// otherwise preview the built-in defaults without a word. Long work says how
+// far it has come on a terminal, and Ctrl-C stops it at once, saying what it
+// left unplayed.
 #include "cli/preview_command.h"
 
 #include <CLI/CLI.hpp>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -23,6 +33,7 @@
 #include "views/preview_json.h"
 #include "views/preview_picture.h"
 #include "views/preview_text.h"
+#include "views/preview_words.h"
 
 namespace sim {
 namespace {
@@ -85,6 +96,81 @@ std::string readBusy(const std::string& text, double& fraction) {
     fraction = *value;
     return "";
 }
+
+bool standardErrorIsTerminal() {
+#ifdef _WIN32
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return ::isatty(STDERR_FILENO) != 0;
+#endif
+}
+
+// "about 12 s left", "about 3 min 20 s left": the time left, as exact as it is worth.
+std::string timeLeft(double seconds) {
+    const long long whole = std::llround(std::max(seconds, 0.0));
+    if (whole < 1)
+        return "under a second left";
+    if (whole < 60)
+        return "about " + std::to_string(whole) + " s left";
+    if (whole < 3600)
+        return "about " + std::to_string(whole / 60) + " min " + std::to_string(whole % 60) + " s left";
+    return "about " + std::to_string(whole / 3600) + " h " + std::to_string(whole / 60 % 60) + " min left";
+}
+
+using Clock = std::chrono::steady_clock;
+
+// How far the preview has come, told after each session or a few times a
+// second by the workers' parent: the line on a terminal, once the work
+// looks to take more than about a second, and the stop asked for.
+struct ProgressLine {
+    bool onTerminal = false;
+    std::int64_t whole = 0;   // sessions of every settings file
+    std::int64_t before = 0;  // those of the files already played
+    std::int64_t played = 0;  // of the whole, as last told
+    Clock::time_point started = Clock::now();
+    Clock::time_point drawnAt{};
+    std::size_t drawnWidth = 0;  // 0: no line on the screen
+
+    // False when a stop was asked for: the sessions end there.
+    bool tell(int playedOfFile) {
+        played = before + playedOfFile;
+        if (stopRequested())
+            return false;
+        if (!onTerminal)
+            return true;
+        const Clock::time_point now = Clock::now();
+        // A few times a second is enough to see it move, and costs nothing.
+        if (now - drawnAt < std::chrono::milliseconds(250))
+            return true;
+        const double elapsed = std::chrono::duration<double>(now - started).count();
+        if (elapsed < 0.3 || played <= 0)
+            return true;
+        const double left = elapsed * static_cast<double>(whole - played) / static_cast<double>(played);
+        // Work that ends within about a second is not worth a line.
+        if (drawnWidth == 0 && elapsed + left < 1.0)
+            return true;
+        draw("torporline-sim preview: " + thousands(played) + " of " + thousands(whole) + " sessions played (" +
+             std::to_string(played * 100 / std::max<std::int64_t>(whole, 1)) + " %), " + timeLeft(left));
+        drawnAt = now;
+        return true;
+    }
+
+    void draw(const std::string& line) {
+        // Written over the last one; spaces cover what a longer one left.
+        std::string text = "\r" + line;
+        if (line.size() < drawnWidth)
+            text += std::string(drawnWidth - line.size(), ' ');
+        std::cerr << text << std::flush;
+        drawnWidth = line.size();
+    }
+
+    void erase() {
+        if (drawnWidth == 0)
+            return;
+        std::cerr << '\r' << std::string(drawnWidth, ' ') << '\r' << std::flush;
+        drawnWidth = 0;
+    }
+};
 
 int fail(const PreviewCommand& command, int status, const std::string& message) {
     if (command.json)
@@ -171,17 +257,40 @@ bool readPreviewSettings(const std::vector<std::string>& files, const std::vecto
 }
 
 bool playPreviewOnCores(const PreviewOptions& options, const std::vector<PreviewSettings>& settings, int jobs,
-                        PreviewReport& report, std::string& failure) {
+                        PreviewReport& report, std::string& failure, PreviewProgress progress) {
     const int processes = WORKER_PROCESSES ? std::clamp(jobs, 1, std::max(options.sessions, 1)) : 1;
-    SessionsPlayer play = playInThisProcess;
+    ProgressLine line;
+    line.onTerminal = progress == PreviewProgress::ON_TERMINAL && standardErrorIsTerminal();
+    line.whole = std::int64_t{options.sessions} * static_cast<std::int64_t>(settings.size());
+    const AfterSession tell = [&line](int played) { return line.tell(played); };
+    SessionsPlayer play = [&tell](const PreviewOptions& o, const SettingsRecord& s, PreviewTotals& totals,
+                                  std::string& why) {
+        if (playSessions(o, s, 0, o.sessions, totals, tell) == o.sessions)
+            return true;
+        why = "stopped";
+        return false;
+    };
     if constexpr (WORKER_PROCESSES)
         if (processes > 1)
-            play = [processes](const PreviewOptions& o, const SettingsRecord& s, PreviewTotals& totals,
-                               std::string& why) { return playInWorkers(o, s, processes, totals, why); };
-    const auto started = std::chrono::steady_clock::now();
-    if (!runPreview(options, settings, report, failure, play))
+            play = [processes, &tell](const PreviewOptions& o, const SettingsRecord& s, PreviewTotals& totals,
+                                      std::string& why) { return playInWorkers(o, s, processes, totals, why, tell); };
+    const SessionsPlayer eachFile = [&play, &line](const PreviewOptions& o, const SettingsRecord& s,
+                                                   PreviewTotals& totals, std::string& why) {
+        const bool played = play(o, s, totals, why);
+        line.before += o.sessions;
+        return played;
+    };
+    const auto started = Clock::now();
+    const bool played = runPreview(options, settings, report, failure, eachFile);
+    line.erase();
+    if (!played) {
+        if (stopRequested())
+            failure = std::string("stopped by ") + stopRequestName() + ": " + thousands(line.whole - line.played) +
+                      " of " + thousands(line.whole) + " sessions left unplayed (" + thousands(line.played) +
+                      " played)";
         return false;
-    report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    }
+    report.seconds = std::chrono::duration<double>(Clock::now() - started).count();
     report.processes = processes;
     return true;
 }
@@ -207,8 +316,16 @@ int runPreviewCommand(const PreviewCommand& command) {
 
     PreviewReport report;
     std::string failure;
-    if (!playPreviewOnCores(command.options, settings, command.jobs, report, failure))
-        return fail(command, 1, failure);
+    // Ctrl-C and the like are noted, so that the workers are stopped and the
+    // player told what was left, and then end the program as they would.
+    catchStopRequests();
+    if (!playPreviewOnCores(command.options, settings, command.jobs, report, failure,
+                            command.json ? PreviewProgress::NONE : PreviewProgress::ON_TERMINAL)) {
+        const int status = fail(command, 1, failure);
+        std::cout.flush();
+        endAsStopRequested();
+        return status;
+    }
     if (command.json)
         std::cout << previewJson(report);
     else
@@ -219,6 +336,8 @@ int runPreviewCommand(const PreviewCommand& command) {
         if (!svg)
             return fail(command, FILE_ERROR, "cannot write " + printable(command.svgFile));
     }
+    std::cout.flush();
+    endAsStopRequested();
     return sawGameErrors(report) ? 1 : 0;
 }
 

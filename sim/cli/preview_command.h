@@ -39,9 +39,15 @@ int runPreviewCommand(const PreviewCommand& command);
 bool readPreviewSettings(const std::vector<std::string>& files, const std::vector<bool>& named,
                          std::vector<PreviewSettings>& settings, std::string& problem);
 
+// Whether a long preview shows how far it has come: never, or on a terminal
+// (standard error) only, as a line it erases before the answer.
+enum class PreviewProgress { NONE, ON_TERMINAL };
+
 // The preview of read settings, shared out to `jobs` worker processes where
 // the system has them; the wall time and the processes go into the report.
+// A stop requested (catchStopRequests) ends every session at once: false,
+// and the failure says how many were left unplayed.
 bool playPreviewOnCores(const PreviewOptions& options, const std::vector<PreviewSettings>& settings, int jobs,
-                        PreviewReport& report, std::string& failure);
+                        PreviewReport& report, std::string& failure, PreviewProgress progress = PreviewProgress::NONE);
 
 }  // namespace sim

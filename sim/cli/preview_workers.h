@@ -20,9 +20,12 @@ inline constexpr bool WORKER_PROCESSES = true;
 
 // Starts `jobs` workers, each with its share of the sessions, and adds up what
 // they send in session order into `totals` (prepared for the options). False,
-// with a reason, when a worker failed. Every worker started is waited for,
-// and a worker whose parent ends ends too.
+// with a reason, when a worker failed. `progress`, if given, is told a few
+// times a second how many sessions the workers have played; when it returns
+// false every worker is stopped at once, and so is the preview (false, with
+// "stopped"). Every worker started is waited for, and a worker whose parent
+// ends ends too.
 bool playInWorkers(const PreviewOptions& options, const SettingsRecord& settings, int jobs, PreviewTotals& totals,
-                   std::string& failure);
+                   std::string& failure, const AfterSession& progress = nullptr);
 
 }  // namespace sim

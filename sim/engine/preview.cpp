@@ -70,9 +70,13 @@ SettingsRecord settingsAsPlayed(SettingsRecord settings) {
     return settings;
 }
 
-void playSessions(const PreviewOptions& options, const SettingsRecord& settings, int first, int end,
-                  PreviewTotals& totals) {
-    totals.sessions.reserve(totals.sessions.size() + static_cast<std::size_t>(std::max(end - first, 0)));
+int playSessions(const PreviewOptions& options, const SettingsRecord& settings, int first, int end,
+                 PreviewTotals& totals, const AfterSession& afterSession) {
+    // Room for the sessions at once, but never a little more at a time: a
+    // caller that plays one session a call would copy every record each time.
+    const std::size_t needed = totals.sessions.size() + static_cast<std::size_t>(std::max(end - first, 0));
+    if (needed > totals.sessions.capacity())
+        totals.sessions.reserve(std::max(needed, totals.sessions.capacity() * 2));
     SessionOptions play;
     play.minuteSteps = mostSteps(options);
     play.stopAtMs = std::int64_t{options.hours} * 60 * MINUTE_MS;
@@ -86,8 +90,11 @@ void playSessions(const PreviewOptions& options, const SettingsRecord& settings,
         play.seed = sessionSeed(options, session);
         play.busy = busyRanges(options, play.seed);
         adder.start(session, options.startCount);
-        adder.finish(playPreviewSession(play, [&adder](const StepRecord& step) { adder.step(step); }));
+        adder.finish(playPreviewSteps(play, [&adder](const PreviewStep& step) { adder.step(step); }));
+        if (afterSession && !afterSession(session + 1 - first))
+            return session + 1 - first;
     }
+    return std::max(end - first, 0);
 }
 
 bool playInThisProcess(const PreviewOptions& options, const SettingsRecord& settings, PreviewTotals& totals,

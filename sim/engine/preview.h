@@ -67,11 +67,18 @@ SettingsRecord settingsOfIni(std::string_view bytes);
 // never read or written, so persistence is off.
 SettingsRecord settingsAsPlayed(SettingsRecord settings);
 
+// Told after each session how many of the call's sessions have played; false
+// stops the sessions there (a stop asked for, a parent gone), and what they
+// added so far stays in the totals. Between sessions the totals may be taken
+// from: a worker sends its sessions' records on as they come.
+using AfterSession = std::function<bool(int played)>;
+
 // Sessions first..end-1 of one settings record, added up in `totals` (sized
-// for the options first). Needs the process's plug-in and simulated game to
-// itself while it plays.
-void playSessions(const PreviewOptions& options, const SettingsRecord& settings, int first, int end,
-                  PreviewTotals& totals);
+// for the options first): the number played, end - first unless
+// `afterSession` stopped them. Needs the process's plug-in and simulated game
+// to itself while it plays.
+int playSessions(const PreviewOptions& options, const SettingsRecord& settings, int first, int end,
+                 PreviewTotals& totals, const AfterSession& afterSession = nullptr);
 
 // Plays all the sessions of one settings record into `totals`: false, with a
 // reason, when it could not. The default plays them here, one after another;

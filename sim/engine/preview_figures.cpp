@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "host/host.h"
 #include "tiredness/rules.h"
@@ -14,14 +15,6 @@ namespace sim {
 namespace {
 
 constexpr std::int64_t DAY_SECONDS = std::int64_t{24} * 3600;
-
-// The eight answers at once: a step is busy when any byte is not 0.
-bool anyBusy(const StepRecord& step) {
-    static_assert(sizeof step.busy == sizeof(std::uint64_t));
-    std::uint64_t answers = 0;
-    std::memcpy(&answers, step.busy, sizeof answers);
-    return answers != 0;
-}
 
 // The level figures' own reading of a count: the thresholds as they stand,
 // each on its own (tired counts from MINUTES_UNTIL_TIRED even where the drain
@@ -88,8 +81,37 @@ void addLaterSessions(PreviewTotals& into, PreviewTotals&& part) {
             into.sampleCounts.push_back(std::move(sample));
 }
 
+// The lowest count at which atLevel holds for the level: it holds from there on.
+std::int64_t levelReachedFrom(const SettingsRecord& settings, TiredLevel level) {
+    switch (level) {
+    case TIRED:
+        return settings.MINUTES_UNTIL_TIRED;
+    case VERY_TIRED:
+        return settings.MINUTES_UNTIL_VERY_TIRED;
+    case MAY_PASS_OUT:
+        return settings.ENABLE_PASS_OUT ? std::int64_t{settings.MINUTES_UNTIL_PASS_OUT} + 1
+                                        : std::numeric_limits<std::int64_t>::max();
+    case TIRED_LEVEL_COUNT:
+        break;
+    }
+    return std::numeric_limits<std::int64_t>::max();
+}
+
 SessionAdder::SessionAdder(PreviewTotals& totals_, const SettingsRecord& settings_)
-    : totals(totals_), settings(settings_), blinksThisHour(totals_.blinksInHour.size(), 0) {}
+    : totals(totals_),
+      settings(settings_),
+      blinksThisHour(totals_.blinksInHour.size(), 0),
+      lastMinute(totals_.minutes.empty() ? 0 : totals_.minutes.size() - 1),
+      minuteBins(totals_.minutes.data()) {
+    for (int level = 0; level < TIRED_LEVEL_COUNT; ++level)
+        levelFrom[level] = levelReachedFrom(settings, static_cast<TiredLevel>(level));
+    // The pass-out's gate tries where the level says one may come; the
+    // blink's from very tired on, when blinks are on.
+    passOutGateFrom = levelFrom[MAY_PASS_OUT];
+    blinkGateFrom =
+        settings.ENABLE_HEAVY_BLINK ? settings.MINUTES_UNTIL_VERY_TIRED : std::numeric_limits<std::int64_t>::max();
+    gatesFrom = std::min(passOutGateFrom, blinkGateFrom);
+}
 
 SessionAdder::~SessionAdder() { flushCounts(); }
 
@@ -100,38 +122,47 @@ void SessionAdder::start(int session, std::int32_t startCount) {
     passOutSeconds = 0;
     std::fill(blinksThisHour.begin(), blinksThisHour.end(), 0);
     levelsToReach = (1u << TIRED_LEVEL_COUNT) - 1;
+    nextLevelFrom = *std::min_element(std::begin(levelFrom), std::end(levelFrom));
     sampled = session < SAMPLE_SESSIONS;
     if (sampled)
         totals.sampleCounts.push_back({{0, startCount}});
 }
 
-void SessionAdder::step(const StepRecord& step) {
-    totals.clockScale = world.clockScale;
-    const std::int64_t startMs = std::max<std::int64_t>(step.gameMs - step.heldMs, 0);
-    if (levelsToReach != 0) [[unlikely]] {
+void SessionAdder::step(const PreviewStep& step) {
+    const std::int64_t gameMs = step.gameMs();
+    const std::int64_t startMs = std::max<std::int64_t>(gameMs - step.heldMs, 0);
+    if (step.awakeBefore >= nextLevelFrom) [[unlikely]] {
         const std::int64_t inGameSeconds = startMs * world.clockScale / 1000 + passOutSeconds;
-        for (int level = 0; level < TIRED_LEVEL_COUNT; ++level)
-            if ((levelsToReach & (1u << level)) != 0 &&
-                atLevel(settings, static_cast<TiredLevel>(level), step.awakeBefore)) {
+        nextLevelFrom = std::numeric_limits<std::int64_t>::max();
+        for (int level = 0; level < TIRED_LEVEL_COUNT; ++level) {
+            if ((levelsToReach & (1u << level)) == 0)
+                continue;
+            if (atLevel(settings, static_cast<TiredLevel>(level), step.awakeBefore)) {
                 figures.reached[level] = {step.step, startMs, inGameSeconds};
                 levelsToReach &= ~(1u << level);
+            } else {
+                nextLevelFrom = std::min(nextLevelFrom, levelFrom[level]);
             }
+        }
     }
 
+    const bool drained = step.drained();
+    const bool heavyBlink = step.heavyBlink();
+    const bool passOut = step.passOut();
     const int drainAt = drainIndex(settings, step.awakeBefore);
     if (drainAt >= 0) {
-        figures.levelMs[drainAt] += step.gameMs - previousEndMs;
-        figures.levelDrains[drainAt] += step.drained;
+        figures.levelMs[drainAt] += gameMs - previousEndMs;
+        figures.levelDrains[drainAt] += drained;
     }
-    ++figures.steps;
-    figures.heavyBlinks += step.heavyBlink;
-    figures.passOuts += step.passOut;
+    // The steps are the session's summary's, at its end.
+    figures.heavyBlinks += heavyBlink;
+    figures.passOuts += passOut;
     figures.heldMs += step.heldMs;
-    figures.darkMs += step.darkMs;
-    if (step.passOut) {
+    figures.darkMs += step.darkMs();
+    if (passOut) [[unlikely]] {
         if (figures.firstPassOutMs < 0)
             figures.firstPassOutMs = startMs;
-        passOutSeconds += ((step.clockAfter - step.clockBefore) % DAY_SECONDS + DAY_SECONDS) % DAY_SECONDS;
+        passOutSeconds += ((step.clockAfter() - step.clockBefore()) % DAY_SECONDS + DAY_SECONDS) % DAY_SECONDS;
     }
 
     // A session runs a little past its hours (to the first frame after them):
@@ -140,38 +171,38 @@ void SessionAdder::step(const StepRecord& step) {
     // WebAssembly has no cheap 64-bit division by a constant.
     const std::int64_t startMinute =
         startMs <= UINT32_MAX ? static_cast<std::uint32_t>(startMs) / std::uint32_t{MINUTE_MS} : startMs / MINUTE_MS;
-    const std::size_t minute = std::min(static_cast<std::size_t>(startMinute), totals.minutes.size() - 1);
-    MinuteBin& bin = totals.minutes[minute];
+    const std::size_t minute = std::min(static_cast<std::size_t>(startMinute), lastMinute);
+    MinuteBin& bin = minuteBins[minute];
     ++bin.steps;
-    bin.heavyBlinks += step.heavyBlink;
-    bin.passOuts += step.passOut;
+    bin.heavyBlinks += heavyBlink;
+    bin.passOuts += passOut;
     for (int core = 0; core < 3; ++core)
-        bin.coreSum[core] += step.cores[core];
-    if (step.heavyBlink)
+        bin.coreSum[core] += step.core(core);
+    if (heavyBlink)
         ++blinksThisHour[static_cast<std::uint32_t>(minute) / 60];
 
     // What the two gates tried, for the chances by count: the player free, and
     // for a blink no pass-out before it in the same step.
-    if (!anyBusy(step)) {
-        const bool passOutTried = atLevel(settings, MAY_PASS_OUT, step.awakeBefore);
-        const bool blinkTried =
-            settings.ENABLE_HEAVY_BLINK && !step.passOut && step.awakeBefore >= settings.MINUTES_UNTIL_VERY_TIRED;
+    if (step.awakeBefore >= gatesFrom && !step.busy) {
+        const bool passOutTried = step.awakeBefore >= passOutGateFrom;
+        const bool blinkTried = !passOut && step.awakeBefore >= blinkGateFrom;
         if (passOutTried || blinkTried) {
             ChanceCounts& counts = countsAt(step.awakeBefore);
             counts.passOutTries += passOutTried;
-            counts.passOuts += step.passOut;
+            counts.passOuts += passOut;
             counts.blinkTries += blinkTried;
-            counts.blinks += step.heavyBlink;
+            counts.blinks += heavyBlink;
         }
     }
-    if (sampled)
-        totals.sampleCounts.back().push_back({step.gameMs, step.awakeAfter});
-    previousEndMs = step.gameMs;
+    if (sampled) [[unlikely]]
+        totals.sampleCounts.back().push_back({gameMs, step.awakeAfter()});
+    previousEndMs = gameMs;
 }
 
 ChanceCounts& SessionAdder::countsAt(std::int32_t count) {
-    const std::int64_t index = std::int64_t{count} - countsBase;
-    if (index >= 0 && index < static_cast<std::int64_t>(flatCounts.size())) [[likely]]
+    // One comparison for both ends: below the base the index wraps past the size.
+    const auto index = static_cast<std::uint64_t>(std::int64_t{count} - countsBase);
+    if (index < flatCounts.size()) [[likely]]
         return flatCounts[static_cast<std::size_t>(index)];
     return countsOutsideTheArray(count);
 }
@@ -208,6 +239,8 @@ void SessionAdder::flushCounts() {
 }
 
 void SessionAdder::finish(const SessionResult& result) {
+    totals.clockScale = world.clockScale;
+    figures.steps = result.summary.minuteSteps;
     figures.playMs = result.endMs;
     // The frames after the last step, up to the end of the session, at the count it left.
     const int endLevel = drainIndex(settings, result.endCount);

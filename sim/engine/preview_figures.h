@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "host/preview_session.h"
 #include "host/session.h"
 #include "settings/settings.h"
 
@@ -97,13 +98,24 @@ void addLaterSessions(PreviewTotals& into, PreviewTotals&& later);
 // go into totals.byCount when the adder goes (or at flushCounts).
 struct SessionAdder {
     PreviewTotals& totals;
-    const SettingsRecord& settings;            // as the sessions play them
+    const SettingsRecord settings;  // as the sessions play them, a copy of its own that the steps read at once
     std::vector<std::int32_t> blinksThisHour;  // sized once, reused from session to session
     SessionFigures figures{};
     bool sampled = false;  // the session's counts go to the picture
     std::int64_t previousEndMs = 0;
     std::int64_t passOutSeconds = 0;  // in-game time the pass-outs moved the clock on
     unsigned levelsToReach = 0;       // a bit per TiredLevel the session has not reached yet
+    // The count from which each level is reached (INT64_MAX: never), and the
+    // lowest of those the session has not reached: below it no step reaches one.
+    std::int64_t levelFrom[TIRED_LEVEL_COUNT] = {};
+    std::int64_t nextLevelFrom = 0;
+    std::size_t lastMinute = 0;       // the last minute of play the totals keep
+    MinuteBin* minuteBins = nullptr;  // totals.minutes', which keep their size while the sessions play
+    // The counts from which each gate tries its effect (INT64_MAX: it never
+    // does), and the lower of the two.
+    std::int64_t passOutGateFrom = 0;
+    std::int64_t blinkGateFrom = 0;
+    std::int64_t gatesFrom = 0;
     // The counts from countsBase on, one entry each; a count too far from the
     // rest for one array goes to totals.byCount at once.
     std::vector<ChanceCounts> flatCounts;
@@ -114,7 +126,7 @@ struct SessionAdder {
     SessionAdder& operator=(const SessionAdder&) = delete;
     ~SessionAdder();
     void start(int session, std::int32_t startCount);
-    void step(const StepRecord& step);
+    void step(const PreviewStep& step);
     void finish(const SessionResult& result);
     ChanceCounts& countsAt(std::int32_t count);
     void flushCounts();

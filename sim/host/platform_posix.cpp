@@ -111,8 +111,15 @@ void catchStopRequests() {
     sigemptyset(&action.sa_mask);
     // Interrupted writes go on where they were: the program stops at its own pace.
     action.sa_flags = SA_RESTART;
-    for (const int signal : STOP_SIGNALS)
+    for (const int signal : STOP_SIGNALS) {
+        // A hang-up ignored when the program began (nohup) stays ignored: it
+        // is no stop. (SIGINT is caught even where a shell ignores it for a
+        // job in the background, so that `kill -INT` stops such a job too.)
+        struct sigaction before {};
+        if (signal == SIGHUP && sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
         sigaction(signal, &action, nullptr);
+    }
 }
 
 bool stopRequested() { return stopSignal != 0; }

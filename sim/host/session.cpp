@@ -358,7 +358,6 @@ bool beginPreviewSession(PreviewSessionState& state) {
     host.stopAtMs = options.stopAtMs;
     state.conditionsChange = !options.sleeps.empty() || !options.busy.empty();
     setConditions(options, 1);
-    state.recordConditions();
 
     SessionResult& result = state.result;
     result.start.iniFile = options.iniFile;
@@ -376,11 +375,7 @@ bool beginPreviewSession(PreviewSessionState& state) {
     return world.registeredScript != nullptr;
 }
 
-void nextPreviewConditions(PreviewSessionState& state) {
-    host.conditionsChanged = setConditions(state.options, state.record.step + 1);
-    if (host.conditionsChanged)
-        state.recordConditions();
-}
+bool nextPreviewConditions(PreviewSessionState& state, int step) { return setConditions(state.options, step + 1); }
 
 void endPreviewSession(PreviewSessionState& state) {
     unloadModule();

@@ -166,41 +166,58 @@ std::string withoutSpeed(const std::string& json) {
     return at == std::string::npos ? json : json.substr(0, at);
 }
 
+// Any number of workers gives what one process gives, each session's record
+// in its place: more workers than sessions, shares that do not divide
+// evenly, and shares long enough to be sent on in several pieces.
 TEST_F(PreviewCommand, WorkersGiveWhatOneProcessGives) {
-    sim::PreviewOptions options;
-    options.sessions = 23;
-    options.hours = 3;
-    options.sleepEveryHours = 2;
-    options.sleepMinutes = 5;
-    options.busyFraction = 0.2;
+    struct Row {
+        int sessions;
+        int hours;
+        std::vector<int> jobs;
+    };
+    const Row rows[] = {{23, 3, {4, 23, 40}}, {1300, 2, {2, 3}}};
     const std::vector<sim::PreviewSettings> files{{"first.ini", false, sim::settingsOfIni("")},
                                                   {"other.ini", true,
                                                    sim::settingsOfIni("[TIMERS]\nMINUTES_UNTIL_PASS_OUT=70\n")}};
-    std::string json[2];
-    std::vector<sim::SessionFigures> sessions[2];
-    for (const int jobs : {1, 4}) {
-        sim::PreviewReport report;
-        std::string failure;
-        ASSERT_TRUE(sim::playPreviewOnCores(options, files, jobs, report, failure)) << failure;
-        ASSERT_EQ(report.runs.size(), 2u);
-        EXPECT_EQ(report.processes, sim::WORKER_PROCESSES ? jobs : 1);
-        json[jobs > 1] = sim::previewJson(report);
-        sessions[jobs > 1] = report.runs[1].totals.sessions;
+    for (const Row& row : rows) {
+        sim::PreviewOptions options;
+        options.sessions = row.sessions;
+        options.hours = row.hours;
+        options.sleepEveryHours = 2;
+        options.sleepMinutes = 5;
+        options.busyFraction = 0.2;
+        std::string oneJson;
+        std::vector<sim::SessionFigures> oneSessions;
+        std::vector<int> jobs{1};
+        jobs.insert(jobs.end(), row.jobs.begin(), row.jobs.end());
+        for (const int job : jobs) {
+            SCOPED_TRACE(std::to_string(row.sessions) + " sessions, " + std::to_string(job) + " jobs");
+            sim::PreviewReport report;
+            std::string failure;
+            ASSERT_TRUE(sim::playPreviewOnCores(options, files, job, report, failure)) << failure;
+            ASSERT_EQ(report.runs.size(), 2u);
+            EXPECT_EQ(report.processes, sim::WORKER_PROCESSES ? std::min(job, row.sessions) : 1);
+            const std::vector<sim::SessionFigures>& sessions = report.runs[1].totals.sessions;
+            ASSERT_EQ(sessions.size(), static_cast<std::size_t>(row.sessions));
+            if (job == 1) {
+                oneJson = sim::previewJson(report);
+                oneSessions = sessions;
+                continue;
+            }
+            for (std::size_t i = 0; i < sessions.size(); ++i)
+                ASSERT_TRUE(sessions[i] == oneSessions[i]) << "session " << i;
+            EXPECT_EQ(withoutSpeed(sim::previewJson(report)), withoutSpeed(oneJson));
+        }
+        // The sessions met what the totals must carry over: blinks, pass-outs, sleep.
+        int blinks = 0, passOuts = 0;
+        for (const sim::SessionFigures& session : oneSessions) {
+            blinks += session.heavyBlinks;
+            passOuts += session.passOuts;
+        }
+        EXPECT_GT(blinks, 0);
+        EXPECT_GT(passOuts, 0);
+        EXPECT_NE(oneJson.find("\"passOutsPerSession\""), std::string::npos);
     }
-    ASSERT_EQ(sessions[0].size(), 23u);
-    ASSERT_EQ(sessions[1].size(), 23u);
-    for (std::size_t i = 0; i < sessions[0].size(); ++i)
-        EXPECT_TRUE(sessions[0][i] == sessions[1][i]) << "session " << i;
-    EXPECT_EQ(withoutSpeed(json[0]), withoutSpeed(json[1]));
-    // The sessions met what the totals must carry over: blinks, pass-outs, sleep.
-    int blinks = 0, passOuts = 0;
-    for (const sim::SessionFigures& session : sessions[0]) {
-        blinks += session.heavyBlinks;
-        passOuts += session.passOuts;
-    }
-    EXPECT_GT(blinks, 0);
-    EXPECT_GT(passOuts, 0);
-    EXPECT_NE(json[0].find("\"passOutsPerSession\""), std::string::npos);
 }
 
 }  // namespace

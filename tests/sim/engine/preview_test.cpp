@@ -10,6 +10,7 @@
 #include <set>
 
 #include "engine/preview.h"
+#include "host/session.h"
 #include "support/preview_support.h"
 #include "support/sim_fixture.h"
 
@@ -358,6 +359,79 @@ TEST_F(Preview, FiguresAddUp) {
     }
     EXPECT_NEAR(figureOf(run, "/heldShare").mean, held, 1e-12);
     EXPECT_NEAR(figureOf(run, "/darkShare").mean, dark, 1e-12);
+}
+
+// Past 596 hours and a half, game time in milliseconds no longer fits 31
+// bits: every minute of play there still holds its own steps, blinks,
+// pass-outs and cores, and a first pass-out there is told where it came.
+// The session's own records, played again and binned here in 64 bits, are
+// the answer; the count starts far below 0 so that the first pass-out comes
+// late.
+TEST_F(Preview, MinutesOfPlayPastThirtyOneBitsOfMillisecondsKeepTheirSteps) {
+    struct Row {
+        int hours;
+        std::int32_t start;
+    };
+    constexpr std::int64_t BITS_31_MS = std::int64_t{1} << 31;
+    for (const Row row : {Row{600, -35800}, Row{1000, -59000}}) {
+        SCOPED_TRACE(std::to_string(row.hours) + " h");
+        sim::PreviewOptions options;
+        options.sessions = 1;
+        options.hours = row.hours;
+        options.startCount = row.start;
+        const sim::PreviewReport report = previewOf(options, {""});
+        ASSERT_EQ(report.runs.size(), 1u);
+        const sim::PreviewTotals& totals = report.runs[0].totals;
+        const std::size_t minutes = static_cast<std::size_t>(row.hours) * 60;
+        ASSERT_EQ(totals.minutes.size(), minutes);
+        ASSERT_EQ(totals.sessions.size(), 1u);
+
+        sim::SessionOptions play;
+        play.minuteSteps = row.hours * 60 + 1;
+        play.stopAtMs = std::int64_t{row.hours} * 3600000;
+        play.settings = sim::settingsAsPlayed(sim::settingsOfIni(""));
+        play.keepStateFileAway = true;
+        play.voiceTexts = false;
+        play.startCount = row.start;
+        play.seed = options.seed;
+        std::vector<sim::MinuteBin> expected(minutes, sim::MinuteBin{});
+        std::int64_t firstPassOutMs = -1, lateSteps = 0, lateBlinks = 0;
+        sim::playPreviewSession(play, [&](const sim::StepRecord& step) {
+            const std::int64_t startMs = std::max<std::int64_t>(step.gameMs - step.heldMs, 0);
+            sim::MinuteBin& bin =
+                expected[std::min<std::size_t>(static_cast<std::size_t>(startMs / 60000), minutes - 1)];
+            ++bin.steps;
+            bin.heavyBlinks += step.heavyBlink;
+            bin.passOuts += step.passOut;
+            for (int core = 0; core < 3; ++core)
+                bin.coreSum[core] += step.cores[core];
+            if (step.passOut && firstPassOutMs < 0)
+                firstPassOutMs = startMs;
+            lateSteps += startMs >= BITS_31_MS;
+            lateBlinks += startMs >= BITS_31_MS && step.heavyBlink;
+        });
+        // The session reaches past 31 bits with steps and blinks to place there.
+        ASSERT_GT(lateSteps, 100);
+        ASSERT_GT(lateBlinks, 0);
+        ASSERT_GT(firstPassOutMs, BITS_31_MS);
+        for (std::size_t minute = 0; minute < minutes; ++minute) {
+            const sim::MinuteBin& got = totals.minutes[minute];
+            const sim::MinuteBin& want = expected[minute];
+            ASSERT_TRUE(got.steps == want.steps && got.heavyBlinks == want.heavyBlinks &&
+                        got.passOuts == want.passOuts && got.coreSum[0] == want.coreSum[0] &&
+                        got.coreSum[1] == want.coreSum[1] && got.coreSum[2] == want.coreSum[2])
+                << "minute " << minute << ": " << got.steps << " steps, " << got.heavyBlinks << " blinks, "
+                << got.passOuts << " pass-outs; the records give " << want.steps << ", " << want.heavyBlinks << ", "
+                << want.passOuts;
+        }
+        EXPECT_EQ(totals.sessions[0].firstPassOutMs, firstPassOutMs);
+        EXPECT_GT(totals.sessions[0].reached[sim::MAY_PASS_OUT].playMs, BITS_31_MS);
+        const std::vector<int> histogram = sim::firstPassOutHistogram(totals, row.hours);
+        const std::int64_t width = std::int64_t{sim::histogramBinMinutes(row.hours)} * 60000;
+        ASSERT_FALSE(histogram.empty());
+        const std::size_t bin = std::min(static_cast<std::size_t>(firstPassOutMs / width), histogram.size() - 1);
+        EXPECT_EQ(histogram[bin], 1) << "bin " << bin << " of " << histogram.size();
+    }
 }
 
 // A level never reached, and no pass-out: the figure is missing from those
