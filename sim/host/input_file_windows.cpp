@@ -10,26 +10,13 @@
 #include <string>
 
 #include "host/input_file.h"
+#include "host/platform.h"
 
 namespace sim {
 namespace {
 
 InputFile failed(InputFileKind kind, std::string what) { return {kind, {}, std::move(what)}; }
 
-// The system's own words for an error, as the end of a sentence ("invalid
-// handle"), with its number for a search.
-std::string reasonOf(DWORD error) {
-    char text[256] = {};
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-                                        text, sizeof text, nullptr);
-    std::string reason(text, length);
-    while (!reason.empty() &&
-           (reason.back() == '\r' || reason.back() == '\n' || reason.back() == '.' || reason.back() == ' '))
-        reason.pop_back();
-    if (reason.size() > 1 && reason[0] >= 'A' && reason[0] <= 'Z' && reason[1] >= 'a' && reason[1] <= 'z')
-        reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
-    return (reason.empty() ? "error" : reason) + " (Windows error " + std::to_string(error) + ")";
-}
 
 InputFile fromError(DWORD error) {
     switch (error) {
@@ -46,7 +33,7 @@ InputFile fromError(DWORD error) {
     case ERROR_CANT_RESOLVE_FILENAME:
         return failed(InputFileKind::NotRegular, "a loop of symbolic links");
     default:
-        return failed(InputFileKind::Unreadable, reasonOf(error));
+        return failed(InputFileKind::Unreadable, windowsErrorReason(error));
     }
 }
 
@@ -155,7 +142,7 @@ void OpenedInputFile::readAt(std::uint64_t offset, std::size_t size, std::string
                 break;
             const InputFile why = fromError(error);
             kind_ = InputFileKind::Unreadable;
-            what_ = why.what.empty() ? reasonOf(error) : why.what;
+            what_ = why.what.empty() ? windowsErrorReason(error) : why.what;
             bytes.clear();
             return;
         }

@@ -58,6 +58,12 @@ std::string gameWine();
 // text's address proves the text for as long as the module stays loaded.
 bool isReadOnlyModuleMemory(const void* address, std::size_t size);
 
+#ifdef _WIN32
+// Windows' own words for an error code, as the end of a sentence ("access is
+// denied (Windows error 5)"), with its number for a search.
+std::string windowsErrorReason(unsigned long error);
+#endif
+
 // This process's number, for names of its own in shared folders.
 long processId();
 

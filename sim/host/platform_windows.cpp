@@ -50,6 +50,19 @@ bool isReadOnlyModuleMemory(const void* address, std::size_t size) {
            (region.Protect & (PAGE_GUARD | PAGE_NOACCESS)) == 0 && from + size >= from && from + size <= regionEnd;
 }
 
+std::string windowsErrorReason(unsigned long error) {
+    char text[256] = {};
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                                        text, sizeof text, nullptr);
+    std::string reason(text, length);
+    while (!reason.empty() &&
+           (reason.back() == '\r' || reason.back() == '\n' || reason.back() == '.' || reason.back() == ' '))
+        reason.pop_back();
+    if (reason.size() > 1 && reason[0] >= 'A' && reason[0] <= 'Z' && reason[1] >= 'a' && reason[1] <= 'z')
+        reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
+    return (reason.empty() ? "error" : reason) + " (Windows error " + std::to_string(error) + ")";
+}
+
 long processId() { return static_cast<long>(GetCurrentProcessId()); }
 
 namespace {

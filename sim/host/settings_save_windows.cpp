@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "host/platform.h"
 #include "host/printable.h"
 #include "host/settings_save_files.h"
 
@@ -17,20 +18,6 @@ namespace {
 constexpr int LOCK_TRIES = 200;
 constexpr DWORD LOCK_PAUSE_MS = 50;
 
-// The system's own words for an error, as the end of a sentence, with its
-// number for a search.
-std::string reasonOf(DWORD error) {
-    char text[256] = {};
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-                                        text, sizeof text, nullptr);
-    std::string reason(text, length);
-    while (!reason.empty() &&
-           (reason.back() == '\r' || reason.back() == '\n' || reason.back() == '.' || reason.back() == ' '))
-        reason.pop_back();
-    if (reason.size() > 1 && reason[0] >= 'A' && reason[0] <= 'Z' && reason[1] >= 'a' && reason[1] <= 'z')
-        reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
-    return (reason.empty() ? "error" : reason) + " (Windows error " + std::to_string(error) + ")";
-}
 
 // Names come as UTF-8 where the program runs with that code page (or its
 // arguments were made UTF-8), else in the ANSI code page: a name that is no
@@ -178,9 +165,9 @@ bool lockFolder(const std::string& target, FolderLock& lock, std::string& failur
                       ? "another save in " + printable(folder) +
                             " has not finished in 10 seconds (another torporline-sim set is stuck there?): end it, "
                             "then try again"
-                      : "cannot save in the folder " + printable(folder) + ": " + reasonOf(error);
+                      : "cannot save in the folder " + printable(folder) + ": " + windowsErrorReason(error);
     else
-        failure = "cannot save in the folder " + printable(folder) + ": " + reasonOf(error);
+        failure = "cannot save in the folder " + printable(folder) + ": " + windowsErrorReason(error);
     return false;
 }
 
@@ -229,7 +216,7 @@ bool writeTemporary(const std::string& temporary, const std::string& target, boo
     if (stepFails(SaveStep::Open, file == INVALID_HANDLE_VALUE, error)) {
         if (file != INVALID_HANDLE_VALUE)
             CloseHandle(file);
-        failure = "cannot make the new file " + printable(temporary) + beside + reasonOf(error);
+        failure = "cannot make the new file " + printable(temporary) + beside + windowsErrorReason(error);
         return false;
     }
     const auto fail = [&](const std::string& sentence) {
@@ -246,12 +233,12 @@ bool writeTemporary(const std::string& temporary, const std::string& target, boo
         done += count;
     }
     if (stepFails(SaveStep::Write, !written, error))
-        return fail("cannot write the new file " + printable(temporary) + beside + reasonOf(error));
+        return fail("cannot write the new file " + printable(temporary) + beside + windowsErrorReason(error));
     if (stepFails(SaveStep::Sync, FlushFileBuffers(file) == 0, error))
-        return fail("cannot write the new file " + printable(temporary) + " to the disk: " + reasonOf(error));
+        return fail("cannot write the new file " + printable(temporary) + " to the disk: " + windowsErrorReason(error));
     const bool closed = CloseHandle(file) != 0;
     if (stepFails(SaveStep::Close, !closed, error)) {
-        failure = "cannot finish the new file " + printable(temporary) + beside + reasonOf(error);
+        failure = "cannot finish the new file " + printable(temporary) + beside + windowsErrorReason(error);
         return false;
     }
     return true;
@@ -281,8 +268,8 @@ bool moveOver(const std::string& temporary, const std::string& target, bool targ
     failure = "cannot move the new file " + printable(temporary) + " over " + leafOf(target) + ": " +
               (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? "a file of that name was made meanwhile"
                : error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED
-                   ? "another program holds it open (" + reasonOf(error) + "): close it and try again"
-                   : reasonOf(error));
+                   ? "another program holds it open (" + windowsErrorReason(error) + "): close it and try again"
+                   : windowsErrorReason(error));
     return false;
 }
 

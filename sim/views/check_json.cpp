@@ -176,19 +176,6 @@ const char* markToken(FolderMark mark) {
     return "";
 }
 
-const char* gradeToken(const FolderItem& item) {
-    switch (item.grade) {
-    case FolderGrade::WillNotLoad:
-        return "will-not-load";
-    case FolderGrade::LikelyNotLoad:
-        return "likely-not-load";
-    case FolderGrade::LoadsWrongly:
-        return "loads-wrongly";
-    case FolderGrade::Loads:
-        break;
-    }
-    return "loads";
-}
 
 Json gameFolderJson(const GameFolderReport& folder) {
     Json json{{"path", printable(folder.folder)},
@@ -203,7 +190,7 @@ Json gameFolderJson(const GameFolderReport& folder) {
               {"items", Json::array()}};
     for (const FolderItem& item : folder.items) {
         Json entry{
-            {"kind", item.kind}, {"mark", markToken(item.mark)}, {"text", item.text}, {"grade", gradeToken(item)}};
+            {"kind", item.kind}, {"mark", markToken(item.mark)}, {"text", item.text}, {"grade", folderGradeToken(item.grade)}};
         if (!item.fix.empty()) {
             // The commands as one line cmd runs, after the words that name its prompt.
             std::string fix = item.fix;

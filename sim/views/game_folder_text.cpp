@@ -117,7 +117,11 @@ const char* folderVerdictToken(const GameFolderReport& folder) {
         return "not-known";
     if (noGame(folder) && folderProblemCount(folder) == 0)
         return "not-a-game-folder";
-    switch (folderGrade(folder)) {
+    return folderGradeToken(folderGrade(folder));
+}
+
+const char* folderGradeToken(FolderGrade grade) {
+    switch (grade) {
     case FolderGrade::WillNotLoad:
         return "will-not-load";
     case FolderGrade::LikelyNotLoad:

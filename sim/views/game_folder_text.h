@@ -30,6 +30,8 @@ std::vector<std::string> torporlineVerdictLines(const GameFolderReport& folder, 
 
 // The verdict's grade for scripts: "will-not-load", "likely-not-load",
 // "loads-wrongly", "loads", "not-a-game-folder", "not-known".
+// A grade as check --json names it: "will-not-load", "loads-wrongly", ...
+const char* folderGradeToken(FolderGrade grade);
 const char* folderVerdictToken(const GameFolderReport& folder);
 // The same, with what the settings check found: a look-alike holding other
 // values than Torporline.ini, or alone, means the plug-in loads on values the
