@@ -3,8 +3,8 @@
 // then the charts behind them, and the status line.
 
 import uPlot from 'uplot';
-import { $, CLOCK_SCALE, COLORS, CORE_COLORS, CORE_NAMES, DASHES, KEYS, MOST_SESSIONS, escape, state } from './state.js';
-import { labelOf } from './sets.js';
+import { $, CLOCK_SCALE, COLORS, CORE_COLORS, CORE_NAMES, DASHES, KEYS, MOST_SESSIONS, escape, presets, state } from './state.js';
+import { labelOf, presetValues } from './sets.js';
 import { showFileBox } from './file.js';
 import * as Charts from './charts.js';
 
@@ -102,10 +102,34 @@ function renderAnswer(sets) {
       `${MOMENT_NAMES[i]} ${movedText(from[i], m)}`).join(', ')}.`;
   }
   answer.shownFor = key;
+  if (sets.includes('B')) minutesByValues.set(valuesKey(state.sets.B.result.settings), momentMinutes('B'));
   answer.against = sets.includes('B') ? `Against ${labelOf('B')}: ${momentMinutes('B').map((m, i) =>
     `${MOMENT_NAMES[i]} ${movedText(m, minutes[i])}`).join(', ')}.` : null;
   showMoved();
 }
+// The presets as tiles: what each gives (its three moments once the page has
+// worked them out, as the set shown or compared with; until then where its
+// settings put the stages), one button to use it and one to compare with it.
+function renderPresetTiles() {
+  const tiles = $('preset-tiles');
+  if (!tiles || presetValues.length !== presets.length) return;
+  const html = presets.map((preset, i) => {
+    const values = presetValues[i];
+    const known = minutesByValues.get(valuesKey(values));
+    const gives = known ? known.map((m, at) => `${MOMENT_NAMES[at]} ${m === null ? 'not within the session' :
+      `after ${playTime(m / 60)}`}`).join(', ') : `tired from ${values.MINUTES_UNTIL_TIRED} minutes awake, very tired ` +
+      `from ${values.MINUTES_UNTIL_VERY_TIRED}, ${values.ENABLE_PASS_OUT ? `pass-outs above ${values.MINUTES_UNTIL_PASS_OUT}` :
+      'no pass-outs'}`;
+    return `<li class="tile"><b>${escape(preset.label)}</b> <span class="gives">${escape(gives)}</span><br>` +
+      `<button type="button" data-use="${i}">Use ${escape(preset.label)}</button> ` +
+      `<button type="button" data-compare="${i}">Compare with ${escape(preset.label)}</button></li>`;
+  }).join('');
+  if (tiles.dataset.drawn !== html) {
+    tiles.innerHTML = html;
+    tiles.dataset.drawn = html;
+  }
+}
+
 function showMoved() {
   const moved = $('answer-moved'), against = $('answer-against');
   moved.textContent = answer.moved || '';
@@ -364,6 +388,7 @@ export function render() {
   showFileBox();
   if (sets.length === 0) return;
   if (sets.includes('A')) renderAnswer(sets);
+  renderPresetTiles();
   renderMoments(sets);
   renderCharts(sets);
   $('not-modelled').textContent = NOT_MODELLED;

@@ -143,7 +143,8 @@ export function showFileBox(message) {
   const shown = shownCheck();
   const check = shown ? shown.check : null;
   const of = shown ? shown.of : null;
-  if (check === fileBox.check && of === fileBox.of && fileBox.drawnMessage === fileBox.message) return;
+  if (check === fileBox.check && of === fileBox.of && fileBox.drawnMessage === fileBox.message &&
+    fileBox.drawnShelved === state.shelved) return;
   if (check !== fileBox.check) {
     fileBox.lines = !!(shown && shown.lines);
     Object.assign(fileBox, byField(check && Array.isArray(check.findings) ? check.findings : []));
@@ -152,6 +153,7 @@ export function showFileBox(message) {
   fileBox.check = check;
   fileBox.of = of;
   fileBox.drawnMessage = fileBox.message;
+  fileBox.drawnShelved = state.shelved;
   const lines = [];
   if (of) {
     const findings = check.findings || [];
@@ -172,6 +174,10 @@ export function showFileBox(message) {
   }
   lines.push(findingsHtml(fileBox.general, ''));
   if (fileBox.message) lines.push(`<p>${escape(fileBox.message)}</p>`);
+  if (state.shelved) {
+    lines.push(`<p class="shelved">These are the settings of the link. Your own, ${escape(state.shelved)}, are kept: ` +
+      `<button type="button" id="back-to-kept">Back to ${escape(state.shelved)}</button></p>`);
+  }
   $('file-box').innerHTML = lines.join('');
 }
 

@@ -6,12 +6,13 @@
 // the page, wherever it lies. Leaving the page with edits not saved to a
 // file asks first.
 //
-// An address is a share only when it came from outside: the one the page
-// wrote itself is kept beside the values, and a reload that finds it there
-// is the player's own page. A share opened over kept edits shows its values
+// An address is a share only when it came from outside: a reload's is the
+// page's own (the last values, written as the page is left, may not reach
+// the address a reload uses, but they are in the store), and so is the
+// address the page wrote last, kept beside the values (a bookmark). A share opened over kept edits shows its values
 // and keeps the edits one press away.
 
-import { $, FIELDS, INT32_MAX, INT32_MIN, KEYS, same, state } from './state.js';
+import { FIELDS, INT32_MAX, INT32_MIN, KEYS, same, state } from './state.js';
 import { showFileBox } from './file.js';
 import { evaluate, openBytes } from './engine.js';
 import { showValues } from './fields.js';
@@ -128,7 +129,9 @@ function keepNow() {
     try {
       if (kept.opened) kept.fileMissing = kept.opened.name;
       kept.opened = null;
-      if (kept.shelved) kept.shelved = null;
+      if (kept.shelved && kept.shelved.opened) {
+        kept.shelved = Object.assign({}, kept.shelved, { opened: null, fileMissing: kept.shelved.opened.name });
+      }
       localStorage.setItem(STORE_KEY, JSON.stringify(kept));
     } catch {
       // A browser that keeps nothing for file:// pages: the address still holds the values.
@@ -206,27 +209,24 @@ async function bringBack(kept) {
 // A shared link's values as set A, over whatever was there: the edits it
 // replaces stay one press away, in the file box and in the store.
 function openShared(values, over) {
-  loadA(SHARED_LABEL, values, null);
   shelved = over && !same(over.values, values) ? over : null;
+  loadA(SHARED_LABEL, values, null);
   showShelved();
 }
 
+// The file box offers the way back while the kept edits wait (file.js draws it from state.shelved).
 function showShelved() {
-  if (!shelved) return showFileBox('');
-  showFileBox(`These are the settings of the link. Your own, ${shelved.label}, are kept: `);
-  const box = $('file-box');
-  const button = document.createElement('button');
-  button.type = 'button';
-  button.id = 'back-to-kept';
-  button.textContent = `Back to ${shelved.label}`;
-  button.addEventListener('click', async () => {
-    const kept = checkedRecord(shelved);
-    shelved = null;
-    if (kept) await bringBack(Object.assign(kept, { shelved: null }));
-    showFileBox(kept ? `Back to ${kept.label}.` : DAMAGED);
-  });
-  box.lastElementChild.appendChild(button);
+  state.shelved = shelved ? boundedLabel(shelved.label) : null;
+  showFileBox(shelved ? '' : undefined);
 }
+document.addEventListener('click', async (event) => {
+  if (event.target.id !== 'back-to-kept' || !shelved) return;
+  const kept = checkedRecord(shelved);
+  shelved = null;
+  state.shelved = null;
+  if (kept) await bringBack(Object.assign(kept, { shelved: null }));
+  showFileBox(kept ? `Back to ${kept.label}.` : DAMAGED);
+});
 
 // What the page starts with: the address's values when they came from
 // outside, else the kept set, else the defaults (with a word when the kept
@@ -234,7 +234,9 @@ function showShelved() {
 export async function restore() {
   const { kept, damaged } = readStore();
   const fromAddress = valuesOfAddress(location.hash);
-  const ours = kept && kept.address !== null && location.hash === kept.address;
+  const navigation = performance.getEntriesByType('navigation')[0];
+  const again = !!navigation && (navigation.type === 'reload' || navigation.type === 'back_forward');
+  const ours = !!kept && (again || location.hash === kept.address);
   try {
     if (fromAddress && !ours) {
       // The record the link lands over, as it was stored: its shelved set if it was itself a link's.

@@ -69,6 +69,14 @@ export function usePreset(index) {
   loadA(presets[index].label, presetValues[index], null);
 }
 $('compare').addEventListener('change', (event) => setCompare(event.target.value));
+$('preset-tiles').addEventListener('click', (event) => {
+  const use = event.target.dataset.use, compare = event.target.dataset.compare;
+  if (use !== undefined) usePreset(Number(use));
+  if (compare !== undefined) {
+    $('compare').value = `preset:${compare}`;
+    setCompare(`preset:${compare}`);
+  }
+});
 $('hours').addEventListener('change', (event) => {
   state.hours = Number(event.target.value);
   evaluate('A');

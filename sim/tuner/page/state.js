@@ -90,6 +90,7 @@ export const state = {
   },
   history: [], at: -1,             // snapshots of A's values, for undo and redo
   hours: 8,
+  shelved: null,                   // the label of kept edits a shared link was opened over
   lastKey: null,                   // the setting last changed: a finding that names it is shown on its field
   wholeSession: false,             // the time axes over the whole session, not only where the figures change
   changedAt: {},                   // by set: when the change being computed was made
