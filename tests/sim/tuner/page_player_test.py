@@ -362,6 +362,18 @@ class PlayerTest(unittest.TestCase):
                     self.assertTrue(all(self.js(f"return !document.querySelector('#chart-{c} .readout').hidden")
                                         for c in others), others)
                 focused.send_keys(Keys.ESCAPE)
+        # A tap on a chart reads out the point under the finger, as a pointer does.
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        self.js("document.getElementById('chart-cores').scrollIntoView({block: 'center'})")
+        over = self.js("const r = tunerCharts.cores.plot.over.getBoundingClientRect();"
+                       " return [r.left + r.width / 3, r.top + r.height / 2]")
+        self.assertTrue(self.js("return document.querySelector('#chart-cores .readout').hidden"), "a readout before the tap")
+        for kind in ["touchStart", "touchEnd"]:
+            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+                "type": kind, "touchPoints": [] if kind == "touchEnd" else [{"x": over[0], "y": over[1]}]})
+        tapped = self.wait_until("const r = document.querySelector('#chart-cores .readout'); return !r.hidden && r.textContent",
+                                 "a readout at a tap")
+        self.assertIn("of play", tapped)
 
     # ---- the dark theme ----
 
