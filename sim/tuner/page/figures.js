@@ -113,21 +113,22 @@ function renderAnswer(sets) {
 function renderPresetTiles() {
   const tiles = $('preset-tiles');
   if (!tiles || presetValues.length !== presets.length) return;
-  const html = presets.map((preset, i) => {
+  // Made once, so that a button is never replaced under a press; only the words change.
+  if (tiles.children.length !== presets.length) {
+    tiles.innerHTML = presets.map((preset, i) => `<li class="tile"><b>${escape(preset.label)}</b> ` +
+      `<span class="gives"></span><br><button type="button" data-use="${i}">Use ${escape(preset.label)}</button> ` +
+      `<button type="button" data-compare="${i}">Compare with ${escape(preset.label)}</button></li>`).join('');
+  }
+  presets.forEach((preset, i) => {
     const values = presetValues[i];
     const known = minutesByValues.get(valuesKey(values));
     const gives = known ? known.map((m, at) => `${MOMENT_NAMES[at]} ${m === null ? 'not within the session' :
       `after ${playTime(m / 60)}`}`).join(', ') : `tired from ${values.MINUTES_UNTIL_TIRED} minutes awake, very tired ` +
       `from ${values.MINUTES_UNTIL_VERY_TIRED}, ${values.ENABLE_PASS_OUT ? `pass-outs above ${values.MINUTES_UNTIL_PASS_OUT}` :
       'no pass-outs'}`;
-    return `<li class="tile"><b>${escape(preset.label)}</b> <span class="gives">${escape(gives)}</span><br>` +
-      `<button type="button" data-use="${i}">Use ${escape(preset.label)}</button> ` +
-      `<button type="button" data-compare="${i}">Compare with ${escape(preset.label)}</button></li>`;
-  }).join('');
-  if (tiles.dataset.drawn !== html) {
-    tiles.innerHTML = html;
-    tiles.dataset.drawn = html;
-  }
+    const words = tiles.children[i].querySelector('.gives');
+    if (words.textContent !== gives) words.textContent = gives;
+  });
 }
 
 function showMoved() {

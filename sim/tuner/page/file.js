@@ -143,8 +143,8 @@ export function showFileBox(message) {
   const shown = shownCheck();
   const check = shown ? shown.check : null;
   const of = shown ? shown.of : null;
-  if (check === fileBox.check && of === fileBox.of && fileBox.drawnMessage === fileBox.message &&
-    fileBox.drawnShelved === state.shelved) return;
+  showShelved();
+  if (check === fileBox.check && of === fileBox.of && fileBox.drawnMessage === fileBox.message) return;
   if (check !== fileBox.check) {
     fileBox.lines = !!(shown && shown.lines);
     Object.assign(fileBox, byField(check && Array.isArray(check.findings) ? check.findings : []));
@@ -153,7 +153,6 @@ export function showFileBox(message) {
   fileBox.check = check;
   fileBox.of = of;
   fileBox.drawnMessage = fileBox.message;
-  fileBox.drawnShelved = state.shelved;
   const lines = [];
   if (of) {
     const findings = check.findings || [];
@@ -174,11 +173,27 @@ export function showFileBox(message) {
   }
   lines.push(findingsHtml(fileBox.general, ''));
   if (fileBox.message) lines.push(`<p>${escape(fileBox.message)}</p>`);
-  if (state.shelved) {
-    lines.push(`<p class="shelved">These are the settings of the link. Your own, ${escape(state.shelved)}, are kept: ` +
-      `<button type="button" id="back-to-kept">Back to ${escape(state.shelved)}</button></p>`);
-  }
+
   $('file-box').innerHTML = lines.join('');
+}
+
+// The way back to kept edits a shared link was opened over: a place of its
+// own beside the file box, drawn only when it changes, so that a redraw of
+// the findings never replaces the button under a press.
+function showShelved() {
+  const place = $('shelved');
+  const drawn = place.dataset.label === undefined ? null : place.dataset.label;
+  if (drawn === state.shelved) return;
+  if (state.shelved === null) {
+    place.hidden = true;
+    place.textContent = '';
+    delete place.dataset.label;
+    return;
+  }
+  place.innerHTML = `These are the settings of the link. Your own, ${escape(state.shelved)}, are kept: ` +
+    `<button type="button" id="back-to-kept">Back to ${escape(state.shelved)}</button>`;
+  place.dataset.label = state.shelved;
+  place.hidden = false;
 }
 
 // "and N more": the next findings of that place, at the player's asking.
