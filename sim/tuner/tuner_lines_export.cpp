@@ -2,7 +2,7 @@
 // no longer reads: the worker's record of an opened file carries each
 // finding but not what follows from it (the keys under a header that lacks
 // its "]", say), which the page shows on the fields those lines concern. It
-// is asked only of a file with findings, so a clean file is checked once.
+// is asked only of a file with a finding of that kind, so most files are checked once.
 #include <emscripten/emscripten.h>
 
 #include <string>

@@ -48,7 +48,9 @@ function openFile(bytes) {
     try {
       engine.HEAPU8.set(bytes, pointer);
       answer = decodeOpened(records(engine._tunerOpen(pointer, bytes.length)));
-      if (answer.check.findings && answer.check.findings.length > 0) withConsequences(answer.check, pointer, bytes.length);
+      if (answer.check.findings && answer.check.findings.some((finding) => LEAVES_LINES_UNREAD.has(finding.kind))) {
+        withConsequences(answer.check, pointer, bytes.length);
+      }
     } finally {
       engine._free(pointer);
     }
@@ -58,6 +60,11 @@ function openFile(bytes) {
   opened.set(key, answer);  // the most recent last
   return answer;
 }
+
+// The kinds of finding that leave other lines unread, the only ones worth
+// the second check: a file of many other findings opens at the cost of one.
+const LEAVES_LINES_UNREAD = new Set(['not-a-header', 'unknown-section', 'repeated-section',
+  'repeated-section-of-other-keys', 'byte-order-mark', 'byte-order-mark-before-header']);
 
 // What each finding of an opened file leaves unread (the keys under a header
 // lacking its "]"), from the check's own document, which has them: the
