@@ -4,13 +4,14 @@
 # inlined, so the file opens from a folder with no server and no network.
 # The constant data's bounds come first on the link line, compiled without
 # link-time optimisation, so that the linker places them around all of it.
-add_executable(torporline_tuner_engine ${CMAKE_SOURCE_DIR}/sim/host/constant_data_wasm.cpp tuner_exports.cpp)
+add_executable(torporline_tuner_engine ${CMAKE_SOURCE_DIR}/sim/host/constant_data_wasm.cpp tuner_exports.cpp
+  tuner_lines_export.cpp)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/sim/host/constant_data_wasm.cpp PROPERTIES COMPILE_OPTIONS -fno-lto)
 target_link_libraries(torporline_tuner_engine PRIVATE torporline_tuner torporline_warnings)
 target_link_options(torporline_tuner_engine PRIVATE
   -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=TorporlineEngine -sENVIRONMENT=worker
   -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0
-  "-sEXPORTED_FUNCTIONS=['_tunerLayout','_tunerOpen','_tunerValues','_tunerSave','_tunerEvaluate','_malloc','_free']")
+  "-sEXPORTED_FUNCTIONS=['_tunerLayout','_tunerOpen','_tunerValues','_tunerSave','_tunerEvaluate','_tunerOpenedCheck','_malloc','_free']")
 set_target_properties(torporline_tuner_engine PROPERTIES SUFFIX ".js")
 
 set(TUNER_PAGE "${CMAKE_BINARY_DIR}/Torporline Tuner.html")

@@ -7,30 +7,40 @@ import { commit } from './history.js';
 import { refreshCompareWithA } from './sets.js';
 import { number } from './figures.js';
 
+// A switch's help without the file's "on (1) or off (0)": the page shows a toggle.
+const helpOf = (field, explain) => (field.kind ? explain.replace(/:? *(on \(1\) or off \(0\)|1 for Arthur, 0 for John)/, '')
+  .replace(/\s+\./, '.') : explain);
+
 export function buildFields() {
   const form = $('fields');
   const html = [];
   for (const group of layout) {
     html.push(`<fieldset><legend>[${escape(group.section)}]</legend>`);
     for (const { key, explain } of group.keys) {
-      const field = FIELDS[key] || { unit: '' };
-      html.push(`<div class="field" id="field-${key}"><div class="key">${key}</div>` +
-        `<div class="explain" id="explain-${key}">${escape(explain)}</div><div class="control">`);
+      const field = FIELDS[key] || { unit: '', label: key };
+      // The plain name first, the file's key as its caption; both name the controls, in the words shown.
+      const named = `aria-labelledby="label-${key} key-${key}"`;
+      html.push(`<div class="field" id="field-${key}"><div class="name"><span class="label" id="label-${key}">` +
+        `${escape(field.label)}</span> <span class="key" id="key-${key}">${key}</span></div>` +
+        `<div class="explain" id="explain-${key}">${escape(helpOf(field, explain))}` +
+        `${field.zero ? ` <span class="zero">${escape(field.zero)}</span>` : ''}</div><div class="control">`);
       if (field.kind === 'switch') {
         html.push(`<label class="switch"><input type="checkbox" role="switch" id="input-${key}" data-key="${key}"` +
-          ` aria-label="${key}" aria-describedby="explain-${key}"><span id="state-${key}" aria-hidden="true"></span></label>`);
+          ` ${named} aria-describedby="explain-${key}"><span id="state-${key}" aria-hidden="true"></span></label>`);
       } else if (field.kind === 'voice') {
-        html.push(`<span class="voice" role="radiogroup" aria-label="${key}" aria-describedby="explain-${key}">` +
+        html.push(`<span class="voice" role="radiogroup" ${named} aria-describedby="explain-${key}">` +
           `<label><input type="radio" name="voice" value="1" id="input-${key}-arthur" data-key="${key}"> Arthur</label>` +
           `<label><input type="radio" name="voice" value="0" id="input-${key}-john" data-key="${key}"> John</label></span>`);
       } else {
-        html.push(`<input type="range" id="slider-${key}" data-key="${key}" min="${field.min}" max="${field.max}" step="1"` +
-          ` aria-label="${key}, on a slider" aria-describedby="explain-${key}">` +
+        html.push(`<span class="slider"><input type="range" id="slider-${key}" data-key="${key}" min="${field.min}"` +
+          ` max="${field.max}" step="1" aria-labelledby="label-${key} key-${key} slider-word" aria-describedby="explain-${key}">` +
+          `<span class="default-mark" id="mark-${key}" aria-hidden="true"></span></span>` +
           `<input type="text" class="number" inputmode="numeric" spellcheck="false" id="input-${key}" data-key="${key}"` +
-          ` aria-label="${key}" aria-describedby="explain-${key} unit-${key} typed-${key}">` +
+          ` ${named} aria-describedby="explain-${key} unit-${key} typed-${key}">` +
           `<span class="unit" id="unit-${key}"></span>`);
       }
-      html.push('</div>');
+      html.push(`<button type="button" class="reset-one" id="reset-${key}" data-reset="${key}"` +
+        ` aria-describedby="label-${key}">Default</button></div>`);
       if (!field.kind) html.push(`<p class="typed" id="typed-${key}" aria-live="polite" hidden></p>`);
       html.push(`<div class="findings" id="findings-${key}"></div></div>`);
     }
@@ -38,6 +48,13 @@ export function buildFields() {
   }
   form.innerHTML = html.join('');
 
+  form.insertAdjacentHTML('beforeend', '<span id="slider-word" hidden>on a slider</span>');
+  // A setting back to its default, one press.
+  form.addEventListener('click', (event) => {
+    const key = event.target.dataset && event.target.dataset.reset;
+    if (!key || !state.defaults) return;
+    setValue(key, state.defaults[key], true, false);
+  });
   form.addEventListener('input', (event) => {
     const key = event.target.dataset.key;
     if (!key) return;
@@ -120,6 +137,7 @@ function showTyped(key, typed) {
 function setValue(key, value, keep, typed) {
   const A = state.sets.A;
   if (A.values[key] === value) return;
+  state.lastKey = key;
   A.values = Object.assign({}, A.values, { [key]: value });
   showValues(typed ? key : undefined, key);
   evaluate('A');
@@ -149,9 +167,15 @@ export function showValues(except, only) {
       $(`input-${key}-john`).checked = !value;
     } else {
       const slider = $(`slider-${key}`);
-      slider.min = Math.min(field.min, value);
-      slider.max = Math.max(field.max, value);
+      const low = Math.min(field.min, value), high = Math.max(field.max, value);
+      slider.min = low;
+      slider.max = high;
       slider.value = value;
+      // The default's notch under the slider, where the thumb stands at that value.
+      if (state.defaults) {
+        const at = (Math.min(Math.max(state.defaults[key], low), high) - low) / Math.max(high - low, 1);
+        $(`mark-${key}`).style.left = `calc(var(--thumb) / 2 + ${at} * (100% - var(--thumb)))`;
+      }
       if (key !== except) {
         $(`input-${key}`).value = value;
         showTyped(key, null);
@@ -160,5 +184,11 @@ export function showValues(except, only) {
     }
     const changed = state.defaults && state.defaults[key] !== value;
     $(`field-${key}`).classList.toggle('changed', !!changed);
+    const reset = $(`reset-${key}`);
+    reset.disabled = !changed;
+    if (state.defaults) {
+      const shown = typeof state.defaults[key] === 'boolean' ? (state.defaults[key] ? 'on' : 'off') : state.defaults[key];
+      reset.textContent = `Default: ${key === 'ARTHUR_OR_JOHN' ? (state.defaults[key] ? 'Arthur' : 'John') : shown}`;
+    }
   }
 }

@@ -3,8 +3,8 @@
 // then the charts behind them, and the status line.
 
 import uPlot from 'uplot';
-import { $, COLORS, CORE_COLORS, CORE_NAMES, DASHES, MOST_SESSIONS, escape, state } from './state.js';
-import { labelOf } from './sets.js';
+import { $, CLOCK_SCALE, COLORS, CORE_COLORS, CORE_NAMES, DASHES, KEYS, MOST_SESSIONS, escape, presets, state } from './state.js';
+import { labelOf, presetValues } from './sets.js';
 import { showFileBox } from './file.js';
 import * as Charts from './charts.js';
 
@@ -45,12 +45,105 @@ function moments(setName) {
   ];
 }
 
-// How far sessions differ: the middle eight in ten, in minutes of play.
+// How far sessions differ: the middle eight in ten, in minutes of play, as the tool words it.
 function spreadText(spread) {
   if (!spread || !spread.sessions) return '';
   const low = Math.round(spread.p10 * 60), high = Math.round(spread.p90 * 60);
-  if (low === high) return 'the same in nearly every session';
-  return `in 8 sessions out of 10: between ${low} and ${high} minutes of play`;
+  return low === high ? `8 sessions in 10: ${low} minutes of play` : `8 sessions in 10: ${low} to ${high} minutes of play`;
+}
+
+// The three moments of a set in minutes of play, the median; null for one
+// that most sessions never reach.
+function momentMinutes(setName) {
+  return moments(setName).map((m) => (m.spread && m.spread.sessions && m.spread.p50 !== null &&
+    m.spread.sessions > m.spread.sessionsWithout ? m.spread.p50 * 60 : null));
+}
+
+const MOMENT_NAMES = ['tired', 'very tired', 'first pass-out'];
+
+// How far each moment moved, in the player's words: "12 min later".
+function movedText(from, to) {
+  if (from === null && to === null) return 'the same';
+  if (from === null) return 'now within the session';
+  if (to === null) return 'no longer within the session';
+  const by = Math.round(to - from);
+  if (by === 0) return 'the same';
+  return `${playTime(Math.abs(by) / 60)} ${by > 0 ? 'later' : 'sooner'}`;
+}
+
+// The answer in one sentence, in view at every width: the three moments in
+// the tool's own words, then for a while after each change how far each moved
+// (from the values before it: a whole drag is one change), and against the
+// compare set the difference.
+const MOVED_SHOWN_MS = 10000;
+const answer = { shownFor: null, moved: null, until: 0, timer: 0, against: null };
+const minutesByValues = new Map();  // the moments of values lately shown, by their text
+const MINUTES_KEPT = 64;
+const valuesKey = (values) => (values ? KEYS.map((key) => Number(values[key])).join(',') : '');
+
+function renderAnswer(sets) {
+  const A = state.sets.A;
+  const text = moments('A').map((m, i) => {
+    const spread = m.spread && m.spread.sessions ? spreadText(m.spread) : '';
+    const same = spread && Math.round(m.spread.p10 * 60) === Math.round(m.spread.p90 * 60);
+    return `<span class="moment-${i}"><b>${MOMENT_NAMES[i]}</b> ${escape(m.text)}` +
+      `${spread && !same ? ` <span class="spread">(${escape(spread)})</span>` : ''}</span>`;
+  });
+  $('answer-text').innerHTML = `${escape(labelOf('A'))}: ${text.join('; ')}.`;
+  const minutes = momentMinutes('A');
+  const key = valuesKey(A.result.settings);
+  minutesByValues.delete(key);
+  minutesByValues.set(key, minutes);
+  if (minutesByValues.size > MINUTES_KEPT) minutesByValues.delete(minutesByValues.keys().next().value);
+  // Values before this change: the last kept for undo, or the one before it once this change is kept.
+  const now = valuesKey(A.values);
+  const before = valuesKey(state.history[state.at]) === now ? state.history[state.at - 1] : state.history[state.at];
+  const from = minutesByValues.get(valuesKey(before));
+  if (answer.shownFor !== null && answer.shownFor !== key && from) {
+    answer.until = performance.now() + MOVED_SHOWN_MS;
+    clearTimeout(answer.timer);
+    answer.timer = setTimeout(() => { answer.moved = null; showMoved(); }, MOVED_SHOWN_MS);
+  }
+  if (from && performance.now() < answer.until) {
+    answer.moved = `Since your last change: ${minutes.map((m, i) =>
+      `${MOMENT_NAMES[i]} ${movedText(from[i], m)}`).join(', ')}.`;
+  }
+  answer.shownFor = key;
+  if (sets.includes('B')) minutesByValues.set(valuesKey(state.sets.B.result.settings), momentMinutes('B'));
+  answer.against = sets.includes('B') ? `Against ${labelOf('B')}: ${momentMinutes('B').map((m, i) =>
+    `${MOMENT_NAMES[i]} ${movedText(m, minutes[i])}`).join(', ')}.` : null;
+  showMoved();
+}
+// The presets as tiles: what each gives (its three moments once the page has
+// worked them out, as the set shown or compared with; until then where its
+// settings put the stages), one button to use it and one to compare with it.
+function renderPresetTiles() {
+  const tiles = $('preset-tiles');
+  if (!tiles || presetValues.length !== presets.length) return;
+  // Made once, so that a button is never replaced under a press; only the words change.
+  if (tiles.children.length !== presets.length) {
+    tiles.innerHTML = presets.map((preset, i) => `<li class="tile"><b>${escape(preset.label)}</b> ` +
+      `<span class="gives"></span><br><button type="button" data-use="${i}">Use ${escape(preset.label)}</button> ` +
+      `<button type="button" data-compare="${i}">Compare with ${escape(preset.label)}</button></li>`).join('');
+  }
+  presets.forEach((preset, i) => {
+    const values = presetValues[i];
+    const known = minutesByValues.get(valuesKey(values));
+    const gives = known ? known.map((m, at) => `${MOMENT_NAMES[at]} ${m === null ? 'not within the session' :
+      `after ${playTime(m / 60)}`}`).join(', ') : `tired from ${values.MINUTES_UNTIL_TIRED} minutes awake, very tired ` +
+      `from ${values.MINUTES_UNTIL_VERY_TIRED}, ${values.ENABLE_PASS_OUT ? `pass-outs above ${values.MINUTES_UNTIL_PASS_OUT}` :
+      'no pass-outs'}`;
+    const words = tiles.children[i].querySelector('.gives');
+    if (words.textContent !== gives) words.textContent = gives;
+  });
+}
+
+function showMoved() {
+  const moved = $('answer-moved'), against = $('answer-against');
+  moved.textContent = answer.moved || '';
+  moved.hidden = !answer.moved;
+  against.textContent = answer.against || '';
+  against.hidden = !answer.against;
 }
 
 // The first minute of play from which the mean of a core stays at 0, or null.
@@ -77,14 +170,22 @@ function answers(setName) {
   const empty = [0, 1, 2].map((core) => emptyAfter(r, core));
   const emptyText = empty.every((m) => m === null) ? 'none is emptied' :
     empty.map((m, i) => (m === null ? null : `${CORE_NAMES[i]} empty after ${playTime(m / 60)}`)).filter(Boolean).join(', ');
-  const passOuts = f.passOutsPerSession ? f.passOutsPerSession.mean || 0 : 0;
+  // The median and the middle eight sessions in ten, as the tool gives them.
+  const median = (spread, unit) => {
+    const low = number(spread.p10 || 0), high = number(spread.p90 || 0);
+    return `${number(spread.p50 || 0)} ${unit}, the median; 8 sessions in 10: ${low === high ? low : `${low} to ${high}`}`;
+  };
+  const passOuts = f.passOutsPerSession && f.passOutsPerSession.p90 ? f.passOutsPerSession : null;
+  const blinks = f.heavyBlinksPerHour && f.heavyBlinksPerHour.p90 ? f.heavyBlinksPerHour : null;
+  const held = number(100 * (f.heldShare.p50 || 0));
   return [
-    { level: 'blinks', text: `${number(f.heavyBlinksPerHour.mean || 0)} an hour of play, on average` },
-    { level: 'passOuts', text: passOuts ? `${number(passOuts)} in ${hours} hours of play, on average` : 'none' },
+    { level: 'blinks', text: blinks ? median(blinks, 'an hour of play') : 'none' },
+    { level: 'passOuts', text: passOuts ? median(passOuts, `in ${hours} hours of play`) : 'none' },
     { level: 'cores', text: `an hour of play takes, while tired: ${drains('tired')}; very tired: ${drains('veryTired')}`,
       more: emptyText },
-    { level: 'dark', text: `the screen fades or is black for ${number(100 * (f.darkShare.mean || 0))}% of the play; ` +
-      `minutes awake stop counting while a blink or pass-out plays, ${number(100 * (f.heldShare.mean || 0))}% of the play` },
+    { level: 'dark', text: `dark (fading or black) ${number(100 * (f.darkShare.p50 || 0))}% of the play`,
+      more: `the count of minutes awake stands still ${held}% of the play, mostly while a heavy blink is on its way, ` +
+        'as the player plays on' },
   ];
 }
 
@@ -95,7 +196,7 @@ const ROWS = {
   blinks: ['heavy blinks', 'the screen goes dark for a moment'],
   passOuts: ['pass-outs', ''],
   cores: ['the cores', 'the inner rings of health, stamina and Dead Eye, 0 to 100'],
-  dark: ['screen dark', ''],
+  dark: ['the screen', ''],
 };
 
 function renderMoments(sets) {
@@ -137,7 +238,39 @@ function niceCeil(value) {
   return [1, 1.5, 2, 2.5, 3, 4, 5, 6, 8, 10].map((m) => m * power).find((v) => v >= value - 1e-9);
 }
 
-const hoursReadout = (v) => `${playTime(v)} of play`;
+// Time of play as h:mm, the one time axis of the charts over a session.
+function hmm(hours) {
+  const minutes = Math.round(hours * 60);
+  return `${Math.floor(minutes / 60)}:${String(minutes % 60).padStart(2, '0')}`;
+}
+const inGame = (hours) => `${number(hours * CLOCK_SCALE)} in-game hours`;
+const hoursReadout = (v) => `${hmm(v)} of play, ${inGame(v)}`;
+
+// The three moments as marks on a chart over time of play: A's labelled, B's dashed in its colour.
+function playMarks(sets) {
+  const marks = [];
+  for (const name of sets) {
+    momentMinutes(name).forEach((minutes, i) => {
+      if (minutes === null) return;
+      marks.push({ x: minutes / 60, label: name === 'A' ? MOMENT_NAMES[i] : '', color: COLORS[name], dash: name === 'B' });
+    });
+  }
+  return marks;
+}
+
+// The same on a chart by minutes awake: where the settings put each stage.
+function awakeMarks(sets) {
+  const marks = [];
+  for (const name of sets) {
+    const played = run(name).settings;
+    [['tired', played.MINUTES_UNTIL_TIRED], ['very tired', played.MINUTES_UNTIL_VERY_TIRED],
+      ['pass-outs', played.ENABLE_PASS_OUT ? played.MINUTES_UNTIL_PASS_OUT : null]].forEach(([label, minutes]) => {
+      if (minutes === null || minutes === undefined) return;
+      marks.push({ x: minutes, label: name === 'A' ? label : '', color: COLORS[name], dash: name === 'B' });
+    });
+  }
+  return marks;
+}
 
 function chartPlans(sets) {
   const hours = state.sets[sets[0]].result.preview.options.hours;
@@ -163,7 +296,8 @@ function chartPlans(sets) {
     const top = niceCeil(highest * 1.05);
     plans.push({ id: 'blinks', title: 'Heavy blinks in each hour of play',
       note: 'the mean over the sessions; the band holds eight sessions in ten',
-      x: { min: 0, max: settledEnd(xs, data.slice(1), top, hours), title: 'hours of play', readout: (v) => `hour ${Math.floor(v) + 1}` },
+      x: { min: 0, max: settledEnd(xs, data.slice(1), top, hours), title: 'time of play (h:mm)', format: hmm, sync: 'play',
+        readout: (v) => `hour ${Math.floor(v) + 1} of play, ${hmm(Math.floor(v))} to ${hmm(Math.floor(v) + 1)}` },
       y: { min: 0, max: top, title: 'heavy blinks', readout: (v) => number(v) }, series, bands, data });
   }
 
@@ -186,7 +320,8 @@ function chartPlans(sets) {
     plans.push({ id, title, note: 'by minutes awake; the line is the chance the plug-in gives, the dots how often ' +
       'it came in the simulated sessions',
       x: { min: Math.max(0, Math.floor(lowest - span / 20)), max: Math.ceil(highest + span / 20), title: 'minutes awake',
-        readout: (v) => `${Math.round(v)} minutes awake` },
+        readout: (v) => `${Math.round(v)} minutes awake, ${inGame(v / 60)}` },
+      marks: awakeMarks(sets),
       y: { min: 0, max: 100, title: 'chance', format: (t) => `${t}%`, readout: (v) => `${number(v)}%` },
       series, data });
   }
@@ -205,7 +340,8 @@ function chartPlans(sets) {
     }
     plans.push({ id: 'cores', title: 'The cores over a session',
       note: 'the mean over the sessions; here nothing refills them, the game would with food and sleep',
-      x: { min: 0, max: settledEnd(xs, data.slice(1), 100, hours), title: 'hours of play', readout: hoursReadout },
+      x: { min: 0, max: settledEnd(xs, data.slice(1), 100, hours), title: 'time of play (h:mm)', format: hmm, sync: 'play',
+        readout: hoursReadout },
       y: { min: 0, max: 100, title: 'core', readout: (v) => number(v, 0) }, series, data });
   }
 
@@ -227,10 +363,19 @@ function chartPlans(sets) {
     const top = niceCeil(highest * 1.05);
     plans.push({ id: 'first-pass-out', title: 'When the first pass-out came',
       note: `the share of sessions whose first pass-out came in each ${histogram.binMinutes} minutes of play`,
-      x: { min: 0, max: settledEnd(xs, data.slice(1), top, hours), title: 'hours of play', readout: (v) =>
-        `${playTime(v)} to ${playTime(v + binHours)} of play` },
+      x: { min: 0, max: settledEnd(xs, data.slice(1), top, hours), title: 'time of play (h:mm)', format: hmm, sync: 'play',
+        readout: (v) => `${hmm(v)} to ${hmm(v + binHours)} of play, ${inGame(v)}` },
       y: { min: 0, max: top, title: 'sessions', format: (t) => `${t}%`, readout: (v) => `${number(v)}%` },
       series, data });
+  }
+  // One time axis for the charts of moments over time of play (the cores and the first pass-out): the longer
+  // of the two. The heavy blinks of each hour keep their whole session, as they go on to its end; all three
+  // share one cursor, by time of play, and are marked with the moments.
+  const overPlay = plans.filter((plan) => plan.x.sync === 'play');
+  const end = Math.max(...overPlay.filter((plan) => plan.id !== 'blinks').map((plan) => plan.x.max));
+  for (const plan of overPlay) {
+    if (plan.id !== 'blinks') plan.x.max = end;
+    plan.marks = playMarks(sets);
   }
   return plans;
 }
@@ -250,6 +395,8 @@ export function render() {
   const sets = shownSets();
   showFileBox();
   if (sets.length === 0) return;
+  if (sets.includes('A')) renderAnswer(sets);
+  renderPresetTiles();
   renderMoments(sets);
   renderCharts(sets);
   $('not-modelled').textContent = NOT_MODELLED;
@@ -265,8 +412,6 @@ export function showStatus() {
     parts.push(`${labelOf(name)}: ${computing ? 'working them out…' : shown}` +
       `${!computing && set.shown < MOST_SESSIONS ? ', more on the way' : ''}`);
   }
-  const last = state.timings[state.timings.length - 1];
-  if (last) parts.push(`last change shown in ${Math.round(last.ms)} ms`);
   // Written only when it changes: each write lays the line out again, and is read out.
   const text = parts.join(' · ');
   if ($('status').className !== '') $('status').className = '';

@@ -25,7 +25,7 @@ export function stepHistory(by) {
   showHistory();
 }
 
-function showHistory() {
+export function showHistory() {
   $('undo').disabled = state.at <= 0;
   $('redo').disabled = state.at >= state.history.length - 1;
 }

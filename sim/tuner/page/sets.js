@@ -14,6 +14,7 @@ export function loadA(label, values, opened) {
   A.values = values;
   A.base = values;
   A.opened = opened || null;
+  A.fileMissing = null;
   A.savedValues = null;
   A.saved = null;
   showValues();

@@ -9,7 +9,7 @@ import { buildFields, isTyped, showValues } from './fields.js';
 import { commit, stepHistory } from './history.js';
 import { compareChoices, loadA, openFile, presetValues, refreshCompareWithA, setCompare, startFromPreset } from './sets.js';
 import { save, showFileBox } from './file.js';
-import { copyLink, restoredSet } from './kept.js';
+import { copyLink, restore } from './kept.js';
 import { render } from './figures.js';
 import * as Charts from './charts.js';
 
@@ -22,16 +22,7 @@ export async function start() {
     presets.map((preset, i) => `<option value="${i}" title="${escape(preset.path)}">${escape(preset.label)}</option>`).join('');
   $('compare').innerHTML = compareChoices().map((c) =>
     `<option value="${c.value}" title="${escape(c.title || c.label)}">${escape(c.label)}</option>`).join('');
-  const restored = restoredSet();
-  if (!restored) return loadA(presets[0].label, presetValues[0], null);
-  loadA(restored.label, restored.base, null);
-  if (!same(restored.values, restored.base)) {
-    state.sets.A.values = restored.values;
-    showValues();
-    evaluate('A');
-    commit();
-  }
-  if (restored.saved) state.sets.A.savedValues = restored.saved;
+  await restore();
 }
 
 buildFields();
@@ -66,10 +57,26 @@ Charts.watch($('charts'));
 $('preset').addEventListener('change', (event) => {
   if (event.target.value === '') return;
   const index = Number(event.target.value);
-  loadA(presets[index].label, presetValues[index], null);
   event.target.value = '';
+  usePreset(index);
 });
+// A preset in place of the player's own file asks first: Save would no
+// longer edit their file but write the preset's.
+export function usePreset(index) {
+  const A = state.sets.A;
+  if (A.opened && !window.confirm(`Start from ${presets[index].label} in place of your ${A.opened.name}? ` +
+    `Save would then write a fresh file with the ${presets[index].label} settings, not edit yours.`)) return;
+  loadA(presets[index].label, presetValues[index], null);
+}
 $('compare').addEventListener('change', (event) => setCompare(event.target.value));
+$('preset-tiles').addEventListener('click', (event) => {
+  const use = event.target.dataset.use, compare = event.target.dataset.compare;
+  if (use !== undefined) usePreset(Number(use));
+  if (compare !== undefined) {
+    $('compare').value = `preset:${compare}`;
+    setCompare(`preset:${compare}`);
+  }
+});
 $('hours').addEventListener('change', (event) => {
   state.hours = Number(event.target.value);
   evaluate('A');

@@ -16,23 +16,33 @@ export const CLOCK_SCALE = 30;       // in-game seconds per second of play, as t
 export const INT32_MIN = -2147483648, INT32_MAX = 2147483647;
 
 // How a player thinks of each key: its control, its unit, the slider's usual range.
+// How a player thinks of each key: its plain name, its control, its unit, the
+// slider's usual range, and, where 0 does not mean off, what it does mean.
 export const FIELDS = {
-  MINUTES_UNTIL_TIRED: { unit: 'minutes of play awake', hours: true, min: 0, max: 300 },
-  MINUTES_UNTIL_VERY_TIRED: { unit: 'minutes of play awake', hours: true, min: 0, max: 300 },
-  MINUTES_UNTIL_PASS_OUT: { unit: 'minutes of play awake', hours: true, min: 0, max: 400 },
-  CORE_DRAIN_TIMER: { unit: 'minutes of play between drains', hours: true, min: 1, max: 60 },
-  TIRED_HEALTH_DRAIN: { unit: 'points of the health core', min: 0, max: 30 },
-  TIRED_STAMINA_DRAIN: { unit: 'points of the stamina core', min: 0, max: 30 },
-  TIRED_DEADEYE_DRAIN: { unit: 'points of the Dead Eye core', min: 0, max: 30 },
-  VERY_TIRED_HEALTH_DRAIN: { unit: 'points of the health core', min: 0, max: 30 },
-  VERY_TIRED_STAMINA_DRAIN: { unit: 'points of the stamina core', min: 0, max: 30 },
-  VERY_TIRED_DEADEYE_DRAIN: { unit: 'points of the Dead Eye core', min: 0, max: 30 },
-  ENABLE_HEAVY_BLINK: { kind: 'switch' },
-  CHANCE_TO_BLINK: { unit: 'chance in 100 on becoming very tired', min: 0, max: 100 },
-  ENABLE_ANNOYED_SOUND: { kind: 'switch' },
-  ARTHUR_OR_JOHN: { kind: 'voice' },
-  ENABLE_PASS_OUT: { kind: 'switch' },
-  ENABLE_PERSISTENCE: { kind: 'switch' },
+  MINUTES_UNTIL_TIRED: { label: 'Tired after', unit: 'minutes of play awake', hours: true, min: 0, max: 300,
+    zero: '0 is not off: tired from the first minute awake.' },
+  MINUTES_UNTIL_VERY_TIRED: { label: 'Very tired after', unit: 'minutes of play awake', hours: true, min: 0, max: 300,
+    zero: '0 is not off: very tired from the first minute awake.' },
+  MINUTES_UNTIL_PASS_OUT: { label: 'Pass-outs may come after', unit: 'minutes of play awake', hours: true, min: 0,
+    max: 400, zero: '0 is not off: pass-outs may come from the first minute. Switch Pass-outs off for none.' },
+  CORE_DRAIN_TIMER: { label: 'Time between drains', unit: 'minutes of play between drains', hours: true, min: 1, max: 60,
+    zero: '0 is not off: it acts as 1, a drain every minute. Set the drains to 0 for none.' },
+  TIRED_HEALTH_DRAIN: { label: 'Health lost while tired', unit: 'points of the health core', min: 0, max: 30 },
+  TIRED_STAMINA_DRAIN: { label: 'Stamina lost while tired', unit: 'points of the stamina core', min: 0, max: 30 },
+  TIRED_DEADEYE_DRAIN: { label: 'Dead Eye lost while tired', unit: 'points of the Dead Eye core', min: 0, max: 30 },
+  VERY_TIRED_HEALTH_DRAIN: { label: 'Health lost while very tired', unit: 'points of the health core', min: 0, max: 30 },
+  VERY_TIRED_STAMINA_DRAIN: { label: 'Stamina lost while very tired', unit: 'points of the stamina core', min: 0,
+    max: 30 },
+  VERY_TIRED_DEADEYE_DRAIN: { label: 'Dead Eye lost while very tired', unit: 'points of the Dead Eye core', min: 0,
+    max: 30 },
+  ENABLE_HEAVY_BLINK: { label: 'Heavy blinks', kind: 'switch' },
+  CHANCE_TO_BLINK: { label: 'Chance of heavy blinks', unit: 'chance in 100 on becoming very tired', min: 0, max: 100,
+    zero: '0 does not switch heavy blinks off: they still come while very tired, about 10 an hour. Switch Heavy ' +
+      'blinks off for none.' },
+  ENABLE_ANNOYED_SOUND: { label: 'Annoyed voice line', kind: 'switch' },
+  ARTHUR_OR_JOHN: { label: 'Whose voice', kind: 'voice' },
+  ENABLE_PASS_OUT: { label: 'Pass-outs', kind: 'switch' },
+  ENABLE_PERSISTENCE: { label: 'Minutes awake kept across restarts', kind: 'switch' },
 };
 export const KEYS = Object.keys(FIELDS);
 // The Okabe-Ito palette, which colour-blind players tell apart: the set being
@@ -74,11 +84,14 @@ export const layout = shippedLayout(presets[0].text);
 export const state = {
   defaults: null,                  // the values of the shipped file, read by the plug-in
   sets: {
-    A: { label: presets[0].label, values: null, base: null, opened: null, generation: 0, result: null, shown: 0 },
+    A: { label: presets[0].label, values: null, base: null, opened: null, fileMissing: null, generation: 0, result: null,
+      shown: 0 },
     B: null,                       // { label, values, generation, result }
   },
   history: [], at: -1,             // snapshots of A's values, for undo and redo
   hours: 8,
+  shelved: null,                   // the label of kept edits a shared link was opened over
+  lastKey: null,                   // the setting last changed: a finding that names it is shown on its field
   wholeSession: false,             // the time axes over the whole session, not only where the figures change
   changedAt: {},                   // by set: when the change being computed was made
   drawnAt: 0,                      // when figures were last drawn

@@ -63,6 +63,9 @@ function openFile(bytes) {
     try {
       engine.HEAPU8.set(bytes, pointer);
       answer = decodeOpened(records(engine._tunerOpen(pointer, bytes.length)));
+      if (answer.check.findings && answer.check.findings.some((finding) => LEAVES_LINES_UNREAD.has(finding.kind))) {
+        withConsequences(answer.check, pointer, bytes.length);
+      }
     } finally {
       engine._free(pointer);
     }
@@ -71,6 +74,26 @@ function openFile(bytes) {
   opened.delete(key);
   opened.set(key, answer);  // the most recent last
   return answer;
+}
+
+// The kinds of finding that leave other lines unread, the only ones worth
+// the second check: a file of many other findings opens at the cost of one.
+const LEAVES_LINES_UNREAD = new Set(['not-a-header', 'unknown-section', 'repeated-section',
+  'repeated-section-of-other-keys', 'byte-order-mark', 'byte-order-mark-before-header']);
+
+// What each finding of an opened file leaves unread (the keys under a header
+// lacking its "]"), from the check's own document, which has them: the
+// records carry the findings alone. Matched by place, as both list the
+// findings in the check's order.
+function withConsequences(check, pointer, length) {
+  const whole = JSON.parse(text(engine._tunerOpenedCheck(pointer, length)));
+  const full = whole.check && Array.isArray(whole.check.findings) ? whole.check.findings : [];
+  check.findings.forEach((finding, i) => {
+    const same = full[i];
+    if (same && same.kind === finding.kind && (same.line || 0) === (finding.line || 0) && Array.isArray(same.consequences)) {
+      finding.consequences = same.consequences;
+    }
+  });
 }
 
 // The four words of an answer's place: its numbers and its text, read after

@@ -217,8 +217,8 @@ class PageTest(unittest.TestCase):
                                                    ("firstPassOut", figures["firstPassOutHours"])]):
             with self.subTest(level=level):
                 low, high = round(spread["p10"] * 60), round(spread["p90"] * 60)
-                self.assertEqual(text, "the same in nearly every session" if low == high else
-                                 f"in 8 sessions out of 10: between {low} and {high} minutes of play")
+                self.assertEqual(text, f"8 sessions in 10: {low} minutes of play" if low == high else
+                                 f"8 sessions in 10: {low} to {high} minutes of play")
 
     def test_moving_a_slider_gives_the_linux_tools_figures_for_the_saved_file(self):
         _, before, _, _ = self.wait_for_figures()
@@ -583,7 +583,7 @@ class PageTest(unittest.TestCase):
             const value = row && row.querySelector('.u-value').textContent;
             return value && value !== '–' && [rows[0].querySelector('.u-value').textContent, value];""", "a readout")
         mean = run["heavyBlinksByHour"][2]["mean"]
-        self.assertEqual(readout, ["hour 3", f"{mean:,.1f}".rstrip("0").rstrip(".")])
+        self.assertEqual(readout, ["hour 3 of play, 2:00 to 3:00", f"{mean:,.1f}".rstrip("0").rstrip(".")])
         # The time axes end where the figures stop changing; the whole session is one click away, and back.
         ends = "return ['blinks', 'cores', 'first-pass-out'].map((id) => tunerCharts[id].plot.scales.x.max)"
         self.assertTrue(all(end < 8 for end in self.js(ends)[1:]), self.js(ends))
@@ -695,16 +695,20 @@ class PageTest(unittest.TestCase):
         broken = b"[SETTINGS]\r\nENABLE_PASS_OUT=2\r\nTIRED_HEALTH_DRAIN=5\r\nNOT_A_KEY=1\r\n"
         self.driver.find_element(By.ID, "file-input").send_keys(self.write("Torporline.ini", broken))
         self.wait_until("return tunerState.sets.A.opened", "the opened file")
-        opened = len(json.loads(sim("check", "--json", "--ini", self.write("opened.ini", broken), check=False).stdout)["findings"])
+        def said(findings):  # problems and notes counted apart: a harmless note is not a problem
+            problems = sum(f["severity"] == "problem" for f in findings)
+            notes = len(findings) - problems
+            parts = [f"{n} {word}{'s' if n > 1 else ''}" for n, word in [(problems, "problem"), (notes, "note")] if n]
+            return f"the check has {' and '.join(parts)} on it" if findings else "the check finds nothing wrong in it."
+
+        opened = json.loads(sim("check", "--json", "--ini", self.write("opened.ini", broken), check=False).stdout)["findings"]
         box = self.wait_until("return document.getElementById('file-box').textContent", "the file box")
-        self.assertIn(f"Torporline.ini as opened: the check has {opened} findings", box)
+        self.assertIn(f"Torporline.ini as opened: {said(opened)}", box)
         self.driver.find_element(By.ID, "save").click()
         saved = self.downloaded()
         findings = json.loads(sim("check", "--json", "--ini", self.write("saved.ini", saved), check=False).stdout)["findings"]
         box = self.js("return document.getElementById('file-box').textContent")
-        said = "the check finds nothing in it." if not findings else \
-            f"the check has {len(findings)} finding{'s' if len(findings) > 1 else ''} on it"
-        self.assertIn(f"Torporline.ini as saved: {said}", box)
+        self.assertIn(f"Torporline.ini as saved: {said(findings)}", box)
         self.assertEqual(self.js("return document.querySelectorAll('.finding').length"), len(findings))
 
     def test_a_copy_of_now_is_named_for_what_it_holds(self):
