@@ -36,7 +36,8 @@ std::uint32_t hashAndKeepNameAt(const char* name) {
         entry.hash = hash;
         std::memcpy(entry.text, name, length);
         const auto slot = static_cast<std::size_t>(&entry - nameHashes.entries);
-        nameHashes.proven[slot] = entry.fixed ? ProvenName{name, hash} : ProvenName{};
+        nameHashes.provenAddress[slot] = entry.fixed ? name : nullptr;
+        nameHashes.provenHash[slot] = entry.fixed ? hash : 0;
     }
     return hash;
 }
@@ -44,8 +45,10 @@ std::uint32_t hashAndKeepNameAt(const char* name) {
 void forgetNameHashes() {
     for (NameHashEntry& entry : nameHashes.entries)
         entry = {};
-    for (ProvenName& proven : nameHashes.proven)
-        proven = {};
+    for (const char*& address : nameHashes.provenAddress)
+        address = nullptr;
+    for (std::uint32_t& hash : nameHashes.provenHash)
+        hash = 0;
 }
 
 }  // namespace sim

@@ -21,15 +21,16 @@ struct NameHashEntry {
 // share a first slot whatever the linker's placing of them.
 inline constexpr std::size_t NAME_HASH_BITS = 8;
 
-// A proven entry's address and hash again, side by side, for the short way.
-struct ProvenName {
-    const char* address;
-    std::uint32_t hash;
-};
-
 struct NameHashRecord {
     NameHashEntry entries[std::size_t{1} << NAME_HASH_BITS] = {};
-    ProvenName proven[std::size_t{1} << NAME_HASH_BITS] = {};  // the entries' at the same slots, where fixed
+    // A proven entry's address and hash again, at the same slot, for the
+    // short way: in two arrays rather than one of pairs, so that a slot's
+    // address and hash are each one load indexed by the slot itself (an
+    // 8-byte and a 4-byte element the processor's addressing scales to),
+    // with no offset of the pair to work out first. The plug-in asks for ten
+    // names a frame: each instruction saved here is ten a minute step.
+    const char* provenAddress[std::size_t{1} << NAME_HASH_BITS] = {};
+    std::uint32_t provenHash[std::size_t{1} << NAME_HASH_BITS] = {};
     // Asked as an entry is made: whether the text lies in memory that nothing
     // can write (a module's read-only data). The host says; nullptr: never.
     bool (*textIsFixed)(const char* text, std::size_t length) = nullptr;
@@ -61,14 +62,13 @@ inline NameHashEntry& nameHashEntryAt(std::size_t first, std::size_t way) {
 // an entry counts only while the text at that address is still the one hashed.
 inline std::uint32_t hashOfNameAt(const char* name) {
     const std::size_t first = firstNameHashSlot(name);
-    const ProvenName& entry = nameHashes.proven[nameHashSlot(first, 0)];
     // Most names have their first slot to themselves, the odd one the next;
     // the long way looks further.
-    if (entry.address == name) [[likely]]
-        return entry.hash;
-    const ProvenName& next = nameHashes.proven[nameHashSlot(first, 1)];
-    if (next.address == name)
-        return next.hash;
+    if (nameHashes.provenAddress[first] == name) [[likely]]
+        return nameHashes.provenHash[first];
+    const std::size_t next = nameHashSlot(first, 1);
+    if (nameHashes.provenAddress[next] == name)
+        return nameHashes.provenHash[next];
     return hashAndKeepNameAt(name);
 }
 
