@@ -67,7 +67,8 @@ std::vector<LookalikeFile> readLookalikes(const std::string& settingsName) {
             const std::string name = nameOf(entries->path().filename());
             std::error_code kindError;
             if (looksLikeSettingsName(name, leaf) && entries->is_regular_file(kindError))
-                lookalikes.push_back({name, readInputFile(nameOf(folder.empty() ? pathOf(name) : folder / pathOf(name)))});
+                lookalikes.push_back(
+                    {name, readInputFile(nameOf(folder.empty() ? pathOf(name) : folder / pathOf(name)))});
         } catch (const std::exception&) {
             continue;
         }

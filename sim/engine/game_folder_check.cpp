@@ -319,7 +319,8 @@ FolderItem asiLoaderItem(GameFolderReport& report, const Folders& folders, const
     // The first that loads and names .asi files; else the first of all.
     const Module* chosen = &candidates.front();
     for (const Module& module : candidates)
-        if (unloadable(module.facts, true).empty() && fileNamesAsiFiles(nameOf(folders.game / pathOf(module.facts.name)))) {
+        if (unloadable(module.facts, true).empty() &&
+            fileNamesAsiFiles(nameOf(folders.game / pathOf(module.facts.name)))) {
             chosen = &module;
             break;
         }

@@ -17,7 +17,6 @@ namespace {
 
 InputFile failed(InputFileKind kind, std::string what) { return {kind, {}, std::move(what)}; }
 
-
 InputFile fromError(DWORD error) {
     switch (error) {
     case ERROR_FILE_NOT_FOUND:

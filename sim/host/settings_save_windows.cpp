@@ -18,7 +18,6 @@ namespace {
 constexpr int LOCK_TRIES = 200;
 constexpr DWORD LOCK_PAUSE_MS = 50;
 
-
 // Names come as UTF-8 where the program runs with that code page (or its
 // arguments were made UTF-8), else in the ANSI code page: a name that is no
 // UTF-8 is taken as ANSI, and a name made here goes back the same way.

@@ -176,7 +176,6 @@ const char* markToken(FolderMark mark) {
     return "";
 }
 
-
 Json gameFolderJson(const GameFolderReport& folder) {
     Json json{{"path", printable(folder.folder)},
               {"isGameFolder", folder.isGameFolder},
@@ -189,8 +188,10 @@ Json gameFolderJson(const GameFolderReport& folder) {
               {"plugin", moduleJson(folder.plugin)},
               {"items", Json::array()}};
     for (const FolderItem& item : folder.items) {
-        Json entry{
-            {"kind", item.kind}, {"mark", markToken(item.mark)}, {"text", item.text}, {"grade", folderGradeToken(item.grade)}};
+        Json entry{{"kind", item.kind},
+                   {"mark", markToken(item.mark)},
+                   {"text", item.text},
+                   {"grade", folderGradeToken(item.grade)}};
         if (!item.fix.empty()) {
             // The commands as one line cmd runs, after the words that name its prompt.
             std::string fix = item.fix;

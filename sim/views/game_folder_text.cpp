@@ -168,8 +168,8 @@ std::vector<std::string> torporlineVerdictLines(const GameFolderReport& folder, 
         verdict = "Torporline loads from here, as far as its files tell";
     // Then the files, in as few words: their findings are told above.
     if (!files.errors.empty())
-        verdict += "; " + printable(nameOf(pathOf(files.errors.front().path).filename())) +
-                   " cannot be used, as told above";
+        verdict +=
+            "; " + printable(nameOf(pathOf(files.errors.front().path).filename())) + " cannot be used, as told above";
     else if (fileProblems > 0)
         verdict += "; " + counted(fileProblems, "problem", "problems") + " in the files, as told above";
     else if (!files.settingsFound)
