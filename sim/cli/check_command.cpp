@@ -56,7 +56,8 @@ void addCheckOptions(CLI::App& checkLine, CheckCommand& command) {
                                 "Torporline.ini and Torporline.dat are then the files checked (default: the "
                                 "folder of torporline-sim.exe on Windows, the current folder elsewhere)"))
         ->type_name("DIR")
-        ->check(CLI::Validator(existingFolder, "DIR"));
+        // No description of its own: CLI11 would add it to the type name, "DIR:DIR".
+        ->check(CLI::Validator(existingFolder, ""));
     check->add_flag("--json", command.json, optionHelp("One JSON document instead of text (described in README.md)"));
 }
 
@@ -72,7 +73,7 @@ int runCheckCommand(const CheckCommand& command) {
     // One folder: the files not named are those of the folder looked at, and
     // they are named by their plain name where that is the current folder.
     std::error_code differs;
-    const bool here = std::filesystem::equivalent(folder, ".", differs) && !differs;
+    const bool here = std::filesystem::equivalent(pathOf(folder), ".", differs) && !differs;
     const auto inFolder = [&](const std::string& file, bool given, const char* name) {
         return !given && !here ? nameOf(pathOf(folder) / name) : file;
     };

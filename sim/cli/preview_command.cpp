@@ -225,8 +225,9 @@ void addPreviewOptions(CLI::App& previewLine, PreviewCommand& command) {
                                 "first pass-out came"))
         ->type_name("FILE");
     wholeOption(*preview, "--jobs", command.jobs, 1, 1024,
-                WORKER_PROCESSES ? "Worker processes (default: the cores this process may use)"
-                                 : "Worker processes: on Windows every session plays in this one process",
+                WORKER_PROCESSES
+                    ? "How many processes play the sessions side by side (default: the cores this process may use)"
+                    : "How many processes play the sessions: on Windows every session plays in this one",
                 "N");
 }
 
