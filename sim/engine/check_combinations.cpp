@@ -2,6 +2,7 @@
 // each other or against what they seem to say. The plug-in's own rules
 // (tiredness/rules.h) decide what the values come to, so a finding here is
 // what the stages will do, not what we think they do.
+#include <algorithm>
 #include <string>
 
 #include "engine/check_judges.h"
@@ -38,8 +39,20 @@ void judgeLevels(CheckReport& report) {
         return;
     Finding finding =
         valueFinding(report, findingKind("tired-not-below-very-tired"), rowOf(&SettingsRecord::MINUTES_UNTIL_TIRED));
+    // A value the player can write: three quarters of the very-tired
+    // threshold, as the defaults have it (36 and 48). Nothing is below a
+    // very-tired threshold of 1 or less that a player would want, so then
+    // the pair is what to change.
+    const std::string lowerTired =
+        s.MINUTES_UNTIL_VERY_TIRED > 1
+            ? "write a MINUTES_UNTIL_TIRED below " + std::to_string(s.MINUTES_UNTIL_VERY_TIRED) + ", such as " +
+                  std::to_string(std::max(1, s.MINUTES_UNTIL_VERY_TIRED / 4 * 3))
+            : std::string(
+                  "write a MINUTES_UNTIL_VERY_TIRED above MINUTES_UNTIL_TIRED, such as the defaults' pair: "
+                  "MINUTES_UNTIL_TIRED=36 and MINUTES_UNTIL_VERY_TIRED=48");
     finding.fields = {{"tired", std::to_string(s.MINUTES_UNTIL_TIRED)},
-                      {"veryTired", std::to_string(s.MINUTES_UNTIL_VERY_TIRED)}};
+                      {"veryTired", std::to_string(s.MINUTES_UNTIL_VERY_TIRED)},
+                      {"lowerTired", lowerTired}};
     report.findings.push_back(std::move(finding));
 }
 

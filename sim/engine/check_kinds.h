@@ -119,7 +119,7 @@ inline constexpr FindingKind FINDING_KINDS[] = {
     {"tired-not-below-very-tired", PROBLEM,
      "MINUTES_UNTIL_TIRED={tired} is not below MINUTES_UNTIL_VERY_TIRED={veryTired}: the very-tired drain "
      "comes first, so the tired amounts never apply",
-     "write a MINUTES_UNTIL_TIRED below {veryTired}"},
+     "{lowerTired}"},
     {"pass-out-again-soon", PROBLEM,
      "MINUTES_UNTIL_PASS_OUT={passOut} is below MINUTES_UNTIL_VERY_TIRED={veryTired}: a pass-out sets the count "
      "to {after}, so the next may come {apart} after the last, before the player is even very tired again",
