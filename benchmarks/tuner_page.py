@@ -159,7 +159,9 @@ def input_to_paint():
     latencies = []
     pending = list(inputs)
     for frame in frames:
-        shown = [i for i, event in enumerate(pending) if event["value"] == frame["value"]]
+        # Only inputs made before the frame: a slider swept back past a value
+        # meets frames of that value painted before the input that asked it.
+        shown = [i for i, event in enumerate(pending) if event["value"] == frame["value"] and event["at"] <= frame["at"]]
         if not shown:
             continue
         for event in pending[:shown[-1] + 1]:
