@@ -46,6 +46,7 @@ window.benchmark = { frames: [], inputs: [], longTasks: [], messages: [] };
   // The worker's answers as they reach the page, before the page's own handler.
   const PageWorker = window.Worker;
   window.Worker = function (...given) {
+    window.benchmark.workerMadeAt = performance.now();
     const worker = new PageWorker(...given);
     worker.addEventListener('message', (event) => window.benchmark.messages.push(
       { at: performance.now(), kind: event.data.kind, ms: event.data.ms, sessions: event.data.sessions }));
@@ -115,6 +116,14 @@ def wait_in_page(condition, seconds=300):
 FIRST_FIGURES = "window.benchmark.frames.some((frame) => frame.sessions >= 200)"
 FIRST_CHARTS = "window.benchmark.frames.find((frame) => frame.sessions > 0).at"
 FIGURES_OF_200 = "window.benchmark.frames.find((frame) => frame.sessions >= 200).at"
+# Where a load's time goes: the page's scripts start (they make the worker
+# first), the engine is ready, the first figures (fewer sessions, the engine
+# cold) and those of 200 sessions reach the page.
+LOAD_STAGES = """(() => {
+  const b = window.benchmark, of = (test) => (b.messages.find(test) || {}).at;
+  return [b.workerMadeAt, of((m) => m.kind === 'ready'), of((m) => m.kind === 'evaluate'),
+          of((m) => m.kind === 'evaluate' && m.sessions >= 200)];
+})()"""
 REFINED = "tunerState.sets.A && tunerState.sets.A.shown >= 2000 && !tunerState.changedAt.A"
 
 
@@ -122,7 +131,7 @@ def load():
     driver.get("file://" + urllib.parse.quote(page))
     if not wait_in_page(FIRST_FIGURES, 60):
         raise SystemExit("the page drew no charts")
-    return driver.execute_script(f"return [{FIRST_CHARTS}, {FIGURES_OF_200}]")
+    return driver.execute_script(f"return [{FIRST_CHARTS}, {FIGURES_OF_200}, {LOAD_STAGES}]")
 
 
 def drag():
@@ -159,7 +168,9 @@ def input_to_paint():
     latencies = []
     pending = list(inputs)
     for frame in frames:
-        shown = [i for i, event in enumerate(pending) if event["value"] == frame["value"]]
+        # Only inputs made before the frame: a slider swept back past a value
+        # meets frames of that value painted before the input that asked it.
+        shown = [i for i, event in enumerate(pending) if event["value"] == frame["value"] and event["at"] <= frame["at"]]
         if not shown:
             continue
         for event in pending[:shown[-1] + 1]:
@@ -279,9 +290,12 @@ try:
         driver = start_browser()
         times.append(load())
     if "load" in parts:
-        print(f"load to first charts, each in a new browser: {spread([first for first, _ in times])} over "
+        print(f"load to first charts, each in a new browser: {spread([first for first, _, _ in times])} over "
               f"{loads} loads (target: at most 500 ms); to the charts of 200 sessions: "
-              f"{spread([of200 for _, of200 in times])} (target: median at most 300 ms)")
+              f"{spread([of200 for _, of200, _ in times])} (target: median at most 300 ms)")
+        stages = [statistics.median(t[2][i] for t in times) for i in range(4)]
+        print(f"   medians: the page's scripts start at {stages[0]:.0f} ms, the engine is ready at {stages[1]:.0f} ms, "
+              f"the first figures reach the page at {stages[2]:.0f} ms, those of 200 sessions at {stages[3]:.0f} ms")
     if "drag" in parts:
         drag_slider()
     if "step" in parts:

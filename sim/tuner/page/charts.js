@@ -40,8 +40,17 @@ function box(container, plan) {
   return element;
 }
 
-// The page's own colours, light or dark as the player's system asks.
-const colour = (name) => getComputedStyle(document.documentElement).getPropertyValue(name).trim();
+// The page's own colours, light or dark as the player's system asks, read
+// once for each draw of all the charts: each read of the computed style lays
+// out the styles again once a chart before has touched the page, so reading
+// them for each axis and each mark cost a recalculation of the whole page's
+// styles per chart.
+const palette = {};
+function readPalette() {
+  const style = getComputedStyle(document.documentElement);
+  for (const name of ['--ink', '--faint', '--line']) palette[name] = style.getPropertyValue(name).trim();
+}
+const colour = (name) => palette[name];
 
 function axis(title, format) {
   const made = { label: title, font: FONT, labelFont: FONT, labelSize: 18, stroke: colour('--ink'),
@@ -200,6 +209,7 @@ function table(element, plan, data) {
 // out once for all the charts, not once for each; and a width is read only
 // for a chart to be made, as a kept one follows its place's width already.
 export function drawAll(container, plans) {
+  readPalette();
   const elements = plans.map((plan) => box(container, plan));
   const widths = elements.map((element, i) => (kept[plans[i].id] ? null :
     Math.max(Math.floor(element.querySelector('.plot').clientWidth), 200)));

@@ -139,8 +139,9 @@ function setValue(key, value, keep, typed) {
   if (A.values[key] === value) return;
   state.lastKey = key;
   A.values = Object.assign({}, A.values, { [key]: value });
-  showValues(typed ? key : undefined, key);
+  // Asked before the field is drawn: the worker starts on the figures while this thread lays the field out.
   evaluate('A');
+  showValues(typed ? key : undefined, key);
   if (keep) commit();
   refreshCompareWithA();
 }

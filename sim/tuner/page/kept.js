@@ -97,6 +97,7 @@ let keepTimer = 0;
 let written = null;       // the address the page wrote last: not a share when found again
 let shelved = null;       // kept edits a shared link was opened over, as read from the store
 let restoring = true;     // nothing is written before what was kept is read
+let keptText = null;      // the record as the store holds it: the same again is not written
 export function keepEdits() {
   clearTimeout(keepTimer);
   keepTimer = setTimeout(keepNow, KEEP_DELAY_MS);
@@ -122,8 +123,13 @@ function keepNow() {
   if (location.hash !== written) history.replaceState(null, '', written || location.pathname + location.search);
   const kept = record();
   try {
-    localStorage.setItem(STORE_KEY, JSON.stringify(kept));
+    // A reload keeps what it found, which it need not write again (with a
+    // large file, a write costs more than the page's first figures).
+    const text = JSON.stringify(kept);
+    if (text !== keptText) localStorage.setItem(STORE_KEY, text);
+    keptText = text;
   } catch {
+    keptText = null;
     // Too much for the store (a large file): the values without the file's
     // bytes, and the page says Save then writes a fresh file.
     try {
@@ -164,6 +170,7 @@ function readStore() {
     return { kept: null, damaged: false };
   }
   if (text === null) return { kept: null, damaged: false };
+  keptText = text;
   try {
     const kept = checkedRecord(JSON.parse(text));
     return { kept, damaged: !kept };
