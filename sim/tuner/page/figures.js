@@ -368,13 +368,13 @@ function chartPlans(sets) {
       y: { min: 0, max: top, title: 'sessions', format: (t) => `${t}%`, readout: (v) => `${number(v)}%` },
       series, data });
   }
-  // One time axis for the charts of moments over time of play (the cores and the first pass-out): the longer
-  // of the two. The heavy blinks of each hour keep their whole session, as they go on to its end; all three
-  // share one cursor, by time of play, and are marked with the moments.
+  // One time axis for the three charts over time of play (the cores, the heavy blinks of each hour and
+  // the first pass-out): the longest of their ends, so that one place on the screen is one time of play
+  // on each; they share one cursor, by time of play, and are marked with the moments.
   const overPlay = plans.filter((plan) => plan.x.sync === 'play');
-  const end = Math.max(...overPlay.filter((plan) => plan.id !== 'blinks').map((plan) => plan.x.max));
+  const end = Math.max(...overPlay.map((plan) => plan.x.max));
   for (const plan of overPlay) {
-    if (plan.id !== 'blinks') plan.x.max = end;
+    plan.x.max = end;
     plan.marks = playMarks(sets);
   }
   return plans;

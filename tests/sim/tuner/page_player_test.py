@@ -327,6 +327,10 @@ class PlayerTest(unittest.TestCase):
                  "pass-outs": played["MINUTES_UNTIL_PASS_OUT"]}
         charts = [("blinks", over_play), ("cores", over_play), ("first-pass-out", over_play),
                   ("chance-blink", awake), ("chance-pass-out", awake)]
+        # The three charts over time of play share one time axis: one place across is one time of play.
+        ends = self.js("return ['blinks', 'cores', 'first-pass-out'].map((id) => [tunerCharts[id].plot.scales.x.min,"
+                       " tunerCharts[id].plot.scales.x.max])")
+        self.assertEqual(len({tuple(end) for end in ends}), 1, f"the time charts' axes differ: {ends}")
         for chart, moments in charts:
             with self.subTest(chart=chart):
                 marks = self.js("""const c = tunerCharts[arguments[0]], u = c.plot;
