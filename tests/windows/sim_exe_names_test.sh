@@ -12,24 +12,7 @@ exe=$(realpath "$1")
 dist=$(realpath "$2")
 modules=$(realpath "$3")
 source "$(dirname "${BASH_SOURCE[0]}")/../sim/cli/cli_expect.sh" wine "$exe"
-socket=$scratch/tmux.socket
-
-# One Wine server for all the runs, as sim_exe_test.sh explains.
-own_server=false
-mkdir -p "${WINEPREFIX:-$HOME/.wine}"
-if wineserver -p </dev/null >/dev/null 2>&1; then
-  own_server=true
-  wine cmd /c exit </dev/null >/dev/null 2>&1
-fi
-end_test() {
-  tmux -S "$socket" kill-server 2>/dev/null
-  if $own_server; then
-    wineserver -k 2>/dev/null
-    wineserver -w
-  fi
-  rm -rf "$scratch"
-}
-trap end_test EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/one_wine_server.sh"
 
 fail() {
   echo "FAILED: $*"
