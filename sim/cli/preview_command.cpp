@@ -10,12 +10,6 @@
 
 #include <CLI/CLI.hpp>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -95,14 +89,6 @@ std::string readBusy(const std::string& text, double& fraction) {
         return "--busy: '" + text + "' is not a number from 0 to 1, such as 0.25";
     fraction = *value;
     return "";
-}
-
-bool standardErrorIsTerminal() {
-#ifdef _WIN32
-    return _isatty(_fileno(stderr)) != 0;
-#else
-    return ::isatty(STDERR_FILENO) != 0;
-#endif
 }
 
 // "about 12 s left", "about 3 min 20 s left": the time left, as exact as it is worth.

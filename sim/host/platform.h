@@ -64,6 +64,10 @@ bool isReadOnlyModuleMemory(const void* address, std::size_t size);
 std::string windowsErrorReason(unsigned long error);
 #endif
 
+// Whether standard error is a terminal (a console on Windows), where a line
+// of progress may be drawn and erased.
+bool standardErrorIsTerminal();
+
 // This process's number, for names of its own in shared folders.
 long processId();
 

@@ -90,6 +90,8 @@ bool isReadOnlyModuleMemory(const void* address, std::size_t size) {
 }
 #endif
 
+bool standardErrorIsTerminal() { return ::isatty(STDERR_FILENO) != 0; }
+
 long processId() { return static_cast<long>(getpid()); }
 
 namespace {

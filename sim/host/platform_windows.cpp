@@ -8,6 +8,8 @@
 // old for the manifest the names still agree with what the narrow API takes.
 #include <windows.h>
 
+#include <io.h>
+
 #include <algorithm>
 #include <atomic>
 #include <climits>
@@ -62,6 +64,8 @@ std::string windowsErrorReason(unsigned long error) {
         reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
     return (reason.empty() ? "error" : reason) + " (Windows error " + std::to_string(error) + ")";
 }
+
+bool standardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 
 long processId() { return static_cast<long>(GetCurrentProcessId()); }
 
