@@ -37,9 +37,6 @@ std::string shown(std::string_view text);
 
 // What stands for a setting at the end: "the default, 35, applies" or "line 12 applies".
 std::string whatApplies(const CheckReport& report, const SettingRow& row);
-// What to write for a setting: "a whole number of minutes, such as 36",
-// "1 to switch it on or 0 to switch it off".
-std::string valueHint(const SettingRow& row);
 // What a switch's value does: "pass-outs are off", "John speaks".
 std::string switchEffect(const SettingRow& row, bool on);
 

@@ -506,7 +506,7 @@ void checkCopies(GameFolderReport& report, const Folders& folders, const std::ve
 // Names like the plug-in's files that are not them: Torporline.ini.txt,
 // Torporline (1).asi, Torporline.asi.txt.
 void checkLookalikes(GameFolderReport& report, const std::vector<Entry>& entries,
-                     const std::vector<std::string>& handled, const std::string& place, bool settingsOnly) {
+                     const std::vector<std::string>& handled) {
     const bool pluginHere = !found(entries, PLUGIN).empty();
     for (const Entry& entry : entries) {
         const std::string lower = lowered(entry.name);
@@ -514,12 +514,11 @@ void checkLookalikes(GameFolderReport& report, const std::vector<Entry>& entries
             std::find(handled.begin(), handled.end(), entry.name) != handled.end())
             continue;
         // A settings look-alike is the settings check's: it reads the file and
-        // names the values the game will not take from it. Where no game is,
-        // no loader loads an .asi, so nothing else here matters.
-        if (settingsOnly || looksLike(entry.name, ".ini"))
+        // names the values the game will not take from it.
+        if (looksLike(entry.name, ".ini"))
             continue;
         const std::string name = printable(entry.name);
-        const std::string remove = "at a prompt in " + place + ":";
+        const std::string remove = "at a prompt in the game folder:";
         if (loadedLookalike(entry.name))
             report.items.push_back({"lookalike", FolderMark::Problem,
                                     name + " is a second copy of the plug-in, which the loader loads too: it would "
@@ -552,12 +551,6 @@ std::array<std::uint16_t, 4> toolModuleVersion() {
 
 std::array<std::uint16_t, 3> gameBuildOf(const std::array<std::uint16_t, 4>& version) {
     return {version[0], version[1], version[2]};
-}
-
-GameFolderReport checkGameFolder(const std::string& folder, bool meant) {
-    GameFolderLook look;
-    look.meant = meant;
-    return checkGameFolder(folder, look);
 }
 
 GameFolderReport checkGameFolder(const std::string& folder, const GameFolderLook& look) {
@@ -610,11 +603,10 @@ GameFolderReport checkGameFolderNames(const std::string& folder, const GameFolde
     folders.entries = folders.givenEntries;
 
     std::vector<std::string> handled;
-    if (!checkGame(report, folders, look.meant)) {
-        // The settings are still checked here, so a look-alike of their file is told.
-        checkLookalikes(report, folders.entries, handled, "this folder", true);
+    // Where no game is, no loader loads an .asi, and a look-alike of the
+    // settings is the settings check's: nothing more to look at.
+    if (!checkGame(report, folders, look.meant))
         return report;
-    }
     report.gameFolder = folders.game.string();
     // The ASI loader is looked at first so that the script loader's fix asks
     // only for what is missing, but it is told after it, in the order of a mend.
@@ -624,7 +616,7 @@ GameFolderReport checkGameFolderNames(const std::string& folder, const GameFolde
     report.items.push_back(asiLoader);
     checkPlugin(report, folders, handled);
     checkCopies(report, folders, handled);
-    checkLookalikes(report, folders.entries, handled, "the game folder", false);
+    checkLookalikes(report, folders.entries, handled);
     return report;
 }
 

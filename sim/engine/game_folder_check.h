@@ -85,7 +85,6 @@ struct GameFolderLook {
 // Looks at `folder`, and when RDR2.exe is not there, at the folders above it.
 // Names are matched without regard to letter case, as Windows does. Never throws.
 GameFolderReport checkGameFolder(const std::string& folder, const GameFolderLook& look);
-GameFolderReport checkGameFolder(const std::string& folder, bool meant);
 
 int folderProblemCount(const GameFolderReport& report);
 int folderUnconfirmedCount(const GameFolderReport& report);
