@@ -9,14 +9,12 @@
 // technology, which cannot read a canvas.
 
 import uPlot from 'uplot';
+import { escape } from './state.js';
 
 const FONT = '12px system-ui, "Segoe UI", Verdana, sans-serif';  // the least chart text at any width
 const HEIGHT = 240;
 const TABLE_ROWS = 48;  // rows at most in a chart's table: the figures at even steps
 const kept = {};        // by chart id: { plot, signature, box }
-
-const escape = (text) =>
-  String(text).replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
 
 // The chart's box, made once: its title and note, the canvas's place, the table.
 function box(container, plan) {

@@ -109,8 +109,9 @@ function renderAnswer(sets) {
       `${MOMENT_NAMES[i]} ${movedText(from[i], m)}`).join(', ')}.`;
   }
   answer.shownFor = key;
-  if (sets.includes('B')) minutesByValues.set(valuesKey(state.sets.B.result.settings), momentMinutes('B'));
-  answer.against = sets.includes('B') ? `Against ${labelOf('B')}: ${momentMinutes('B').map((m, i) =>
+  const compared = sets.includes('B') ? momentMinutes('B') : null;
+  if (compared) minutesByValues.set(valuesKey(state.sets.B.result.settings), compared);
+  answer.against = compared ? `Against ${labelOf('B')}: ${compared.map((m, i) =>
     `${MOMENT_NAMES[i]} ${movedText(m, minutes[i])}`).join(', ')}.` : null;
   showMoved();
 }
@@ -373,9 +374,10 @@ function chartPlans(sets) {
   // on each; they share one cursor, by time of play, and are marked with the moments.
   const overPlay = plans.filter((plan) => plan.x.sync === 'play');
   const end = Math.max(...overPlay.map((plan) => plan.x.max));
+  const marks = playMarks(sets);
   for (const plan of overPlay) {
     plan.x.max = end;
-    plan.marks = playMarks(sets);
+    plan.marks = marks;
   }
   return plans;
 }

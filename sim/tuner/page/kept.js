@@ -77,7 +77,14 @@ function boundedLabel(label) {
 }
 
 // Bytes as a string of one character a byte, which the store keeps as text, and back.
+// An opened file's bytes never change, and a kept record is made at every settled
+// change: each file's text is made once.
+const textOfBuffer = new WeakMap();
 function bytesText(buffer) {
+  if (!textOfBuffer.has(buffer)) textOfBuffer.set(buffer, bytesTextOf(buffer));
+  return textOfBuffer.get(buffer);
+}
+function bytesTextOf(buffer) {
   const bytes = new Uint8Array(buffer);
   let text = '';
   for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
