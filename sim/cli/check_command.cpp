@@ -84,13 +84,7 @@ int runCheckCommand(const CheckCommand& command) {
     look.meant = named;
     look.wine = gameWine();
     const GameFolderReport folderReport = checkGameFolder(folder, look);
-    int status = checkStatus(report);
-    // A folder the game will not load Torporline from is something to fix, as a bad line is.
-    if (status == CHECK_CLEAN && folderProblemCount(folderReport) > 0)
-        status = CHECK_PROBLEMS;
-    // A folder that cannot be listed is a folder that cannot be read.
-    if (!folderReport.listFailure.empty())
-        status = CHECK_UNUSABLE;
+    const int status = checkStatus(report, folderReport);
     // An error goes to standard error in text; in JSON the document is the answer.
     if (command.json)
         std::cout << checkJson(report, folderReport);

@@ -66,11 +66,7 @@ int runGameFolderReport(std::ostream& out) {
     look.wine = gameWine();
     const CheckReport report = checkFiles(readCheckFiles(SETTINGS_NAME, "Torporline.dat"));
     const GameFolderReport folder = checkGameFolder(place, look);
-    int status = checkStatus(report);
-    if (status == CHECK_CLEAN && folderProblemCount(folder) > 0)
-        status = CHECK_PROBLEMS;
-    if (!folder.listFailure.empty())
-        status = CHECK_UNUSABLE;
+    const int status = checkStatus(report, folder);
 
     std::vector<std::string> head = {"Torporline " TORPORLINE_VERSION
                                      ": the settings in this folder as the game takes them "

@@ -640,4 +640,11 @@ FolderGrade folderGrade(const GameFolderReport& report) {
     return worst;
 }
 
+int checkStatus(const CheckReport& files, const GameFolderReport& folder) {
+    if (!folder.listFailure.empty())
+        return CHECK_UNUSABLE;
+    const int status = checkStatus(files);
+    return status == CHECK_CLEAN && folderProblemCount(folder) > 0 ? CHECK_PROBLEMS : status;
+}
+
 }  // namespace sim

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/check.h"
+
 namespace sim {
 
 // Fine: looked at and as it should be. Problem and Note: looked at, and
@@ -87,6 +89,10 @@ struct GameFolderLook {
 GameFolderReport checkGameFolder(const std::string& folder, const GameFolderLook& look);
 
 int folderProblemCount(const GameFolderReport& report);
+// The exit status of the files' check and the folder's together: a folder the
+// game will not load Torporline from is something to fix, as a bad line is,
+// and a folder that cannot be listed is a folder that cannot be read.
+int checkStatus(const CheckReport& files, const GameFolderReport& folder);
 int folderUnconfirmedCount(const GameFolderReport& report);
 // The worst grade of the folder's problems: Loads when it has none.
 FolderGrade folderGrade(const GameFolderReport& report);
