@@ -95,7 +95,7 @@ int runGameFolderReport(std::ostream& out) {
         append(preview, previewLines());
     }
     tail.emplace_back("");
-    append(tail, checkScreenVerdict(report, {}, &folder));
+    append(tail, checkScreenVerdict(report, &folder));
     // The folder's lines and the verdict first, then what fits of the
     // findings, the answer and the values (views/check_screen.h).
     const std::vector<std::string> lines = arrangeScreen(report, {head, values, preview, tail}, REPORT_ROWS);

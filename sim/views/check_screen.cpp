@@ -230,8 +230,7 @@ std::vector<std::string> arrangeScreen(const CheckReport& report, const ScreenPa
     return lines;
 }
 
-std::vector<std::string> checkScreenVerdict(const CheckReport& report, const std::vector<std::string>& lookalikes,
-                                            const GameFolderReport* folder) {
+std::vector<std::string> checkScreenVerdict(const CheckReport& report, const GameFolderReport* folder) {
     std::string text;
     const std::string settings = printable(report.settingsName);
     if (!report.errors.empty()) {
@@ -281,19 +280,6 @@ std::vector<std::string> checkScreenVerdict(const CheckReport& report, const std
         if (notes > 0 && problemCount(report) == 0)
             verdict += " (" + counted(notes, "note", "notes") + " above, harmless)";
         appendWrapped(text, verdict + ".", 2, SCREEN_COLUMNS);
-    }
-    if (!lookalikes.empty()) {
-        std::string names;
-        for (std::size_t i = 0; i < lookalikes.size(); ++i)
-            names += (i == 0 ? "" : i + 1 == lookalikes.size() ? " and " : ", ") + printable(lookalikes[i]);
-        const bool one = lookalikes.size() == 1;
-        const std::string advice =
-            report.settingsFound ? names + (one ? " is" : " are") +
-                                       " here too, which the game never reads: put your settings in " + settings + "."
-                                 : names + (one ? " is" : " are") + " here, which the game does not read: rename " +
-                                       (one ? "it" : "the one you edited") + " to " + settings +
-                                       " (in Explorer, View > Show > File name extensions shows the whole name).";
-        appendWrapped(text, advice, 2, SCREEN_COLUMNS);
     }
     // Last, the one verdict every face ends on (views/game_folder_text.h).
     if (folder != nullptr)

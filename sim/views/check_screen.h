@@ -21,10 +21,9 @@ std::vector<std::string> checkScreenValues(const CheckReport& report);
 std::vector<std::string> checkScreenFindings(const CheckReport& report, std::size_t rows);
 
 // What the player should know last: which file was read (or that none was,
-// or why it could not be), how many lines need fixing, and any look-alike
-// names in the folder (such as Torporline.ini.txt) with what to do.
-std::vector<std::string> checkScreenVerdict(const CheckReport& report, const std::vector<std::string>& lookalikes,
-                                            const GameFolderReport* folder = nullptr);
+// or why it could not be), how many lines need fixing and any look-alike
+// holding other values; then, with the folder, the one verdict.
+std::vector<std::string> checkScreenVerdict(const CheckReport& report, const GameFolderReport* folder = nullptr);
 
 // The parts of the double-click report, each as lines: `values` and
 // `answer` (what these settings come to) start with their empty line, `tail`

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     requireFits(sim::checkText(report));
     std::string screen;
     for (const auto& part :
-         {sim::checkScreenValues(report), sim::checkScreenFindings(report, 27), sim::checkScreenVerdict(report, {})})
+         {sim::checkScreenValues(report), sim::checkScreenFindings(report, 27), sim::checkScreenVerdict(report)})
         for (const std::string& line : part)
             screen += line + "\n";
     requireFits(screen);
