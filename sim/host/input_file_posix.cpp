@@ -12,17 +12,10 @@
 #include <limits>
 
 #include "host/input_file.h"
+#include "host/platform.h"
 
 namespace sim {
 namespace {
-
-// The system's reason as the end of a sentence: "permission denied".
-std::string reasonOf(int error) {
-    std::string reason = std::strerror(error);
-    if (reason.size() > 1 && reason[0] >= 'A' && reason[0] <= 'Z' && reason[1] >= 'a' && reason[1] <= 'z')
-        reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
-    return reason;
-}
 
 InputFile failed(InputFileKind kind, std::string what) { return {kind, {}, std::move(what)}; }
 
@@ -34,7 +27,7 @@ InputFile fromError(int error) {
     case ELOOP:
         return failed(InputFileKind::NotRegular, "a loop of symbolic links");
     default:
-        return failed(InputFileKind::Unreadable, reasonOf(error));
+        return failed(InputFileKind::Unreadable, posixErrorReason(error));
     }
 }
 
@@ -53,7 +46,7 @@ const char* kindOfNode(mode_t mode) {
 InputFile readOpened(int descriptor) {
     struct stat status {};
     if (fstat(descriptor, &status) != 0)
-        return failed(InputFileKind::Unreadable, reasonOf(errno));
+        return failed(InputFileKind::Unreadable, posixErrorReason(errno));
     if (!S_ISREG(status.st_mode))
         return failed(InputFileKind::NotRegular, kindOfNode(status.st_mode));
     InputFile file{InputFileKind::Regular, {}, {}};
@@ -65,7 +58,7 @@ InputFile readOpened(int descriptor) {
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            return failed(InputFileKind::Unreadable, reasonOf(errno));
+            return failed(InputFileKind::Unreadable, posixErrorReason(errno));
         if (count == 0)
             return file;
         file.bytes.append(buffer, static_cast<std::size_t>(count));
@@ -144,7 +137,7 @@ void OpenedInputFile::readAt(std::uint64_t offset, std::size_t size, std::string
             continue;
         if (count < 0) {
             kind_ = InputFileKind::Unreadable;
-            what_ = reasonOf(errno);
+            what_ = posixErrorReason(errno);
             bytes.clear();
             return;
         }

@@ -58,6 +58,11 @@ std::string gameWine();
 // text's address proves the text for as long as the module stays loaded.
 bool isReadOnlyModuleMemory(const void* address, std::size_t size);
 
+#ifndef _WIN32
+// The system's reason for an errno as the end of a sentence: "permission denied".
+std::string posixErrorReason(int error);
+#endif
+
 #ifdef _WIN32
 // Windows' own words for an error code, as the end of a sentence ("access is
 // denied (Windows error 5)"), with its number for a search.

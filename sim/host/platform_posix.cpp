@@ -8,6 +8,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -89,6 +91,13 @@ bool isReadOnlyModuleMemory(const void* address, std::size_t size) {
     return range.found;
 }
 #endif
+
+std::string posixErrorReason(int error) {
+    std::string reason = std::strerror(error);
+    if (reason.size() > 1 && reason[0] >= 'A' && reason[0] <= 'Z' && reason[1] >= 'a' && reason[1] <= 'z')
+        reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
+    return reason;
+}
 
 bool standardErrorIsTerminal() { return ::isatty(STDERR_FILENO) != 0; }
 

@@ -60,7 +60,7 @@ SettingsSave saveSettingsFile(const std::string& path, const SettingsRewrite& re
         // Under the lock no other save is writing it: one that is there was left by a save that was killed.
         save_files::removeFile(temporary);
 
-        InputFile file = save_files::readTarget(target);
+        InputFile file = readInputFile(target);
         for (int reads = 1;; ++reads) {
             if (isInputFileError(file))
                 return failed(inputFileProblem(path, file), reads);
@@ -77,7 +77,7 @@ SettingsSave saveSettingsFile(const std::string& path, const SettingsRewrite& re
             int error = 0;
             InputFile now = save_files::injectedFailure(SaveStep::Compare, error)
                                 ? InputFile{InputFileKind::Unreadable, {}, "the test's error"}
-                                : save_files::readTarget(target);
+                                : readInputFile(target);
             if (sameFile(now, file)) {
                 if (!save_files::moveOver(temporary, target, exists, failure)) {
                     save_files::removeFile(temporary);

@@ -30,8 +30,6 @@ void unlockFolder(FolderLock& lock);
 // read-only, one of several names.
 bool mayReplace(const std::string& target, std::string& failure);
 
-InputFile readTarget(const std::string& target);
-
 // Writes `bytes` to `temporary` (made afresh), with `target`'s mode and
 // owner where it exists, and to the disk.
 bool writeTemporary(const std::string& temporary, const std::string& target, bool targetExists,

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "host/platform.h"
 #include "host/printable.h"
 #include "host/settings_save_files.h"
 
@@ -24,14 +25,6 @@ namespace {
 // How long a save waits for another in the same folder, which takes a few milliseconds.
 constexpr int LOCK_TRIES = 200;
 constexpr auto LOCK_PAUSE = std::chrono::milliseconds(50);
-
-// The system's reason as the end of a sentence: "permission denied".
-std::string reasonOf(int error) {
-    std::string reason = std::strerror(error);
-    if (reason.size() > 1 && reason[0] >= 'A' && reason[0] <= 'Z' && reason[1] >= 'a' && reason[1] <= 'z')
-        reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
-    return reason;
-}
 
 std::string folderOf(const std::string& target) {
     const std::string folder = std::filesystem::path(target).parent_path().string();
@@ -96,11 +89,11 @@ bool targetOf(const std::string& path, std::string& target, std::string& failure
     std::string names(PATH_MAX, '\0');
     const ssize_t length = readlink(path.c_str(), names.data(), names.size());
     names.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-    failure =
-        printable(path) + " is a symbolic link to " + printable(names) + ", which " +
-        (error == ENOENT || error == ENOTDIR ? std::string("is not there") : "cannot be reached: " + reasonOf(error)) +
-        ": the game would read no settings through it. Point the link at the settings file, or delete "
-        "the link to have a new file made in its place";
+    failure = printable(path) + " is a symbolic link to " + printable(names) + ", which " +
+              (error == ENOENT || error == ENOTDIR ? std::string("is not there")
+                                                   : "cannot be reached: " + posixErrorReason(error)) +
+              ": the game would read no settings through it. Point the link at the settings file, or delete "
+              "the link to have a new file made in its place";
     return false;
 }
 
@@ -111,11 +104,11 @@ bool lockFolder(const std::string& target, FolderLock& lock, std::string& failur
     if (stepFails(SaveStep::Lock, descriptor < 0, error)) {
         if (descriptor >= 0)
             close(descriptor);
-        failure = error == ENOENT || error == ENOTDIR
-                      ? "the folder " + printable(folder) +
-                            " is not there: make it first, or name a file in a folder "
-                            "that is"
-                      : "cannot open the folder " + printable(folder) + " to save in it alone: " + reasonOf(error);
+        failure = error == ENOENT || error == ENOTDIR ? "the folder " + printable(folder) +
+                                                            " is not there: make it first, or name a file in a folder "
+                                                            "that is"
+                                                      : "cannot open the folder " + printable(folder) +
+                                                            " to save in it alone: " + posixErrorReason(error);
         return false;
     }
     for (int tries = 0; tries < LOCK_TRIES; ++tries) {
@@ -126,7 +119,8 @@ bool lockFolder(const std::string& target, FolderLock& lock, std::string& failur
         if (errno != EWOULDBLOCK && errno != EINTR) {
             error = errno;
             close(descriptor);
-            failure = "cannot lock the folder " + printable(folder) + " to save in it alone: " + reasonOf(error);
+            failure =
+                "cannot lock the folder " + printable(folder) + " to save in it alone: " + posixErrorReason(error);
             return false;
         }
         std::this_thread::sleep_for(LOCK_PAUSE);
@@ -162,8 +156,6 @@ bool mayReplace(const std::string& target, std::string& failure) {
     return true;
 }
 
-InputFile readTarget(const std::string& target) { return readInputFile(target); }
-
 bool writeTemporary(const std::string& temporary, const std::string& target, bool targetExists,
                     const std::string& bytes, std::string& failure) {
     struct stat old {};
@@ -176,7 +168,7 @@ bool writeTemporary(const std::string& temporary, const std::string& target, boo
     if (stepFails(SaveStep::Open, descriptor < 0, error)) {
         if (descriptor >= 0)
             close(descriptor);
-        failure = "cannot make the new file " + printable(temporary) + beside + reasonOf(error);
+        failure = "cannot make the new file " + printable(temporary) + beside + posixErrorReason(error);
         return false;
     }
     const auto fail = [&](const std::string& sentence) {
@@ -185,26 +177,26 @@ bool writeTemporary(const std::string& temporary, const std::string& target, boo
         return false;
     };
     if (stepFails(SaveStep::Write, !writeAll(descriptor, bytes), error))
-        return fail("cannot write the new file " + printable(temporary) + beside + reasonOf(error));
+        return fail("cannot write the new file " + printable(temporary) + beside + posixErrorReason(error));
     if (known) {
         const mode_t mode = old.st_mode & 07777;
         if (stepFails(SaveStep::Mode, fchmod(descriptor, mode) != 0, error))
             return fail("cannot give the new file " + printable(temporary) + " the permissions of " + leaf(target) +
-                        " (" + permissionsText(mode) + "): " + reasonOf(error));
+                        " (" + permissionsText(mode) + "): " + posixErrorReason(error));
         struct stat made {};
         const bool otherOwner =
             fstat(descriptor, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid);
         if (stepFails(SaveStep::Owner, otherOwner && fchown(descriptor, old.st_uid, old.st_gid) != 0, error))
             return fail("cannot give the new file the owner of " + leaf(target) + " (user " +
                         std::to_string(old.st_uid) + ", group " + std::to_string(old.st_gid) +
-                        "), so saving would take the file from them: " + reasonOf(error) +
+                        "), so saving would take the file from them: " + posixErrorReason(error) +
                         ". Save it as that user, or as root");
     }
     if (stepFails(SaveStep::Sync, fsync(descriptor) != 0, error))
-        return fail("cannot write the new file " + printable(temporary) + " to the disk: " + reasonOf(error));
+        return fail("cannot write the new file " + printable(temporary) + " to the disk: " + posixErrorReason(error));
     const int closed = close(descriptor);
     if (stepFails(SaveStep::Close, closed != 0, error)) {
-        failure = "cannot finish the new file " + printable(temporary) + beside + reasonOf(error);
+        failure = "cannot finish the new file " + printable(temporary) + beside + posixErrorReason(error);
         return false;
     }
     return true;
@@ -230,7 +222,7 @@ bool moveOver(const std::string& temporary, const std::string& target, bool targ
     if (!moved) {
         error = errno;
         failure = "cannot move the new file " + printable(temporary) + " over " + leaf(target) + ": " +
-                  (error == EEXIST ? "a file of that name was made meanwhile" : reasonOf(error));
+                  (error == EEXIST ? "a file of that name was made meanwhile" : posixErrorReason(error));
         return false;
     }
     // The move itself to the disk, where the folder allows it; the file is saved either way.

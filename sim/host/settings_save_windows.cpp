@@ -204,8 +204,6 @@ bool mayReplace(const std::string& target, std::string& failure) {
     return true;
 }
 
-InputFile readTarget(const std::string& target) { return readInputFile(target); }
-
 bool writeTemporary(const std::string& temporary, const std::string& target, bool, const std::string& bytes,
                     std::string& failure) {
     const HANDLE file =
