@@ -176,7 +176,7 @@ def input_to_paint():
         for event in pending[:shown[-1] + 1]:
             latencies.append(frame["at"] - event["at"])
         pending = pending[shown[-1] + 1:]
-    engine = [timing["engineMs"] for timing in timings if timing["sessions"] == 200]
+    engine = [timing["engineMs"] for timing in timings if timing["sessions"] == 200 and not timing.get("ahead")]
     return latencies, engine
 
 
@@ -195,8 +195,10 @@ def keyboard_steps():
         step_latencies, step_engine = input_to_paint()
         latencies += step_latencies
         engine += step_engine
-        # Where the time went: to the worker's start, in the worker, and from its answer to the frame.
+        # Where the time went: drawn from the figures played ahead, or to the worker's start, in the
+        # worker, and from its answer to the frame.
         parts.append(driver.execute_script(f"""
+            if (window.tunerTimings.length > 0 && window.tunerTimings[0].ahead) return 'ahead';
             const input = window.benchmark.inputs[0].at;
             const answer = window.benchmark.messages.find((m) => m.at > input && m.kind === 'evaluate' &&
               m.sessions >= 200);
@@ -263,10 +265,13 @@ def step_slider():
     latencies, engine, parts = keyboard_steps()
     print(f"a single keyboard step after a pause, key to painted frame: {spread(latencies)} over {len(latencies)} "
           f"steps (target: median at most 25 ms)")
-    if parts:
-        waited, worked, drawn = (statistics.median(part[i] for part in parts) for i in range(3))
-        print(f"   medians: {waited:.1f} ms to the worker's start, {worked:.1f} ms in the worker (200 sessions x 8 h), "
-              f"{drawn:.1f} ms from its answer to the painted frame")
+    ahead = parts.count("ahead")
+    asked = [part for part in parts if part != "ahead"]
+    print(f"   {ahead} of the {len(parts)} steps drawn at once from the figures played ahead of them")
+    if asked:
+        waited, worked, drawn = (statistics.median(part[i] for part in asked) for i in range(3))
+        print(f"   the others, medians: {waited:.1f} ms to the worker's start, {worked:.1f} ms in the worker "
+              f"(200 sessions x 8 h), {drawn:.1f} ms from its answer to the painted frame")
 
 
 def open_file():

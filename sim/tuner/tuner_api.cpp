@@ -100,7 +100,7 @@ const char* const RUN_FILE = "Torporline.ini";
 // Where the page's files are named to be, in the check's report.
 const char* const PAGE_FOLDER = "/tuner";
 
-// What the page's two sets have played so far.
+// What each set has played so far.
 struct TunerSet {
     std::string file;  // the settings file the sessions were played with
     TunerPreviewOptions options;
@@ -109,7 +109,7 @@ struct TunerSet {
     int played = 0;
     std::string answeredFile;  // the file of the last answer as records, whose check the worker keeps
 };
-TunerSet tunerSets[2];
+TunerSet tunerSets[TUNER_SETS];
 
 // The set's figures for these values: its sessions played up to
 // options.sessions, starting again when the file or the options changed.
@@ -482,9 +482,9 @@ std::string tunerLayoutJson() {
 void evaluationRecords(int set, const std::int32_t* values, const TunerPreviewOptions& options, TunerRecords& out) {
     out.numbers.clear();
     out.text.clear();
-    if (set != TUNER_SET_A && set != TUNER_SET_B) {
+    if (set < 0 || set >= TUNER_SETS) {
         out.numbers.push_back(1);
-        out.text = "there is no such set: the page has A and B";
+        out.text = "there is no such set: the engine keeps sets 0 to " + std::to_string(TUNER_SETS - 1);
         return;
     }
     if (options.sessions < 1 || options.hours < 1) {

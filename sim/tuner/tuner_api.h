@@ -87,6 +87,10 @@ struct TunerRecords {
 };
 inline constexpr int TUNER_SET_A = 0;
 inline constexpr int TUNER_SET_B = 1;
+// The records' sets: A and B, and two more the worker plays ahead in, the
+// values a single step of the setting last moved would give, so that the
+// step's figures are there before it is taken. Each keeps its own sessions.
+inline constexpr int TUNER_SETS = 4;
 // `values`: SETTING_COUNT of them, in SETTING_ROWS' order, switches as 0 or 1.
 void evaluationRecords(int set, const std::int32_t* values, const TunerPreviewOptions& options, TunerRecords& out);
 

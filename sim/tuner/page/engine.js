@@ -2,7 +2,7 @@
 // put into the sets and drawn.
 
 import { worker } from './boot.js';
-import { FIRST_SESSIONS, MORE_SESSIONS, MOST_SESSIONS, REFINED_DRAW_MS, state } from './state.js';
+import { $, FIELDS, FIRST_SESSIONS, MORE_SESSIONS, MOST_SESSIONS, REFINED_DRAW_MS, state, valuesKey } from './state.js';
 import { keepEdits } from './kept.js';
 import { render, showError, showStatus } from './figures.js';
 import { start } from './start.js';
@@ -37,8 +37,47 @@ export function evaluate(setName) {
   state.changedAt[setName] = performance.now();
   ask({ kind: 'evaluate', set: setName, generation: set.generation, values: set.values, hours: state.hours,
     seed: 1, sessions: FIRST_SESSIONS, moreSessions: MORE_SESSIONS, maxSessions: MOST_SESSIONS });
-  if (setName === 'A') keepEdits();
+  if (setName === 'A') {
+    keepEdits();
+    drawAhead(set);
+  }
   showStatus();
+}
+
+// Figures the worker played ahead of A, by values and hours: the values a
+// single step of a slider gives, either side of the setting the player has
+// the focus on or moved last, asked once A's figures are refined. A step
+// taken to them is drawn at once, in the frame that moves the slider.
+const ahead = new Map();
+const aheadKey = (values, hours) => `${valuesKey(values)}/${hours}`;
+window.tunerAhead = ahead;  // read by the browser tests
+
+export function askAhead() {
+  const A = state.sets.A;
+  ahead.clear();
+  const focused = document.activeElement && document.activeElement.dataset ? document.activeElement.dataset.key : null;
+  const key = FIELDS[focused] && !FIELDS[focused].kind ? focused : state.lastKey;
+  if (!key || FIELDS[key].kind || !A.values || A.shown < MOST_SESSIONS || state.changedAt.A !== undefined) return;
+  const slider = $(`slider-${key}`);
+  const steps = [A.values[key] - 1, A.values[key] + 1]
+    .filter((value) => value >= Number(slider.min) && value <= Number(slider.max))
+    .map((value) => Object.assign({}, A.values, { [key]: value }));
+  if (steps.length > 0) ask({ kind: 'ahead', steps, hours: state.hours, seed: 1, sessions: FIRST_SESSIONS });
+}
+
+// The worker's answer of as many sessions for these values has the same
+// figures: it is not drawn again.
+function drawAhead(A) {
+  const figures = ahead.get(aheadKey(A.values, state.hours));
+  if (!figures) return;
+  A.result = figures;
+  A.shown = FIRST_SESSIONS;
+  A.drawnAhead = A.generation;
+  state.drawnAt = performance.now();
+  render();
+  state.timings.push({ ms: performance.now() - state.changedAt.A, engineMs: null, sessions: FIRST_SESSIONS, set: 'A',
+    brief: figures.brief, ahead: true });
+  delete state.changedAt.A;
 }
 
 // Calls back once, when the next frame is painted or after FIRST_PAINT_WAIT_MS,
@@ -60,6 +99,10 @@ worker.onmessage = (event) => {
     if (message.error) return showError(message.error);
     return start();
   }
+  if (message.kind === 'ahead') {
+    if (message.hours === state.hours) ahead.set(aheadKey(message.values, message.hours), answerOf(message));
+    return;
+  }
   if (message.kind === 'open' || message.kind === 'save') {
     const promise = waiting.get(message.id);
     waiting.delete(message.id);
@@ -75,6 +118,7 @@ worker.onmessage = (event) => {
   const set = state.sets[message.set];
   if (!set || message.generation !== set.generation) return;  // an answer to values since changed
   if (message.error) return showError(message.error);
+  if (set.drawnAhead === message.generation && message.sessions === FIRST_SESSIONS) return showStatus();
   const answer = answerOf(message);
   if (answer.error) return showError(answer.error);
   set.result = answer;
@@ -93,6 +137,11 @@ worker.onmessage = (event) => {
     delete state.changedAt[message.set];
     state.timings.push({ ms, engineMs: message.ms, sessions: message.sessions, set: message.set, brief: answer.brief });
   }
+  if (message.set === 'A' && message.sessions >= MOST_SESSIONS) askAhead();
   showStatus();
 };
+// A slider given the focus once the figures are refined: its steps are played ahead.
+document.addEventListener('focusin', (event) => {
+  if (event.target.type === 'range') askAhead();
+});
 worker.onerror = (event) => showError('the engine stopped: ' + (event.message || 'unknown error') + '; reload the page');

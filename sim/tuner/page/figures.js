@@ -3,7 +3,8 @@
 // then the charts behind them, and the status line.
 
 import uPlot from 'uplot';
-import { $, CLOCK_SCALE, COLORS, CORE_COLORS, CORE_NAMES, DASHES, KEYS, MOST_SESSIONS, escape, presets, state } from './state.js';
+import { $, CLOCK_SCALE, COLORS, CORE_COLORS, CORE_NAMES, DASHES, MOST_SESSIONS, escape, presets, state, valuesKey,
+  writeHtml, writeText } from './state.js';
 import { labelOf, presetValues } from './sets.js';
 import { showFileBox } from './file.js';
 import * as Charts from './charts.js';
@@ -79,7 +80,6 @@ const MOVED_SHOWN_MS = 10000;
 const answer = { shownFor: null, moved: null, until: 0, timer: 0, against: null };
 const minutesByValues = new Map();  // the moments of values lately shown, by their text
 const MINUTES_KEPT = 64;
-const valuesKey = (values) => (values ? KEYS.map((key) => Number(values[key])).join(',') : '');
 
 function renderAnswer(sets) {
   const A = state.sets.A;
@@ -89,7 +89,7 @@ function renderAnswer(sets) {
     return `<span class="moment-${i}"><b>${MOMENT_NAMES[i]}</b> ${escape(m.text)}` +
       `${spread && !same ? ` <span class="spread">(${escape(spread)})</span>` : ''}</span>`;
   });
-  $('answer-text').innerHTML = `${escape(labelOf('A'))}: ${text.join('; ')}.`;
+  writeHtml($('answer-text'), `${escape(labelOf('A'))}: ${text.join('; ')}.`);
   const minutes = momentMinutes('A');
   const key = valuesKey(A.result.settings);
   minutesByValues.delete(key);
@@ -141,9 +141,9 @@ function renderPresetTiles() {
 
 function showMoved() {
   const moved = $('answer-moved'), against = $('answer-against');
-  moved.textContent = answer.moved || '';
+  writeText(moved, answer.moved || '');
   moved.hidden = !answer.moved;
-  against.textContent = answer.against || '';
+  writeText(against, answer.against || '');
   against.hidden = !answer.against;
 }
 
@@ -200,21 +200,30 @@ const ROWS = {
   dark: ['the screen', ''],
 };
 
+// The table is made again only when its columns change (a set added or
+// renamed); between, only the cells whose words changed are written, so that
+// a change lays out and paints the few figures it moved.
+let momentsHead = null;
 function renderMoments(sets) {
   const columns = sets.map((name) => ({ name, rows: moments(name).concat(answers(name)) }));
   const head = `<tr><td></td>${columns.map((c) =>
     `<th scope="col" class="set-${c.name.toLowerCase()}">${escape(labelOf(c.name))}</th>`).join('')}</tr>`;
-  const body = Object.keys(ROWS).map((level, i) => {
-    const [name, explain] = ROWS[level];
-    return `<tr><th scope="row">${name}${explain ? `<br><span class="explain">${escape(explain)}</span>` : ''}</th>` +
-      columns.map((c) => {
-        const row = c.rows[i];
-        const more = row.spread !== undefined ? spreadText(row.spread) : row.more || '';
-        return `<td data-set="${c.name}" data-level="${level}"><span class="moment">${escape(row.text)}</span>` +
-          (more ? `<br><span class="spread">${escape(more)}</span>` : '') + '</td>';
-      }).join('') + '</tr>';
-  }).join('');
-  $('moments').innerHTML = `<caption>What these settings come to</caption>${head}${body}`;
+  const table = $('moments');
+  if (head !== momentsHead) {
+    momentsHead = head;
+    const body = Object.keys(ROWS).map((level) => {
+      const [name, explain] = ROWS[level];
+      return `<tr><th scope="row">${name}${explain ? `<br><span class="explain">${escape(explain)}</span>` : ''}</th>` +
+        columns.map((c) => `<td data-set="${c.name}" data-level="${level}"></td>`).join('') + '</tr>';
+    }).join('');
+    table.innerHTML = `<caption>What these settings come to</caption>${head}${body}`;
+  }
+  Object.keys(ROWS).forEach((level, i) => columns.forEach((c, j) => {
+    const row = c.rows[i];
+    const more = row.spread !== undefined ? spreadText(row.spread) : row.more || '';
+    writeHtml(table.rows[i + 1].cells[j + 1], `<span class="moment">${escape(row.text)}</span>` +
+      (more ? `<br><span class="spread">${escape(more)}</span>` : ''));
+  }));
 }
 
 // Where a chart's time axis ends: where every series has stopped changing
@@ -401,7 +410,7 @@ export function render() {
   renderPresetTiles();
   renderMoments(sets);
   renderCharts(sets);
-  $('not-modelled').textContent = NOT_MODELLED;
+  writeText($('not-modelled'), NOT_MODELLED);
 }
 
 export function showStatus() {

@@ -95,12 +95,27 @@ export const state = {
   wholeSession: false,             // the time axes over the whole session, not only where the figures change
   changedAt: {},                   // by set: when the change being computed was made
   drawnAt: 0,                      // when figures were last drawn
-  timings: [],                     // from a change to its first figures drawn: [{ms, engineMs, sessions, set, brief}]
+  timings: [],                     // from a change to its first figures drawn: [{ms, engineMs, sessions, set, brief,
+                                   //   ahead: drawn from figures played ahead, engineMs null}]
 };
 window.tunerTimings = state.timings;
 window.tunerState = state;  // read by the browser tests
 
 export const $ = (id) => document.getElementById(id);
 export const escape = (text) => String(text).replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
+// An element's markup or text written only when it differs from what was
+// written last: every write lays the element out and paints it again, which
+// on a slow machine delays the frame that shows a change's figures.
+const written = new WeakMap();
+export function writeHtml(element, html) {
+  if (written.get(element) === html) return;
+  written.set(element, html);
+  element.innerHTML = html;
+}
+export function writeText(element, text) {
+  if (element.textContent !== text) element.textContent = text;
+}
+// Values as a text, the same for the same values whatever the order of their keys.
+export const valuesKey = (values) => (values ? KEYS.map((key) => Number(values[key])).join(',') : '');
 // Two sets of values are the same when every key is: the engine's objects list their keys in another order.
 export const same = (a, b) => !!a && !!b && KEYS.every((key) => a[key] === b[key]);

@@ -20,7 +20,7 @@ let holdingRefinements = false;
 
 function schedule() {
   if (scheduled || holding || !engine || queue.length === 0) return;
-  if (holdingRefinements && queue.every((request) => request.refine)) return;
+  if (holdingRefinements && queue.every((request) => request.refine || request.kind === 'ahead')) return;
   scheduled = true;
   // A message to itself, not a timeout: a chain of timeouts waits at least 4 ms a turn.
   turns.port2.postMessage(null);
@@ -180,8 +180,17 @@ function put(object, pointer, value) {
   object[names[names.length - 1]] = value;
 }
 
-// The checks of the sets' last files: an answer without one has the same file.
+// The checks of the engine's sets' last files, by set: an answer without one has the same file.
 const lastCheck = {};
+
+// The engine's sets: the page's A and B each play in one, and two more hold
+// the figures played ahead of A, the values a single step of the setting
+// last moved would give. When A's values are those a set ahead played, the
+// two trade places, and A's figures go on from the sessions played ahead.
+const setOf = { A: 0, B: 1 };
+let setsAhead = [2, 3];
+const playedIn = [null, null, null, null];  // by engine set: the values, hours and seed it last played
+const playedKey = (words, request) => `${words.join(',')}/${request.hours}/${request.seed}`;
 
 // The engine's records turned into the objects the preview's JSON would
 // parse to, keys in the same order, numbers the same doubles.
@@ -261,9 +270,13 @@ function decode(set, numbers, bytes) {
   return { file, settings: read, check: lastCheck[set], brief, preview };
 }
 
+// The engine's words for the values of its next call.
+const engineValues = () => engine.HEAP32.subarray(engine._tunerValues() >> 2,
+  (engine._tunerValues() >> 2) + layout.settings.length);
+
 // The file a Save gives: the opened file's bytes (none: the shipped layout) with these values.
 function saveFile(request) {
-  const words = engine.HEAP32.subarray(engine._tunerValues() >> 2, (engine._tunerValues() >> 2) + layout.settings.length);
+  const words = engineValues();
   const failure = valuesInto(request.values, words);
   if (failure) return { error: failure };
   const bytes = request.bytes ? new Uint8Array(request.bytes) : new Uint8Array(0);
@@ -278,18 +291,49 @@ function saveFile(request) {
 
 function evaluate(request) {
   if (request.set !== 'A' && request.set !== 'B') return { error: `there is no set ${request.set}: the page has A and B` };
-  const words = engine.HEAP32.subarray(engine._tunerValues() >> 2, (engine._tunerValues() >> 2) + layout.settings.length);
+  const words = engineValues();
   const failure = valuesInto(request.values, words);
   if (failure) return { error: failure };
-  const answer = records(engine._tunerEvaluate(request.set === 'A' ? 0 : 1, request.sessions, request.hours,
-    request.seed));
-  return decode(request.set, answer.numbers, answer.bytes);
+  const key = playedKey(words, request);
+  if (request.set === 'A' && playedIn[setOf.A] !== key) {
+    const ahead = setsAhead.find((set) => playedIn[set] === key);
+    if (ahead !== undefined) {
+      setsAhead = setsAhead.map((set) => (set === ahead ? setOf.A : set));
+      setOf.A = ahead;
+    }
+  }
+  return play(setOf[request.set], key, request);
+}
+
+// The figures of the values in tunerValues() played in one of the engine's sets.
+function play(set, key, request) {
+  playedIn[set] = key;
+  const answer = records(engine._tunerEvaluate(set, request.sessions, request.hours, request.seed));
+  return decode(set, answer.numbers, answer.bytes);
+}
+
+// Figures played ahead of A, one step a turn: each in the set ahead that
+// played the same values last, else in one holding none of the other
+// values asked; the next step waits for a later turn.
+function playAhead(request) {
+  const keys = request.steps.map((values) => {
+    const words = new Int32Array(layout.settings.length);
+    return valuesInto(values, words) ? null : playedKey(words, request);
+  });
+  const values = request.steps.shift(), key = keys.shift();
+  if (request.steps.length > 0) queue.push(request);
+  if (key === null) return null;
+  const set = setsAhead.find((one) => playedIn[one] === key) ?? setsAhead.find((one) => !keys.includes(playedIn[one]));
+  if (set === undefined) return null;
+  valuesInto(values, engineValues());
+  return { values, figures: play(set, key, request) };
 }
 
 function serveOne() {
   scheduled = false;
-  // What the player asked for first; refinements only when nothing else waits.
-  let index = queue.findIndex((request) => !request.refine);
+  // What the player asked for first; refinements only when nothing else waits, and figures ahead last.
+  let index = queue.findIndex((request) => !request.refine && request.kind !== 'ahead');
+  if (index < 0) index = queue.findIndex((request) => request.refine);
   if (index < 0) index = 0;
   let request = queue.splice(index, 1)[0];
   let cold = false;
@@ -310,9 +354,18 @@ function serveOne() {
   let error = null;
   try {
     answer = request.kind === 'open' ? openFile(new Uint8Array(request.bytes)) :
-      request.kind === 'save' ? saveFile(request) : evaluate(request);
+      request.kind === 'save' ? saveFile(request) : request.kind === 'ahead' ? playAhead(request) : evaluate(request);
   } catch (caught) {
     error = String(caught && caught.message ? caught.message : caught);
+  }
+  if (request.kind === 'ahead') {
+    // Figures the page may never use: none is sent for values that are no figures.
+    if (answer && !error && !answer.figures.error) {
+      postMessage({ kind: 'ahead', values: answer.values, hours: request.hours, sessions: request.sessions,
+        answer: answer.figures, ms: performance.now() - started });
+    }
+    schedule();
+    return;
   }
   // `first`: figures the page tells the worker it has painted.
   const first = cold || (request.kind === 'evaluate' && !request.refine && !error);
@@ -335,11 +388,12 @@ onmessage = (event) => {
     postMessage({ kind: request.kind, id: request.id, set: request.set, generation: request.generation, error: failed });
     return;
   }
-  if (request.kind === 'evaluate') {
-    // A newer evaluation of a set replaces any still waiting, refinements too.
-    for (let i = queue.length - 1; i >= 0; --i)
-      if (queue[i].kind === 'evaluate' && queue[i].set === request.set) queue.splice(i, 1);
-  }
+  // A newer evaluation of a set replaces any still waiting, refinements too;
+  // figures asked ahead of A give way to A's next values, and to newer ones asked ahead.
+  const replaced = (waiting) => (request.kind === 'evaluate' && waiting.kind === 'evaluate' && waiting.set === request.set) ||
+    (waiting.kind === 'ahead' && (request.kind === 'ahead' || (request.kind === 'evaluate' && request.set === 'A')));
+  for (let i = queue.length - 1; i >= 0; --i)
+    if (replaced(queue[i])) queue.splice(i, 1);
   if (request.kind === 'painted') {
     holding = false;
     holdingRefinements = false;

@@ -236,6 +236,27 @@ class PageTest(unittest.TestCase):
         self.assertNotEqual(after["runs"][0]["figures"]["reached"], before["runs"][0]["figures"]["reached"])
         self.assert_figures_are_the_tools(self.write("moved.ini", file.encode("ascii")))
 
+    def test_a_step_of_a_focused_slider_is_drawn_with_the_key_from_figures_played_ahead(self):
+        # Once the figures are refined, the values a step either side of the slider with the focus are played
+        # ahead, and are the Linux tool's for the saved file; a step taken is drawn at once with them, and its
+        # figures refine from there to the tool's own again, whichever way the step goes.
+        slider = self.driver.find_element(By.ID, "slider-MINUTES_UNTIL_TIRED")
+        refined = "return tunerState.sets.A.shown >= 2000 && tunerState.changedAt.A === undefined"
+        for key, value in [(Keys.ARROW_RIGHT, 37), (Keys.ARROW_RIGHT, 38), (Keys.ARROW_LEFT, 37)]:
+            with self.subTest(value=value):
+                self.wait_until(refined, "refined figures")
+                self.js("document.getElementById('slider-MINUTES_UNTIL_TIRED').focus()")
+                self.wait_until("return tunerAhead.size === 2", "the figures played ahead")
+                played = self.js(f"""return [...tunerAhead.values()].find((figures) =>
+                    figures.settings.MINUTES_UNTIL_TIRED === {value})""")
+                ini = self.write(f"ahead-{value}.ini", played["file"].encode("ascii"))
+                self.assertEqual(comparable(played["preview"]), comparable(sim_preview(ini, 200)))
+                slider.send_keys(key)
+                drawn = self.js("return [tunerTimings.at(-1), tunerState.sets.A.values.MINUTES_UNTIL_TIRED]")
+                self.assertEqual([drawn[0].get("ahead"), drawn[0]["brief"], drawn[1]], [True, played["brief"], value])
+                self.wait_until(refined, "refined figures")
+                self.assert_figures_are_the_tools(ini)
+
     def test_a_broken_file_shows_the_checks_findings_beside_its_fields(self):
         broken = (b"[TIMERS]\r\nMINUTES_UNTIL_TIRED=60\r\nMINUTES_UNTL_VERY_TIRED=40\r\nCORE_DRAIN_TIMER=abc\r\n"
                   b"[SETTINGS]\r\nENABLE_PASS_OUT=2\r\nTIRED_HEALTH_DRAIN=5\r\n")

@@ -420,3 +420,48 @@ TEST_F(TunerSettingsFile, TheRecordsNamedByTheLayoutAreThePreviewsJson) {
         }
     }
 }
+
+// The sets the worker plays ahead in are sets like A and B: each keeps its
+// own sessions, and the same values give the same records whichever set
+// plays them, so that figures played ahead can stand for the set shown.
+TEST(TunerRecords, EverySetKeepsItsOwnSessionsAndTheSameValuesGiveTheSameRecords) {
+    const nlohmann::json layout = nlohmann::json::parse(sim::tunerLayoutJson());
+    const std::vector<std::string> fields = layout["records"]["answer"];
+    // After the status, the answer's fields; its seconds time the run, and its check's length is 0 when
+    // the set's last answer had the check of the same file.
+    const auto place = [&](const char* name) {
+        return 1 + static_cast<std::size_t>(std::find(fields.begin(), fields.end(), name) - fields.begin());
+    };
+    const std::size_t seconds = place("seconds"), checkLength = place("checkLength");
+    ASSERT_LE(std::max(seconds, checkLength), fields.size());
+    std::int32_t shipped[SETTING_COUNT];
+    std::int32_t stepped[SETTING_COUNT];
+    for (const SettingRow& row : SETTING_ROWS) {
+        const nlohmann::json& value = layout["settings"][&row - SETTING_ROWS]["default"];
+        shipped[&row - SETTING_ROWS] = value.is_boolean() ? value.get<bool>() : value.get<std::int32_t>();
+        stepped[&row - SETTING_ROWS] = shipped[&row - SETTING_ROWS] + (std::string(row.key) == "CHANCE_TO_BLINK");
+    }
+    const auto records = [&](int set, const std::int32_t* words, int sessions) {
+        sim::TunerRecords out;
+        sim::evaluationRecords(set, words, {sessions, 2, 3}, out);
+        if (out.numbers.size() > std::max(seconds, checkLength))
+            out.numbers[seconds] = out.numbers[checkLength] = 0;
+        return out.numbers;
+    };
+    const std::vector<double> five = records(sim::TUNER_SET_A, stepped, 5);
+    ASSERT_EQ(five.at(0), 0);
+    for (int set = sim::TUNER_SET_A; set < sim::TUNER_SETS; ++set) {
+        SCOPED_TRACE(set);
+        records(set, stepped, 2);
+        for (int other = 0; other < sim::TUNER_SETS; ++other)
+            if (other != set)
+                records(other, shipped, 4);
+        EXPECT_EQ(records(set, stepped, 5), five);
+    }
+    for (int set : {-1, sim::TUNER_SETS}) {
+        sim::TunerRecords out;
+        sim::evaluationRecords(set, shipped, {1, 1, 1}, out);
+        EXPECT_EQ(out.numbers, std::vector<double>{1});
+        EXPECT_EQ(out.text, "there is no such set: the engine keeps sets 0 to 3");
+    }
+}
