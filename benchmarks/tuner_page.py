@@ -117,8 +117,8 @@ FIRST_FIGURES = "window.benchmark.frames.some((frame) => frame.sessions >= 200)"
 FIRST_CHARTS = "window.benchmark.frames.find((frame) => frame.sessions > 0).at"
 FIGURES_OF_200 = "window.benchmark.frames.find((frame) => frame.sessions >= 200).at"
 # Where a load's time goes: the page's scripts start (they make the worker
-# first), the engine is ready, the first figures (fewer sessions, the engine
-# cold) and those of 200 sessions reach the page.
+# first), the engine is ready, the first figures and those of 200 sessions
+# (the same, since the first figures are of 200) reach the page.
 LOAD_STAGES = """(() => {
   const b = window.benchmark, of = (test) => (b.messages.find(test) || {}).at;
   return [b.workerMadeAt, of((m) => m.kind === 'ready'), of((m) => m.kind === 'evaluate'),

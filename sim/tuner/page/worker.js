@@ -10,7 +10,6 @@ let failed = null;
 const queue = [];
 let scheduled = false;
 let warm = false;  // whether the engine has played any session yet
-const SESSIONS_WHILE_COLD = 50;
 // After the very first figures, the worker waits until the page says they
 // are painted: on one core, sessions played meanwhile would take the time the
 // page needs to draw them. After a change's first figures it waits the same
@@ -335,20 +334,12 @@ function serveOne() {
   let index = queue.findIndex((request) => !request.refine && request.kind !== 'ahead');
   if (index < 0) index = queue.findIndex((request) => request.refine);
   if (index < 0) index = 0;
-  let request = queue.splice(index, 1)[0];
-  let cold = false;
-  if (request.kind === 'evaluate' && !warm) {
-    // The module's code runs slowest until the browser has compiled it in
-    // full, which it does while the first sessions play: the page's very
-    // first figures come from fewer sessions, and those asked follow next,
-    // adding only the sessions not yet played.
-    warm = true;
-    if (request.sessions > SESSIONS_WHILE_COLD) {
-      queue.unshift(request);
-      request = Object.assign({}, request, { sessions: SESSIONS_WHILE_COLD, moreSessions: 0 });
-    }
-    cold = true;
-  }
+  const request = queue.splice(index, 1)[0];
+  // The very first figures are of as many sessions as any change's: the
+  // browser compiles the module's code as it first runs, a function at a
+  // time, so that fewer sessions first would only cost a second draw.
+  const cold = request.kind === 'evaluate' && !warm;
+  if (cold) warm = true;
   const started = performance.now();
   let answer = null;
   let error = null;
