@@ -436,10 +436,10 @@ TEST(TunerRecords, EverySetKeepsItsOwnSessionsAndTheSameValuesGiveTheSameRecords
     ASSERT_LE(std::max(seconds, checkLength), fields.size());
     std::int32_t shipped[SETTING_COUNT];
     std::int32_t stepped[SETTING_COUNT];
-    for (const SettingRow& row : SETTING_ROWS) {
-        const nlohmann::json& value = layout["settings"][&row - SETTING_ROWS]["default"];
-        shipped[&row - SETTING_ROWS] = value.is_boolean() ? value.get<bool>() : value.get<std::int32_t>();
-        stepped[&row - SETTING_ROWS] = shipped[&row - SETTING_ROWS] + (std::string(row.key) == "CHANCE_TO_BLINK");
+    for (int i = 0; i < SETTING_COUNT; ++i) {
+        const nlohmann::json& value = layout["settings"][static_cast<std::size_t>(i)]["default"];
+        shipped[i] = value.is_boolean() ? value.get<bool>() : value.get<std::int32_t>();
+        stepped[i] = shipped[i] + (std::string(SETTING_ROWS[i].key) == "CHANCE_TO_BLINK");
     }
     const auto records = [&](int set, const std::int32_t* words, int sessions) {
         sim::TunerRecords out;
