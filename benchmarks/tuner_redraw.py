@@ -91,10 +91,13 @@ try:
             results[when].append(driver.execute_script("return window.tunerTimings[window.tunerTimings.length - 1]"))
     for when, runs in results.items():
         ms = [run["ms"] for run in runs]
-        engine = [run["engineMs"] for run in runs]
+        # A change drawn from figures played ahead of it asked nothing of the engine.
+        engine = [run["engineMs"] for run in runs if not run.get("ahead")]
+        ahead = len(runs) - len(engine)
         where = "the page's process on one core" if page_core else "the whole browser on one core"
+        engine_part = f"the engine's part {statistics.median(engine):.0f} ms" if engine else "no engine's part"
         print(f"tuner page, {where}, a change to its figures of 200 sessions x 8 h drawn, the worker {when}: "
-              f"median {statistics.median(ms):.0f} ms (the engine's part {statistics.median(engine):.0f} ms), "
-              f"{min(ms):.0f} to {max(ms):.0f} ms over {len(ms)} changes")
+              f"median {statistics.median(ms):.0f} ms ({engine_part}), {min(ms):.0f} to {max(ms):.0f} ms over "
+              f"{len(ms)} changes" + (f", {ahead} of them drawn from figures played ahead" if ahead else ""))
 finally:
     driver.quit()
