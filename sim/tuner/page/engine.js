@@ -100,7 +100,10 @@ worker.onmessage = (event) => {
     return start();
   }
   if (message.kind === 'ahead') {
-    if (message.hours === state.hours) ahead.set(aheadKey(message.values, message.hours), answerOf(message));
+    // Of the hours still shown only; an engine that failed says so at the next change.
+    if (!message.error && message.hours === state.hours) {
+      ahead.set(aheadKey(message.values, message.hours), answerOf(message));
+    }
     return;
   }
   if (message.kind === 'open' || message.kind === 'save') {

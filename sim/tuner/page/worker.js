@@ -350,7 +350,7 @@ function serveOne() {
     error = String(caught && caught.message ? caught.message : caught);
   }
   if (request.kind === 'ahead') {
-    // Figures the page may never use: none is sent for values that are no figures.
+    // Sent only when there are figures: values the engine refuses are not played ahead.
     if (answer && !error && !answer.figures.error) {
       postMessage({ kind: 'ahead', values: answer.values, hours: request.hours, sessions: request.sessions,
         answer: answer.figures, ms: performance.now() - started });
