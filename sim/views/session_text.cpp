@@ -78,37 +78,13 @@ void addHappened(TextLine& line, const StepRecord& step) {
     line.add(" s");
 }
 
-// Numbers written through a pointer into room the caller took, for the
+// Numbers are written through a pointer into room the caller took, for the
 // player's lines below, which play prints a million of for a million minutes.
-std::size_t digitsOf(std::uint32_t value) {
-    std::size_t count = 1;
-    for (std::uint32_t power = 10; count < 10 && value >= power; power *= 10)
-        ++count;
-    return count;
-}
-
-// The digits of `value`, ending just before `end`, two at a time from the back.
-void putDigits(char* end, std::uint32_t value) {
-    while (value >= 100) {
-        const std::size_t pair = static_cast<std::size_t>(value % 100) * 2;
-        value /= 100;
-        end -= 2;
-        end[0] = DIGIT_PAIRS[pair];
-        end[1] = DIGIT_PAIRS[pair + 1];
-    }
-    if (value >= 10) {
-        const std::size_t pair = static_cast<std::size_t>(value) * 2;
-        end[-2] = DIGIT_PAIRS[pair];
-        end[-1] = DIGIT_PAIRS[pair + 1];
-    } else {
-        end[-1] = static_cast<char>('0' + value);
-    }
-}
 
 // "%*u" for a column of at most 8: the column's spaces in one store of 8,
 // then the digits over its end; a wider number as it is.
 char* putRight(char* at, std::uint32_t value, std::size_t width) {
-    const std::size_t digits = digitsOf(value);
+    const std::size_t digits = digitCount(value);
     if (digits < width) {
         std::memset(at, ' ', 8);
         at += width - digits;
@@ -120,7 +96,7 @@ char* putRight(char* at, std::uint32_t value, std::size_t width) {
 // "%-*u" for a column of at most 8: the digits, then a store of 8 spaces of
 // which the column's rest counts.
 char* putLeft(char* at, std::uint32_t value, std::size_t width) {
-    const std::size_t digits = digitsOf(value);
+    const std::size_t digits = digitCount(value);
     putDigits(at + digits, value);
     std::memset(at + digits, ' ', 8);
     return at + std::max(digits, width);
@@ -137,7 +113,7 @@ char* putClock(char* at, std::uint32_t seconds) {
         at[1] = DIGIT_PAIRS[pair + 1];
         at += 2;
     } else {
-        const std::size_t digits = digitsOf(hours);
+        const std::size_t digits = digitCount(hours);
         putDigits(at + digits, hours);
         at += digits;
     }
@@ -152,18 +128,14 @@ char* putClock(char* at, std::uint32_t seconds) {
 
 bool fits32(std::int64_t value) { return value >= 0 && value <= std::int64_t{UINT32_MAX}; }
 
-std::size_t clockSize(std::uint32_t seconds) { return std::max<std::size_t>(2, digitsOf(seconds / 3600)) + 6; }
+std::size_t clockSize(std::uint32_t seconds) { return std::max<std::size_t>(2, digitCount(seconds / 3600)) + 6; }
 
-std::uint32_t magnitudeOf(std::int32_t value) {
-    return value < 0 ? 0 - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-}
-
-std::size_t signedSize(std::int32_t value) { return (value < 0 ? 1 : 0) + digitsOf(magnitudeOf(value)); }
+std::size_t signedSize(std::int32_t value) { return (value < 0 ? 1 : 0) + digitCount(magnitudeOf(value)); }
 
 char* putSigned(char* at, std::int32_t value) {
     if (value < 0)
         *at++ = '-';
-    const std::size_t digits = digitsOf(magnitudeOf(value));
+    const std::size_t digits = digitCount(magnitudeOf(value));
     putDigits(at + digits, magnitudeOf(value));
     return at + digits;
 }
@@ -289,7 +261,7 @@ void addHeld(PlainParts& parts, const StepRecord& step) {
     const std::int64_t seconds = (step.heldMs + 500) / 1000;
     if (fits32(seconds)) {
         const auto shown = static_cast<std::uint32_t>(seconds);
-        const std::size_t digits = digitsOf(shown);
+        const std::size_t digits = digitCount(shown);
         char* at = put(parts.next(held.size() + digits + 2), held);
         putDigits(at + digits, shown);
         parts.at = put(at + digits, " s");

@@ -10,43 +10,6 @@
 namespace sim {
 namespace {
 
-std::uint64_t magnitudeOf(std::int64_t value) {
-    // Unsigned, so that the lowest 64-bit number has a magnitude too.
-    return value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-}
-
-std::size_t digitCount(std::uint64_t magnitude) {
-    std::size_t count = 1;
-    for (std::uint64_t power = 10; magnitude >= power; power *= 10) {
-        ++count;
-        if (count == 20)  // 10^19 is the last power below 2^64
-            break;
-    }
-    return count;
-}
-
-// The digits of the magnitude, ending just before `end`. A template so that
-// the usual numbers below have theirs worked out in 32 bits; inline wherever
-// it is used, since in the fast paths a call and its saved registers would
-// cost as much as the digits.
-template <typename Magnitude>
-[[gnu::always_inline]] inline void putDigits(char* end, Magnitude magnitude) {
-    while (magnitude >= 100) {
-        const std::size_t pair = static_cast<std::size_t>(magnitude % 100) * 2;
-        magnitude /= 100;
-        end -= 2;
-        end[0] = DIGIT_PAIRS[pair];
-        end[1] = DIGIT_PAIRS[pair + 1];
-    }
-    if (magnitude >= 10) {
-        const std::size_t pair = static_cast<std::size_t>(magnitude) * 2;
-        end[-2] = DIGIT_PAIRS[pair];
-        end[-1] = DIGIT_PAIRS[pair + 1];
-    } else {
-        end[-1] = static_cast<char>('0' + magnitude);
-    }
-}
-
 // `count` of `fill` from `at`, with room there for at least FILL_RUN: the
 // columns of a line are narrower than that, and a fixed run is one store
 // where a count of them would be a call to memset.

@@ -8,9 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace sim {
 
@@ -20,6 +22,45 @@ inline constexpr char DIGIT_PAIRS[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
+
+// A number's magnitude, the count of its decimal digits (from the powers of
+// ten) and the digits themselves, ending just before `end`, two at a time
+// from the back. Templates so that the usual numbers have theirs worked out
+// in 32 bits; the digits inline wherever they are written, since in the fast
+// paths a call and its saved registers would cost as much as the digits.
+template <typename Signed>
+inline std::make_unsigned_t<Signed> magnitudeOf(Signed value) {
+    // Unsigned, so that the lowest number of its width has a magnitude too.
+    using Magnitude = std::make_unsigned_t<Signed>;
+    return value < 0 ? Magnitude{0} - static_cast<Magnitude>(value) : static_cast<Magnitude>(value);
+}
+
+template <typename Magnitude>
+inline std::size_t digitCount(Magnitude magnitude) {
+    constexpr std::size_t most = std::numeric_limits<Magnitude>::digits10 + 1;
+    std::size_t count = 1;
+    for (Magnitude power = 10; count < most && magnitude >= power; power *= 10)
+        ++count;
+    return count;
+}
+
+template <typename Magnitude>
+[[gnu::always_inline]] inline void putDigits(char* end, Magnitude magnitude) {
+    while (magnitude >= 100) {
+        const std::size_t pair = static_cast<std::size_t>(magnitude % 100) * 2;
+        magnitude /= 100;
+        end -= 2;
+        end[0] = DIGIT_PAIRS[pair];
+        end[1] = DIGIT_PAIRS[pair + 1];
+    }
+    if (magnitude >= 10) {
+        const std::size_t pair = static_cast<std::size_t>(magnitude) * 2;
+        end[-2] = DIGIT_PAIRS[pair];
+        end[-1] = DIGIT_PAIRS[pair + 1];
+    } else {
+        end[-1] = static_cast<char>('0' + magnitude);
+    }
+}
 
 struct TextLine {
     // Grown when a line needs more, never shrunk: after the first lines of a
