@@ -164,6 +164,8 @@ std::string valueHint(const SettingRow& row);
 
 // Player words: "rested", "tired", "very tired".
 const char* levelName(DrainLevel level);
+// The value a finding's judge gave one of its fields, or null when it gave none.
+const std::string* findingField(const Finding& finding, std::string_view name);
 // "1 point", "4 points", "-1 minute": the count and its noun.
 std::string counted(std::int64_t count, std::string_view one, std::string_view many);
 

@@ -22,9 +22,8 @@ std::string fieldValue(const Finding& finding, std::string_view name) {
         return finding.section;
     if (name == "suggestion")
         return joinedSuggestion(finding);
-    for (const auto& [field, value] : finding.fields)
-        if (field == name)
-            return value;
+    if (const std::string* value = findingField(finding, name))
+        return *value;
     // A judge that forgot a field leaves it showing, which the tests catch.
     return "{" + std::string(name) + "}";
 }
@@ -99,9 +98,8 @@ std::size_t findingWeight(const Finding& finding) {
     if (finding.kind->severity == Severity::Note)
         return 0;
     // A look-alike loses every value it holds that the game does not take.
-    for (const auto& [field, value] : finding.fields)
-        if (field == "differing")
-            return std::max<std::size_t>(1, std::stoul(value));
+    if (const std::string* differing = findingField(finding, "differing"))
+        return std::max<std::size_t>(1, std::stoul(*differing));
     return 1 + finding.consequences.size();
 }
 
@@ -124,6 +122,13 @@ int checkStatus(const CheckReport& report) {
     if (!report.errors.empty())
         return CHECK_UNUSABLE;
     return problemCount(report) > 0 ? CHECK_PROBLEMS : CHECK_CLEAN;
+}
+
+const std::string* findingField(const Finding& finding, std::string_view name) {
+    for (const auto& [field, value] : finding.fields)
+        if (field == name)
+            return &value;
+    return nullptr;
 }
 
 std::string counted(std::int64_t count, std::string_view one, std::string_view many) {

@@ -318,10 +318,12 @@ FolderItem asiLoaderItem(GameFolderReport& report, const Folders& folders, const
             FolderGrade::WillNotLoad};
     // The first that loads and names .asi files; else the first of all.
     const Module* chosen = &candidates.front();
+    bool namesAsiFiles = false;  // of the chosen one: false for the first of all, when none qualified
     for (const Module& module : candidates)
         if (unloadable(module.facts, true).empty() &&
             fileNamesAsiFiles(nameOf(folders.game / pathOf(module.facts.name)))) {
             chosen = &module;
+            namesAsiFiles = true;
             break;
         }
     report.asiLoader = chosen->facts;
@@ -332,7 +334,7 @@ FolderItem asiLoaderItem(GameFolderReport& report, const Folders& folders, const
         return {"asi-loader", FolderMark::Problem, name + ", the ASI loader, " + problem,
                 "put the dinput8.dll of ScriptHookRDR2's package, from " + std::string(LOADER_PAGE) + ", in its place",
                 FolderGrade::WillNotLoad};
-    if (!fileNamesAsiFiles(nameOf(folders.game / pathOf(chosen->facts.name))))
+    if (!namesAsiFiles)
         return {"asi-loader", FolderMark::Unconfirmed,
                 name + " is here, but it names no .asi files: whether it is an ASI loader could not be confirmed",
                 "if Torporline does not load, put the dinput8.dll of ScriptHookRDR2's package beside RDR2.exe"};
@@ -562,7 +564,6 @@ GameFolderReport checkGameFolder(const std::string& folder, const GameFolderLook
         GameFolderReport report;
         report.folder = folder;
         report.shownFolder = printable(folder);
-        report.wine = look.wine;
         report.listFailure = printable(failure.what());
         report.items.push_back(
             {"folder", FolderMark::Unconfirmed,
@@ -578,7 +579,6 @@ namespace {
 GameFolderReport checkGameFolderNames(const std::string& folder, const GameFolderLook& look) {
     GameFolderReport report;
     report.folder = folder;
-    report.wine = look.wine;
     Folders folders;
     std::error_code error;
     folders.given = fs::absolute(pathOf(folder.empty() ? "." : folder), error).lexically_normal();

@@ -69,7 +69,6 @@ struct GameFolderReport {
     // Why the folder itself could not be listed, in the system's words; then
     // nothing in it was looked at, and the one item says so.
     std::string listFailure;
-    std::string wine;  // as the check was told: "" for Windows itself
 };
 
 // Where the game is played, which the folder cannot tell: under Wine or

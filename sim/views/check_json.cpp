@@ -129,9 +129,8 @@ Json findingJson(const Finding& finding) {
         entry["alternatives"] = finding.alternatives;
     // The file beside the settings file that a look-alike's finding is about.
     if (finding.kind->name.starts_with("lookalike-"))
-        for (const auto& [field, value] : finding.fields)
-            if (field == "name")
-                entry["lookalike"] = value;
+        if (const std::string* name = findingField(finding, "name"))
+            entry["lookalike"] = *name;
     // Lines this one mistake keeps from being read; its fix mends them.
     if (!finding.consequences.empty()) {
         entry["consequences"] = Json::array();

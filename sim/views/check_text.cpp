@@ -132,10 +132,8 @@ std::string linesWords(const std::vector<int>& lines) {
 }  // namespace
 
 std::string lookalikeName(const Finding& finding) {
-    for (const auto& [field, value] : finding.fields)
-        if (field == "name")
-            return value;
-    return "";
+    const std::string* name = findingField(finding, "name");
+    return name != nullptr ? *name : "";
 }
 
 const char* encodingWords(IniEncoding encoding) {

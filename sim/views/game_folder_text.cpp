@@ -3,7 +3,6 @@
 // verdict from the worst grade of the folder's problems and the files' count.
 #include "views/game_folder_text.h"
 
-#include <algorithm>
 #include <filesystem>
 
 #include "host/platform.h"
@@ -33,15 +32,13 @@ const char* markOf(FolderMark mark) {
 // No RDR2.exe here nor above: then there is nothing else to look at.
 bool noGame(const GameFolderReport& report) { return !report.game.found && !report.gameAbove; }
 
-std::string things(int count) { return count == 1 ? "1 thing" : std::to_string(count) + " things"; }
-
 std::string heading(const GameFolderReport& report) {
     const int problems = folderProblemCount(report);
     const int unconfirmed = folderUnconfirmedCount(report);
     const std::string question = "Will the game load Torporline from this folder, " + report.shownFolder + "? ";
     if (!report.listFailure.empty())
         return question + "That could not be told:";
-    const std::string toFix = things(problems) + " to fix, marked [x]:";
+    const std::string toFix = counted(problems, "thing", "things") + " to fix, marked [x]:";
     switch (folderGrade(report)) {
     case FolderGrade::WillNotLoad:
         return question + (noGame(report) ? "No:" : "Not as it stands: " + toFix);
@@ -148,7 +145,7 @@ std::vector<std::string> torporlineVerdictLines(const GameFolderReport& folder, 
     const std::string settings = printable(nameOf(pathOf(files.settingsName).filename()));
     const int problems = folderProblemCount(folder);
     const int fileProblems = files.errors.empty() ? problemCount(files) : 0;
-    const std::string toFix = ": fix the " + things(problems) + " marked [x] above";
+    const std::string toFix = ": fix the " + counted(problems, "thing", "things") + " marked [x] above";
     const std::string token = folderVerdictToken(folder, files);
     // Short enough for one row in most cases: it is the last thing a player reads.
     std::string verdict;
