@@ -48,6 +48,10 @@ function readPalette() {
   const style = getComputedStyle(document.documentElement);
   for (const name of ['--ink', '--faint', '--line']) palette[name] = style.getPropertyValue(name).trim();
 }
+// Read when a chart is to be made, and again once the player's system turns
+// dark or light: a redraw of the charts kept reads none of them.
+let paletteRead = false;
+matchMedia('(prefers-color-scheme: dark)').addEventListener('change', () => { paletteRead = false; });
 const colour = (name) => palette[name];
 
 function axis(title, format) {
@@ -207,7 +211,10 @@ function table(element, plan, data) {
 // out once for all the charts, not once for each; and a width is read only
 // for a chart to be made, as a kept one follows its place's width already.
 export function drawAll(container, plans) {
-  readPalette();
+  if (!paletteRead || plans.some((plan) => !kept[plan.id])) {
+    readPalette();
+    paletteRead = true;
+  }
   const elements = plans.map((plan) => box(container, plan));
   const widths = elements.map((element, i) => (kept[plans[i].id] ? null :
     Math.max(Math.floor(element.querySelector('.plot').clientWidth), 200)));

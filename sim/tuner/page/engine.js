@@ -70,14 +70,29 @@ export function askAhead() {
 function drawAhead(A) {
   const figures = ahead.get(aheadKey(A.values, state.hours));
   if (!figures) return;
-  A.result = figures;
-  A.shown = FIRST_SESSIONS;
   A.drawnAhead = A.generation;
-  state.drawnAt = performance.now();
-  render();
-  state.timings.push({ ms: performance.now() - state.changedAt.A, engineMs: null, sessions: FIRST_SESSIONS, set: 'A',
-    brief: figures.brief, ahead: true });
-  delete state.changedAt.A;
+  show('A', figures, FIRST_SESSIONS, null);
+}
+
+// A set's figures shown: a change's first drawn at once, and the time from
+// the change to them kept; its refinements drawn at most every
+// REFINED_DRAW_MS and at the last, so that drawing them takes little of a
+// core the next change's figures may need.
+function show(setName, answer, sessions, engineMs) {
+  const set = state.sets[setName];
+  set.result = answer;
+  set.shown = sessions;
+  const refinement = sessions > FIRST_SESSIONS && sessions < MOST_SESSIONS;
+  if (!refinement || performance.now() - state.drawnAt >= REFINED_DRAW_MS) {
+    state.drawnAt = performance.now();
+    render();
+  }
+  if (sessions === FIRST_SESSIONS && state.changedAt[setName] !== undefined) {
+    const ms = performance.now() - state.changedAt[setName];
+    delete state.changedAt[setName];
+    state.timings.push(Object.assign({ ms, engineMs, sessions, set: setName, brief: answer.brief },
+      engineMs === null ? { ahead: true } : {}));
+  }
 }
 
 // Calls back once, when the next frame is painted or after FIRST_PAINT_WAIT_MS,
@@ -124,22 +139,7 @@ worker.onmessage = (event) => {
   if (set.drawnAhead === message.generation && message.sessions === FIRST_SESSIONS) return showStatus();
   const answer = answerOf(message);
   if (answer.error) return showError(answer.error);
-  set.result = answer;
-  set.shown = message.sessions;
-  set.lastMs = message.ms;
-  // A change's first figures are drawn at once; its refinements at most every
-  // REFINED_DRAW_MS and at the last, so that drawing them takes little of a
-  // core the next change's figures may need.
-  const refinement = message.sessions > FIRST_SESSIONS && message.sessions < MOST_SESSIONS;
-  if (!refinement || performance.now() - state.drawnAt >= REFINED_DRAW_MS) {
-    state.drawnAt = performance.now();
-    render();
-  }
-  if (message.sessions === FIRST_SESSIONS && state.changedAt[message.set] !== undefined) {
-    const ms = performance.now() - state.changedAt[message.set];
-    delete state.changedAt[message.set];
-    state.timings.push({ ms, engineMs: message.ms, sessions: message.sessions, set: message.set, brief: answer.brief });
-  }
+  show(message.set, answer, message.sessions, message.ms);
   if (message.set === 'A' && message.sessions >= MOST_SESSIONS) askAhead();
   showStatus();
 };

@@ -135,7 +135,7 @@ function renderPresetTiles() {
       `from ${values.MINUTES_UNTIL_VERY_TIRED}, ${values.ENABLE_PASS_OUT ? `pass-outs above ${values.MINUTES_UNTIL_PASS_OUT}` :
       'no pass-outs'}`;
     const words = tiles.children[i].querySelector('.gives');
-    if (words.textContent !== gives) words.textContent = gives;
+    writeText(words, gives);
   });
 }
 
@@ -426,7 +426,7 @@ export function showStatus() {
   // Written only when it changes: each write lays the line out again, and is read out.
   const text = parts.join(' · ');
   if ($('status').className !== '') $('status').className = '';
-  if ($('status').textContent !== text) $('status').textContent = text;
+  writeText($('status'), text);
 }
 
 export function showError(text) {
