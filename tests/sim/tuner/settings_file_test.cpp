@@ -422,8 +422,9 @@ TEST_F(TunerSettingsFile, TheRecordsNamedByTheLayoutAreThePreviewsJson) {
 }
 
 // The sets the worker plays ahead in are sets like A and B: each keeps its
-// own sessions, and the same values give the same records whichever set
-// plays them, so that figures played ahead can stand for the set shown.
+// own sessions and its last answer's file, whatever the others play, and the
+// same values give the same records whichever set plays them, so that
+// figures played ahead can stand for the set shown.
 TEST(TunerRecords, EverySetKeepsItsOwnSessionsAndTheSameValuesGiveTheSameRecords) {
     const nlohmann::json layout = nlohmann::json::parse(sim::tunerLayoutJson());
     const std::vector<std::string> fields = layout["records"]["answer"];
@@ -441,11 +442,14 @@ TEST(TunerRecords, EverySetKeepsItsOwnSessionsAndTheSameValuesGiveTheSameRecords
         shipped[i] = value.is_boolean() ? value.get<bool>() : value.get<std::int32_t>();
         stepped[i] = shipped[i] + (std::string(SETTING_ROWS[i].key) == "CHANCE_TO_BLINK");
     }
+    double lastCheckLength = -1;
     const auto records = [&](int set, const std::int32_t* words, int sessions) {
         sim::TunerRecords out;
         sim::evaluationRecords(set, words, {sessions, 2, 3}, out);
-        if (out.numbers.size() > std::max(seconds, checkLength))
+        if (out.numbers.size() > std::max(seconds, checkLength)) {
+            lastCheckLength = out.numbers[checkLength];
             out.numbers[seconds] = out.numbers[checkLength] = 0;
+        }
         return out.numbers;
     };
     const std::vector<double> five = records(sim::TUNER_SET_A, stepped, 5);
@@ -457,6 +461,8 @@ TEST(TunerRecords, EverySetKeepsItsOwnSessionsAndTheSameValuesGiveTheSameRecords
             if (other != set)
                 records(other, shipped, 4);
         EXPECT_EQ(records(set, stepped, 5), five);
+        // The set's last answer, before the others played, had this file's check: none is sent again.
+        EXPECT_EQ(lastCheckLength, 0);
     }
     for (int set : {-1, sim::TUNER_SETS}) {
         sim::TunerRecords out;
