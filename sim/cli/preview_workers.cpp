@@ -31,6 +31,8 @@
 #include <new>
 #include <type_traits>
 
+#include "host/platform.h"
+
 namespace sim {
 namespace {
 
@@ -117,18 +119,6 @@ bool deserialize(const std::string& message, PreviewTotals& totals) {
         if (!reader.getRecords(sample))
             return false;
     return reader.at == message.size();
-}
-
-bool writeAll(int fd, const char* bytes, std::size_t size) {
-    for (std::size_t done = 0; done < size;) {
-        const ssize_t written = ::write(fd, bytes + done, size - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 bool writeSessions(int fd, std::vector<SessionFigures>& sessions) {

@@ -5,7 +5,6 @@
 #include "engine/preview_figures.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 #include "host/host.h"

@@ -61,6 +61,9 @@ bool isReadOnlyModuleMemory(const void* address, std::size_t size);
 #ifndef _WIN32
 // The system's reason for an errno as the end of a sentence: "permission denied".
 std::string posixErrorReason(int error);
+// All `size` bytes written to the descriptor, again where a signal cut a
+// write short; false with errno set when one failed.
+bool writeAll(int descriptor, const char* bytes, std::size_t size);
 #endif
 
 #ifdef _WIN32

@@ -43,23 +43,6 @@ bool stepFails(SaveStep step, bool callFailed, int& error) {
     return callFailed;
 }
 
-// False with errno set.
-bool writeAll(int descriptor, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t count = write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0) {
-            if (count == 0)
-                errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(count);
-    }
-    return true;
-}
-
 std::string permissionsText(mode_t mode) {
     std::string text;
     for (int shift = 6; shift >= 0; shift -= 3) {
@@ -176,7 +159,7 @@ bool writeTemporary(const std::string& temporary, const std::string& target, boo
         failure = sentence;
         return false;
     };
-    if (stepFails(SaveStep::Write, !writeAll(descriptor, bytes), error))
+    if (stepFails(SaveStep::Write, !writeAll(descriptor, bytes.data(), bytes.size()), error))
         return fail("cannot write the new file " + printable(temporary) + beside + posixErrorReason(error));
     if (known) {
         const mode_t mode = old.st_mode & 07777;
