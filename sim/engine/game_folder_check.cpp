@@ -12,6 +12,7 @@
 #include "host/printable.h"
 #include "host/version.h"
 #include "host/windows_module.h"
+#include "settings/windows_ini_rules.h"
 
 namespace sim {
 namespace {
@@ -149,9 +150,11 @@ std::string listedNames(const std::vector<std::string>& names) {
     return text;
 }
 
+// Torporline's own file of that extension, or a name the settings check
+// takes for a look-alike of it ("Torporline.ini.txt", "torporline (1).asi").
 bool looksLike(const std::string& name, std::string_view extension) {
-    const std::string lower = lowered(name);
-    return lower.starts_with("torporline") && lower.find(extension, 10) != std::string::npos;
+    const std::string leaf = "Torporline" + std::string(extension);
+    return sameIniName(name, leaf) || looksLikeSettingsName(name, leaf);
 }
 
 // A look-alike that a loader of *.asi files loads as it loads the plug-in.
