@@ -46,6 +46,13 @@ std::string narrow(const std::wstring& text, UINT page) {
     return out;
 }
 
+// Why a link to nothing is not saved through.
+std::string danglingLink(const std::string& path) {
+    return printable(path) +
+           " is a link to a file that is not there: the game would read no settings through it. Point "
+           "the link at the settings file, or delete the link to have a new file made in its place";
+}
+
 // Wine's ReplaceFile fails on relative names: every name made whole first.
 std::wstring whole(const std::wstring& path) {
     const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
@@ -98,10 +105,7 @@ bool targetOf(const std::string& path, std::string& target, std::string& failure
             CloseHandle(probe);
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
             return true;
-        failure = printable(path) +
-                  " is a link to a file that is not there: the game would read no settings "
-                  "through it. Point the link at the settings file, or delete the link to have "
-                  "a new file made in its place";
+        failure = danglingLink(path);
         return false;
     }
     // Through every link, as the reader opens it; the name Windows gives the
@@ -111,10 +115,7 @@ bool targetOf(const std::string& path, std::string& target, std::string& failure
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && isMissing(error)) {
-            failure = printable(path) +
-                      " is a link to a file that is not there: the game would read no settings "
-                      "through it. Point the link at the settings file, or delete the link to "
-                      "have a new file made in its place";
+            failure = danglingLink(path);
             return false;
         }
         return true;  // the read tells what this is
