@@ -4,8 +4,7 @@
 # inlined, so the file opens from a folder with no server and no network.
 # The constant data's bounds come first on the link line, compiled without
 # link-time optimisation, so that the linker places them around all of it.
-add_executable(torporline_tuner_engine ${CMAKE_SOURCE_DIR}/sim/host/constant_data_wasm.cpp tuner_exports.cpp
-  tuner_lines_export.cpp)
+add_executable(torporline_tuner_engine ${CMAKE_SOURCE_DIR}/sim/host/constant_data_wasm.cpp tuner_exports.cpp)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/sim/host/constant_data_wasm.cpp PROPERTIES COMPILE_OPTIONS -fno-lto)
 target_link_libraries(torporline_tuner_engine PRIVATE torporline_tuner torporline_warnings)
 target_link_options(torporline_tuner_engine PRIVATE

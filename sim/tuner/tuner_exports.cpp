@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "tuner/tuner_api.h"
 
@@ -44,6 +45,17 @@ EMSCRIPTEN_KEEPALIVE const char* tunerLayout() {
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* tunerOpen(const char* bytes, int length) {
     sim::openedFileRecords(std::string_view(bytes, length > 0 ? static_cast<std::size_t>(length) : 0), records);
     return placed();
+}
+
+// The check of an opened file as the tool's JSON document, {"settings": ...,
+// "check": the check's report}, for the lines it no longer reads: the
+// records of tunerOpen carry each finding but not what follows from it (the
+// keys under a header that lacks its "]", say), which the page shows on the
+// fields those lines concern. Asked only of a file with a finding of that
+// kind, so most files are checked once.
+EMSCRIPTEN_KEEPALIVE const char* tunerOpenedCheck(const char* bytes, int length) {
+    answer = sim::openedFileJson("/tuner", std::string_view(bytes, length > 0 ? static_cast<std::size_t>(length) : 0));
+    return answer.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE std::int32_t* tunerValues() { return values; }
